@@ -1,0 +1,73 @@
+#include "core/Score.h"
+
+#include "core/RandomSource.h"
+#include "core/RealText.h"
+
+namespace accords {
+
+namespace {
+constexpr int MarkLength = 5;
+constexpr int MeanTimeLength = 4;
+const std::string MeanTimeCaption = "Réflexion moy.: ";
+} // namespace
+
+ScorePanelTexts afficheTexts(const TrainerState &state, char decimalSeparator)
+{
+    ScorePanelTexts texts;
+    texts.questions = "Questions: " + std::to_string(state.QuestionCount);
+    texts.correct = "Justes : " + std::to_string(state.CorrectCount);
+    texts.wrong = "Fausses : " + std::to_string(state.WrongCount);
+    texts.abandons = "Abandons : " + std::to_string(state.AbandonCount);
+    texts.meanTime = MeanTimeCaption;
+    texts.mark = "Note  :";
+    if (state.Mark != NoMark)
+        texts.mark += RealText(state.Mark, MarkLength, decimalSeparator);
+    return texts;
+}
+
+NoteTexts note(TrainerState &state, char decimalSeparator)
+{
+    const int judged = state.CorrectCount + state.WrongCount + state.AbandonCount;
+    state.Mark = 20.0 * state.CorrectCount / judged;
+    NoteTexts texts;
+    texts.mark = "Moyenne  : " + RealText(state.Mark, MarkLength, decimalSeparator);
+    if (!state.QuestionPending)
+        state.TotalReflection = state.TotalReflection + reflectionSeconds(state.QuestionStart, state.QuestionEnd);
+    const double meanTime = state.TotalReflection / state.QuestionCount;
+    texts.meanTime = MeanTimeCaption + RealText(meanTime, MeanTimeLength, decimalSeparator) + " sec.";
+    return texts;
+}
+
+double reflectionSeconds(double questionStart, double questionEnd)
+{
+    const double seconds = questionEnd - questionStart;
+    return seconds < 0 ? seconds + SecondsPerDay : seconds;
+}
+
+void clearScore(TrainerState &state)
+{
+    state.QuestionCount = 0;
+    state.CorrectCount = 0;
+    state.WrongCount = 0;
+    state.AbandonCount = 0;
+    state.Mark = NoMark;
+}
+
+void permute(TrainerState &state, int n, RandomSource &random)
+{
+    for (int position = 1; position <= MaxChordTypes; ++position)
+        state.ShuffleOrder[position] = EmptySlot;
+    int previousStart = 0;
+    for (int chordType = 1; chordType <= n; ++chordType) {
+        int slot = random.uniform(1, n);
+        while (chordType > 1 && slot == previousStart)
+            slot = random.uniform(1, n);
+        previousStart = slot;
+        while (state.ShuffleOrder[slot] != EmptySlot)
+            slot = slot == n ? 1 : slot + 1;
+        state.ShuffleOrder[slot] = chordType;
+    }
+    state.ShufflePos = 1;
+}
+
+} // namespace accords

@@ -1,0 +1,14 @@
+#include "core/Sleep.h"
+
+#include <chrono>
+#include <thread>
+
+namespace accords {
+
+void sleepForReal(int milliseconds)
+{
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace accords

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace accords {
+
+// Waits the given number of milliseconds on the calling thread.
+using SleepFunction = std::function<void(int milliseconds)>;
+
+// The real wait, for production.
+void sleepForReal(int milliseconds);
+
+} // namespace accords

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace accords {
+
+// The MIDI output that TMidi drives: a small stand-in for the platform's MIDI calls.
+class OutputPort {
+public:
+    virtual ~OutputPort() = default;
+
+    // How many outputs there are; 0 means nothing can sound.
+    virtual unsigned outputCount() = 0;
+    // Opens the default output: 0 on success, otherwise an error code.
+    virtual std::int32_t openDefault() = 0;
+    // Sends one packed short message (status in the low byte) at once. The result is
+    // 0 when it was taken, an error code otherwise (also when the port is not open).
+    virtual std::int32_t sendShort(std::uint32_t message) = 0;
+    // Releases the output; the result is 0 or an error code.
+    virtual std::int32_t close() = 0;
+};
+
+} // namespace accords
