@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace accords {
+
+class RandomSource;
+
+// Accepted range of the notes of a question's chord (MIDI note numbers). The bass is drawn
+// from LowestBassDraw: a draw of 45 is thrown away, so the accepted bass starts at 46.
+inline constexpr int LowestBassDraw = 45;
+inline constexpr int HighestBass = 64;
+inline constexpr int LowestNote = 46;
+inline constexpr int HighestNote = 87;
+
+// How many of a chord type's first voicings PositionMode (1 réduites, 2 moyennes, 3 larges)
+// lets a question draw from: 1, 3 or 5.
+int voicingChoices(int positionMode);
+
+// A voicing number, uniform over 1 .. voicingChoices(positionMode).
+int drawVoicingNumber(int positionMode, RandomSource &random);
+
+// The chord's MIDI notes over bass: the bass, then bass + each offset of the voicing.
+std::vector<int> chordNotesOf(std::string_view voicing, int bass);
+
+// The chord-notes string (two digits a note, bass first) for a bass drawn again and again from
+// 45 .. 64 until it is at least 46 and the top note at most 87.
+std::string drawChordNotes(std::string_view voicing, RandomSource &random);
+
+} // namespace accords
