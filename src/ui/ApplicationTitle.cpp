@@ -1,0 +1,16 @@
+#include "ui/ApplicationTitle.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace accords {
+
+QString applicationTitle()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (name.isEmpty())
+        name = QCoreApplication::applicationName();
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+} // namespace accords

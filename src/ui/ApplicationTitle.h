@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace accords {
+
+// The application title that message boxes carry: the program file's name without its
+// extension, first letter upper case and the rest lower case ("accords" gives "Accords").
+QString applicationTitle();
+
+} // namespace accords

@@ -1,0 +1,18 @@
+#include "ui/NoDeviceBox.h"
+
+#include "ui/ApplicationTitle.h"
+
+#include <QMessageBox>
+
+namespace accords {
+
+void showNoDeviceBox()
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), QString::fromUtf8("Aucun instrument MIDI n'a été trouvé"),
+                    QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace accords

@@ -1,0 +1,27 @@
+"""The main window under a real X server: place, size, colours, the close button."""
+import os
+
+from harness import Session, run
+
+BACKGROUND = (153, 180, 209)
+BLUE = (0, 0, 255)
+
+
+def window_appears_centred_and_closes_without_record(program):
+    with Session(program) as session:
+        session.start()
+        session.dismiss_no_device_box()
+        session.main_window()
+        assert session.window_geometry() == (192, 144, 640, 480), session.window_geometry()
+
+        shot = session.screenshot()
+        assert shot.pixel(192 + 300, 144 + 200 - 150) == BACKGROUND, shot.pixel(492, 194)
+        assert shot.pixel(192 + 195, 144 + 15) == BLUE, shot.pixel(387, 159)  # Label11's margin
+
+        session.click(607 + 12, 9 + 12)  # the close button
+        assert session.wait_exit() == 0
+        assert not os.path.exists(session.results_file())
+
+
+if __name__ == "__main__":
+    run(window_appears_centred_and_closes_without_record)
