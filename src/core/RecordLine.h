@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/RegionalSettings.h"
+#include "core/TrainerState.h"
+
+#include <string>
+
+namespace accords {
+
+// The results-log line of the series in `state`, written at `time`. UTF-8.
+// The series must have at least one question.
+std::string recordLine(const TrainerState &state, const LocalDateTime &time, const RegionalSettings &settings);
+
+} // namespace accords
