@@ -5,20 +5,7 @@ namespace accords {
 std::vector<std::string> splitLines(std::string_view bytes)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(bytes.substr(start, i - start));
-            i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < bytes.size())
-        lines.emplace_back(bytes.substr(start));
+    forEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -33,6 +20,17 @@ std::string joinLinesCrLf(const std::vector<std::string> &lines)
         text += line;
         text += "\r\n";
     }
+    return text;
+}
+
+std::string withCrLfLineEnds(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 16 + 2);
+    forEachLine(bytes, [&text](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    });
     return text;
 }
 

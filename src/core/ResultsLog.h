@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/ResultsLogFiles.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace accords {
+
+// The results file: one line per finished series, Windows-1252 text, every line ended by
+// CR LF, the header "Résultat des tests" first when this program created the file.
+//
+// Each append rewrites the whole file without ever putting the earlier lines at risk: the
+// new content goes to a temporary file in the same folder, is flushed to disk and renamed
+// over the old file. An exclusive advisory lock (flock, never waited for) on the results
+// file stands for exclusive use; another program holding it makes the append fail.
+class ResultsLog {
+public:
+    explicit ResultsLog(std::filesystem::path file);
+    // `files` makes the file-system calls; it must outlive this log.
+    ResultsLog(std::filesystem::path file, ResultsLogFiles &files);
+
+    // Appends one record line (UTF-8; written as Windows-1252). Creates the folder (one
+    // level) and the file when missing. On failure the file is as it was, no temporary
+    // file is left, and the result is the failure's text (UTF-8, without a final period):
+    // "Ne peut créer le fichier <path>", "Ne peut ouvrir le fichier <path>" or
+    // "Erreur d'écriture dans le flux".
+    std::optional<std::string> append(const std::string &recordLineUtf8);
+
+    const std::filesystem::path &file() const { return m_file; }
+
+    // $HOME/Vellarinde/Résultats.txt; C:\Vellarinde\Résultats.txt on Windows.
+    static std::filesystem::path defaultFile();
+
+    // The header line, UTF-8.
+    static const char *const Header;
+
+private:
+    std::filesystem::path m_file;
+    ResultsLogFiles *m_files;
+};
+
+} // namespace accords

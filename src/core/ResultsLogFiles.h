@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace accords {
+
+// The file-system calls the results log makes, one virtual function per POSIX call with
+// the call's own contract (-1 and errno on failure). This class makes the real calls;
+// tests derive from it to make one of them fail.
+class ResultsLogFiles {
+public:
+    virtual ~ResultsLogFiles() = default;
+
+    virtual int stat(const char *path, struct ::stat *status);
+    virtual int mkdir(const char *path, mode_t mode);
+    virtual int open(const char *path, int flags, mode_t mode = 0);
+    virtual int flock(int fd, int operation);
+    virtual int fstat(int fd, struct ::stat *status);
+    virtual ssize_t read(int fd, void *buffer, std::size_t size);
+    virtual ssize_t write(int fd, const void *buffer, std::size_t size);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int link(const char *from, const char *to);
+    virtual int rename(const char *from, const char *to);
+    virtual int unlink(const char *path);
+};
+
+} // namespace accords

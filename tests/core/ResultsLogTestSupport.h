@@ -1,0 +1,66 @@
+#pragma once
+
+// Small file helpers shared by the results-log tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace accords::testfiles {
+
+namespace fs = std::filesystem;
+
+inline std::string readBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const fs::path &file, const std::string &bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
+}
+
+// A fresh folder under the system's temporary folder, removed with all it holds.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "accords-resultslog-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code error;
+        // Read-only folders left by a test would stop the removal of their content.
+        for (auto it = fs::recursive_directory_iterator(m_path, error); !error && it != fs::end(it);
+             it.increment(error)) {
+            if (it->is_directory(error) && !it->is_symlink(error))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
+        fs::remove_all(m_path, error);
+    }
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+    const fs::path &path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// The log's file name, "Résultats.txt", spelt in UTF-8 whatever the source's encoding.
+inline fs::path logFileName()
+{
+    return fs::path(u8"Résultats.txt");
+}
+
+} // namespace accords::testfiles
