@@ -78,6 +78,11 @@ struct OddFileCase {
     std::string kept; // the old part of the file after one more record
 };
 
+void PrintTo(const OddFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class OddFiles : public ::testing::TestWithParam<OddFileCase> {};
 
 TEST_P(OddFiles, EveryOldByteKeptAndEveryLineEndedByCrLf)
