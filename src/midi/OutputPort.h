@@ -4,6 +4,15 @@
 
 namespace accords {
 
+// Result codes of the output ports, with the values of the Windows multimedia API's.
+namespace PortResult {
+constexpr std::int32_t Ok = 0;
+constexpr std::int32_t Error = 1;          // unspecified failure
+constexpr std::int32_t BadDeviceId = 2;    // there is no output to open
+constexpr std::int32_t InvalidHandle = 5;  // the output is not open
+constexpr std::int32_t InvalidParameter = 11; // not a channel message
+} // namespace PortResult
+
 // The MIDI output that TMidi drives: a small stand-in for the platform's MIDI calls.
 class OutputPort {
 public:

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "midi/OutputPort.h"
+
+namespace accords {
+
+// The port when nothing can sound: no outputs, nothing opens, every message is refused.
+class NoOutputPort final : public OutputPort {
+public:
+    unsigned outputCount() override { return 0; }
+    std::int32_t openDefault() override { return PortResult::BadDeviceId; }
+    std::int32_t sendShort(std::uint32_t) override { return PortResult::InvalidHandle; }
+    std::int32_t close() override { return PortResult::InvalidHandle; }
+};
+
+} // namespace accords

@@ -1,0 +1,108 @@
+// Plays chords through TMidi and the FluidSynth port, with real waits, for the sound tests.
+//
+//   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
+//                     [--setint NAME=N] [--setnum NAME=X] ACTION...
+//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS
+//
+// Prints "driver NAME" once the output is open, and "start ACTION SECONDS" on the monotonic
+// clock just before each play action. Exits with 3 when there is no output.
+
+#include "core/RandomSource.h"
+#include "core/Sleep.h"
+#include "midi/TMidi.h"
+#include "midi/internal/FluidSynthPort.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT] "
+                         "[--setint NAME=N] [--setnum NAME=X] (block NOTES MS | arpeggio NOTES MS | wait MS)...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace accords;
+    FluidSynthPort::Options options;
+    std::vector<std::string> drivers;
+    std::vector<std::string> actions;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto split = [](const std::string &text) {
+            const auto equals = text.find('=');
+            return std::pair{text.substr(0, equals), equals == std::string::npos ? std::string{} : text.substr(equals + 1)};
+        };
+        if (argument == "--driver" && hasValue) {
+            drivers.emplace_back(argv[++i]);
+        } else if (argument == "--soundfont" && hasValue) {
+            options.soundfont = argv[++i];
+        } else if (argument == "--set" && hasValue) {
+            auto [name, value] = split(argv[++i]);
+            options.stringSettings[name] = value;
+        } else if (argument == "--setint" && hasValue) {
+            auto [name, value] = split(argv[++i]);
+            options.intSettings[name] = std::atoi(value.c_str());
+        } else if (argument == "--setnum" && hasValue) {
+            auto [name, value] = split(argv[++i]);
+            options.numberSettings[name] = std::atof(value.c_str());
+        } else if (argument.rfind("--", 0) == 0) {
+            return usage();
+        } else {
+            actions.push_back(argument);
+        }
+    }
+    if (!drivers.empty())
+        options.audioDrivers = drivers;
+
+    FluidSynthPort port(options);
+    RandomSource random(1);
+    bool noDevice = false;
+    TMidi midi(port, sleepForReal, random, [&noDevice] { noDevice = true; });
+    if (noDevice || midi.OpenResult != 0) {
+        std::fprintf(stderr, "accords_midi_play: no output (open result %d)\n", static_cast<int>(midi.OpenResult));
+        midi.Close();
+        return 3;
+    }
+    std::printf("driver %s\n", port.audioDriver().c_str());
+    std::fflush(stdout);
+
+    int status = 0;
+    for (std::size_t i = 0; i < actions.size() && status == 0; ++i) {
+        const std::string &action = actions[i];
+        if ((action == "block" || action == "arpeggio") && i + 2 < actions.size()) {
+            const std::string notes = actions[i + 1];
+            const int milliseconds = std::atoi(actions[i + 2].c_str());
+            i += 2;
+            std::printf("start %s %.6f\n", action.c_str(), monotonicSeconds());
+            std::fflush(stdout);
+            if (action == "block")
+                midi.PlayBlock(notes, milliseconds);
+            else
+                midi.PlayArpeggio(notes, milliseconds);
+        } else if (action == "wait" && i + 1 < actions.size()) {
+            sleepForReal(std::atoi(actions[++i].c_str()));
+        } else {
+            status = usage();
+        }
+    }
+    midi.Close();
+    return status;
+}
