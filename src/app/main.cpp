@@ -1,11 +1,56 @@
+// Start-up and shutdown order: the MIDI output first (its "no device" box comes before
+// any window), then the window; at the end the MIDI output is silenced and closed before
+// the window is destroyed.
+#include "core/Clock.h"
+#include "core/RandomSource.h"
+#include "core/ResultsLog.h"
+#include "core/Sleep.h"
+#include "core/TrainerState.h"
+#include "midi/DefaultOutputPort.h"
+#include "midi/TMidi.h"
+#include "ui/Fonts.h"
+#include "ui/LocaleRegionalSettings.h"
+#include "ui/NoDeviceBox.h"
 #include "ui/TForm1.h"
+#include "ui/pictures/ProgramIcon.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
+    using namespace accords;
+
+    // The layout is in pixels and is never scaled.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
     QApplication application(argc, argv);
-    accords::TForm1 form;
-    form.show();
-    return application.exec();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    installFontSubstitutions();
+
+    SystemClock clock;
+    RandomSource random(RandomSource::seedFromClock());
+
+    std::unique_ptr<OutputPort> port = makeDefaultOutputPort();
+    auto midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
+    Midi = midi.get();
+
+    TrainerState state;
+    ResultsLog resultsLog(ResultsLog::defaultFile());
+    int exitCode = 0;
+    {
+        TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        Form1.centreOnScreen();
+        Form1.show();
+        exitCode = QApplication::exec();
+
+        Midi->Close();
+        Midi = nullptr;
+        midi.reset();
+        port.reset();
+    }
+    return exitCode;
 }

@@ -5,6 +5,8 @@ namespace accords {
 namespace {
 QFont pixelFont(const char *family, int pixelSize, bool bold)
 {
+    static const bool substituted = (installFontSubstitutions(), true);
+    (void)substituted;
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);

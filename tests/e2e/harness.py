@@ -85,7 +85,7 @@ class Session:
     def dismiss_no_device_box(self):
         box = self.find_window(NO_DEVICE_BOX_NAME)
         self.xdotool("windowfocus", "--sync", box)
-        self.xdotool("key", "--window", box, "Return")
+        self.xdotool("key", "Return")
         return box
 
     def main_window(self, timeout=20.0):
@@ -110,7 +110,7 @@ class Session:
 
     def screenshot(self):
         """The whole screen as rows of (r, g, b) tuples, through a PPM from ImageMagick."""
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env,
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                               capture_output=True, check=True).stdout
         return Picture(data)
 
