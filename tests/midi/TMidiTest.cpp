@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,8 @@ struct CloseCase {
     std::int32_t closeResult;
 };
 
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
+
 class TMidiClose : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(TMidiClose, SilencesTheSixteenChannelsInOrderThenClosesWhateverTheDevice)
@@ -131,6 +134,8 @@ struct PlayCase {
     std::vector<Timed> messages;
     std::vector<int> sleeps;
 };
+
+void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.name; }
 
 class TMidiPlay : public testing::TestWithParam<PlayCase> {};
 

@@ -2,6 +2,10 @@
 
 #include <fluidsynth.h>
 
+#ifdef ACCORDS_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace accords {
 
 namespace {
@@ -27,6 +31,10 @@ struct DriverDeleter {
 
 void discardLog(int, const char *, void *) {}
 
+#ifdef ACCORDS_HAVE_ALSA
+void discardAlsaError(const char *, int, const char *, int, const char *, ...) {}
+#endif
+
 } // namespace
 
 // Declared in destruction order: the driver stops before the synth it reads goes away.
@@ -40,10 +48,13 @@ FluidSynthPort::FluidSynthPort() : FluidSynthPort(Options{}) {}
 
 FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid>())
 {
-    // The library reports to stderr the drivers it could not open; the caller only needs to
-    // know whether one did.
+    // The libraries report to stderr the drivers and cards they could not open; the caller
+    // only needs to know whether one did.
     for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, discardLog, nullptr);
+#ifdef ACCORDS_HAVE_ALSA
+    snd_lib_error_set_handler(discardAlsaError);
+#endif
 
     m_fluid->settings.reset(new_fluid_settings());
     fluid_settings_t *settings = m_fluid->settings.get();

@@ -12,7 +12,6 @@
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
