@@ -18,6 +18,8 @@ constexpr double Gain = 2.2;
 // 44.1 kHz. With two cores kept busy, 512 to 768 frames drop out; 1024 holds, and a note
 // reaches the sink about 30 ms after its note on.
 constexpr int PeriodSize = 1024;
+// ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
+constexpr int PeriodCount = 2;
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t *settings) const { delete_fluid_settings(settings); }
@@ -62,6 +64,7 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         return;
     fluid_settings_setnum(settings, "synth.gain", Gain);
     fluid_settings_setint(settings, "audio.period-size", PeriodSize);
+    fluid_settings_setint(settings, "audio.periods", PeriodCount);
     for (const auto &[name, value] : options.stringSettings)
         fluid_settings_setstr(settings, name.c_str(), value.c_str());
     for (const auto &[name, value] : options.intSettings)
