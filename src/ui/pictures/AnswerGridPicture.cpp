@@ -198,7 +198,7 @@ void drawTitles(QPainter &painter, InkCache &inks)
         const int rule = RowHeight * (row - 1) + 1;
         const int baseline = rule + TitleCapitalBottom + 1;
         const QString title = QString::fromUtf8(titles[static_cast<std::size_t>(row - 1)]);
-        const Ink first = renderInk(title.left(1), font);
+        const Ink &first = inks.get(title.left(1), TextStyle::Title);
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(TitleInkLeft - first.offset.x(), baseline, title);
