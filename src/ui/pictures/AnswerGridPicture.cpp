@@ -3,9 +3,11 @@
 #include "core/AnswerGrid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -92,10 +94,11 @@ Ink renderInk(const QString &text, const QFont &font)
     return {scratch.copy(box), QPoint(left - margin, top - baseline)};
 }
 
-// Renders each text once per picture: the same digits come back in many cells.
+// Renders each text once per picture: the same digits come back in many cells. Inks are handed
+// out by value (their images are shared), since an insertion may move the stored ones.
 class InkCache {
 public:
-    const Ink &get(const QString &text, TextStyle style)
+    Ink get(const QString &text, TextStyle style)
     {
         const QString key = QString::number(static_cast<int>(style)) + QLatin1Char('|') + text;
         auto found = m_inks.constFind(key);
@@ -116,7 +119,8 @@ struct Figure {
     bool slashed = false;
 };
 
-// The stacks, cell by cell (cell numbers 1 to 40), as the grid draws them.
+// The stacks, cell by cell (cell numbers 1 to 40), as the grid draws them. Cells 18 to 20 draw
+// a plain "+" where their chord types' labels write "(+)".
 std::vector<Figure> figuresOfCell(int cell)
 {
     const Figure plus{QString(), true, false};
@@ -198,15 +202,15 @@ void drawTitles(QPainter &painter, InkCache &inks)
         const int rule = RowHeight * (row - 1) + 1;
         const int baseline = rule + TitleCapitalBottom + 1;
         const QString title = QString::fromUtf8(titles[static_cast<std::size_t>(row - 1)]);
-        const Ink &first = inks.get(title.left(1), TextStyle::Title);
+        const Ink first = inks.get(title.left(1), TextStyle::Title);
         painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(TitleInkLeft - first.offset.x(), baseline, title);
 
         if (row >= 3 && row <= 6) {
-            const Ink &digit = inks.get(QString::number(row - 2), TextStyle::Title);
+            const Ink digit = inks.get(QString::number(row - 2), TextStyle::Title);
             drawInk(painter, digit, SpeciesDigitLeft, baseline + digit.offset.y());
-            const Ink &esp = inks.get(QStringLiteral("esp."), TextStyle::Title);
+            const Ink esp = inks.get(QStringLiteral("esp."), TextStyle::Title);
             drawInk(painter, esp, SpeciesTextRight + 1 - esp.image.width(), baseline + esp.offset.y());
         }
     }
@@ -232,7 +236,7 @@ void drawFigures(QPainter &painter, InkCache &inks)
                          top + (digitHeight - PlusHeight) / 2);
                 continue;
             }
-            const Ink &ink = inks.get(figure.digits, style);
+            const Ink ink = inks.get(figure.digits, style);
             const int left = interiorLeft + DigitColumnCentre - ink.image.width() / 2;
             const int right = left + ink.image.width() - 1;
             const int bottom = top + ink.image.height() - 1;
