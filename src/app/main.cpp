@@ -2,6 +2,7 @@
 // any window), then the window; at the end the MIDI output is silenced and closed before
 // the window is destroyed.
 #include "core/Clock.h"
+#include "core/CommandLine.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
 #include "core/Sleep.h"
@@ -18,11 +19,32 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char **argv)
 {
     using namespace accords;
+
+    // Options are read before anything else so that a wrong one stops the program before
+    // any window or sound.
+    const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "accords : %s\nEssayez « accords --help ».\n", options.error.c_str());
+        return BadCommandLineExitCode;
+    case CommandLine::Action::Help:
+        std::fputs(usageText("accords").c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(versionText(ACCORDS_VERSION).c_str(), stdout);
+        return 0;
+    case CommandLine::Action::ListMidiPorts:
+    case CommandLine::Action::Run:
+        break;
+    }
 
     // The layout is in pixels and is never scaled.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -34,7 +56,7 @@ int main(int argc, char **argv)
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
 
-    std::unique_ptr<OutputPort> port = makeDefaultOutputPort();
+    std::unique_ptr<OutputPort> port = makeDefaultOutputPort(options.soundfont);
     auto midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
     Midi = midi.get();
 

@@ -121,6 +121,8 @@ void TForm1::buildControls()
         control->setGeometry(spec.geometry);
         if (spec.kind == ControlKind::Label && spec.geometry.width() == 0)
             setLabelText(static_cast<QLabel *>(control), spec.text);
+        control->setAccessibleName(fromUtf8(spec.accessibleName));
+        control->setAccessibleDescription(fromUtf8(spec.accessibleDescription));
         control->setVisible(spec.visible);
     }
 

@@ -23,6 +23,8 @@ struct ControlSpec {
     LabelLook look;
     const char *text; // UTF-8
     bool visible;
+    const char *accessibleName;        // UTF-8, for screen readers; empty: none
+    const char *accessibleDescription; // UTF-8
 };
 
 // The window's controls in drawing order: a later control lies above an earlier one.

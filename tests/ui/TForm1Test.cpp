@@ -189,6 +189,22 @@ TEST_F(WindowTest, ACloseRequestFromTheSystemWritesNoRecord)
     EXPECT_FALSE(resultsFileExists());
 }
 
+TEST_F(WindowTest, ControlsCarryFrenchAccessibleNames)
+{
+    const struct {
+        QWidget *control;
+        const char *name;
+    } expected[] = {
+        {form->BitBtn1, "Nouvelle question"}, {form->BitBtn4, "Réécouter"}, {form->BitBtn3, "Abandonner"},
+        {form->BitBtn5, "Fermer"},            {form->Button25, "Paramètres"}, {form->Image1, "Grille des accords"},
+        {form->Label3, "Questions"},          {form->Label8, "Note"},
+    };
+    for (const auto &e : expected) {
+        EXPECT_EQ(e.control->accessibleName(), QString::fromUtf8(e.name));
+        EXPECT_FALSE(e.control->accessibleDescription().isEmpty()) << e.name;
+    }
+}
+
 TEST(ApplicationTitle, FirstLetterUpperAndTheRestLower)
 {
     // The test program is accords_ui_tests.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace accords {
+
+// What the command line asks for. Without options the trainer runs as it always does:
+// the embedded synthesizer with Debian's General MIDI soundfont.
+struct CommandLine {
+    enum class Action { Run, Help, Version, ListMidiPorts, Error };
+
+    Action action = Action::Run;
+    std::string midiPort;  // an external MIDI port to play on; empty: the embedded synthesizer
+    std::string soundfont; // another soundfont for the embedded synthesizer; empty: the default
+    std::string error;     // what was wrong, with Action::Error (UTF-8)
+};
+
+// Reads the arguments that follow the program's name.
+CommandLine parseCommandLine(const std::vector<std::string> &arguments);
+
+// The texts of --help and --version (UTF-8, ending with a line feed).
+std::string usageText(const std::string &programName);
+std::string versionText(const std::string &version);
+
+// Exit code for a command line that could not be read.
+constexpr int BadCommandLineExitCode = 2;
+
+} // namespace accords
