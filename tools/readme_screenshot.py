@@ -1,0 +1,29 @@
+"""Takes the README's screenshot: the window after one question answered right.
+
+    /usr/bin/python3 tools/readme_screenshot.py build/release/src/app/accords docs/screenshot.png
+"""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from harness import Session  # noqa: E402
+from test_question_cycle import BITBTN1, cell_centre, wait_for_inverted_cell  # noqa: E402
+
+
+def main(program, output):
+    with Session(program) as session:
+        session.start()
+        session.dismiss_no_device_box()
+        session.main_window()
+        session.click(*BITBTN1)
+        for chord_type in range(1, 9):
+            session.click(*cell_centre(chord_type))
+        wait_for_inverted_cell(session)
+        x, y, width, height = session.window_geometry()
+        subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", output],
+                       env=session.env, check=True)
+
+
+if __name__ == "__main__":
+    main(os.path.abspath(sys.argv[1]), sys.argv[2])
