@@ -3,6 +3,7 @@
 #include "core/AnswerGrid.h"
 #include "core/ChordTable.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -117,6 +118,23 @@ TEST(AnswerGridPicture, isOneBitAtItsSize)
     EXPECT_EQ(picture().width(), GridPictureWidth);
     EXPECT_EQ(picture().height(), GridPictureHeight);
     EXPECT_EQ(picture().depth(), 1);
+}
+
+// The program shows the stored copy; it must be what the drawing code gives with the
+// typefaces installed here. Run with ACCORDS_UPDATE_GRID_PICTURE set to the path of
+// src/ui/pictures/AnswerGridPictureData.cpp to rewrite the copy after changing the drawing.
+TEST(AnswerGridPicture, storedCopyIsTheDrawnPicture)
+{
+    const QImage drawn = renderAnswerGridPicture();
+    const QString update = qEnvironmentVariable("ACCORDS_UPDATE_GRID_PICTURE");
+    if (!update.isEmpty()) {
+        QFile data(update);
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate)) << update.toStdString();
+        data.write(answerGridPictureDataSource(drawn));
+        GTEST_SKIP() << "stored picture rewritten; rebuild to use it";
+    }
+    EXPECT_TRUE(answerGridPictureBits(picture()) == answerGridPictureBits(drawn))
+        << "the stored grid picture is stale: rewrite it with ACCORDS_UPDATE_GRID_PICTURE";
 }
 
 TEST(AnswerGridPicture, fontsResolveToTheIntendedFamilies)

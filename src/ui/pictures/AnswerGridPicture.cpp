@@ -1,6 +1,7 @@
 #include "ui/pictures/AnswerGridPicture.h"
 
 #include "core/AnswerGrid.h"
+#include "ui/pictures/AnswerGridPictureData.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace accords {
@@ -263,7 +265,7 @@ QString answerGridFigureFamily()
     return QStringLiteral("DejaVu Sans Condensed");
 }
 
-QImage drawAnswerGridPicture()
+QImage renderAnswerGridPicture()
 {
     QImage canvas(GridPictureWidth, GridPictureHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -291,6 +293,49 @@ QImage drawAnswerGridPicture()
         drawFigures(painter, inks);
     }
     return canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QByteArray answerGridPictureBits(const QImage &picture)
+{
+    QByteArray bits(GridPictureBytesPerRow * picture.height(), '\0');
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128)
+                bits[GridPictureBytesPerRow * y + x / 8] = static_cast<char>(
+                    bits[GridPictureBytesPerRow * y + x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    return bits;
+}
+
+QByteArray answerGridPictureDataSource(const QImage &picture)
+{
+    const QByteArray encoded = answerGridPictureBits(picture).toBase64();
+    QByteArray source = "// The answer grid picture, as renderAnswerGridPicture() draws it: written by the ui tests\n"
+                        "// (ACCORDS_UPDATE_GRID_PICTURE=<this file> accords_ui_tests). Not to be edited by hand.\n"
+                        "#include \"ui/pictures/AnswerGridPictureData.h\"\n\n"
+                        "namespace accords {\n\n"
+                        "const char AnswerGridPictureBase64[] =\n";
+    constexpr qsizetype lineLength = 96;
+    for (qsizetype i = 0; i < encoded.size(); i += lineLength)
+        source += "    \"" + encoded.mid(i, lineLength) + "\"\n";
+    source += "    ;\n\n} // namespace accords\n";
+    return source;
+}
+
+QImage drawAnswerGridPicture()
+{
+    const QByteArray bits = QByteArray::fromBase64(QByteArray::fromRawData(
+        AnswerGridPictureBase64, static_cast<qsizetype>(std::strlen(AnswerGridPictureBase64))));
+    QImage picture(GridPictureWidth, GridPictureHeight, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    if (bits.size() != GridPictureBytesPerRow * GridPictureHeight) {
+        // Only a hand-edited data file gets here: draw the picture instead.
+        return renderAnswerGridPicture();
+    }
+    for (int y = 0; y < GridPictureHeight; ++y)
+        std::memcpy(picture.scanLine(y), bits.constData() + GridPictureBytesPerRow * y, GridPictureBytesPerRow);
+    return picture;
 }
 
 } // namespace accords

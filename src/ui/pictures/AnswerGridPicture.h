@@ -1,12 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace accords {
 
 // The answer grid: 588 x 353 pixels, one bit a pixel, black rules, titles and figures on white.
 // Rules and cell boundaries follow core/AnswerGrid.h to the pixel.
+//
+// The picture is drawn by renderAnswerGridPicture() and kept, drawn, in AnswerGridPictureData.cpp:
+// drawAnswerGridPicture() only unpacks that copy, which spares the start-up the loading and
+// rasterising of two typefaces (some 10 ms). The ui tests check that the copy is still what the
+// drawing gives and rewrite it when ACCORDS_UPDATE_GRID_PICTURE names the data file.
 QImage drawAnswerGridPicture();
+QImage renderAnswerGridPicture();
+
+// The picture's pixels, GridPictureBytesPerRow bytes a row, the leftmost pixel in the high bit
+// of the first byte, 1 for black: the form of the stored copy.
+inline constexpr int GridPictureBytesPerRow = 74;
+QByteArray answerGridPictureBits(const QImage &picture);
+
+// The text of AnswerGridPictureData.cpp holding picture.
+QByteArray answerGridPictureDataSource(const QImage &picture);
 
 // The typefaces of the row titles and of the figures (bold, drawn without anti-aliasing).
 QString answerGridTitleFamily();
