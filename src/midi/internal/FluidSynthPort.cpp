@@ -15,8 +15,9 @@ namespace {
 // quieter.
 constexpr double Gain = 2.2;
 // Frames the synth renders at a time, which is also PulseAudio's target buffer: 23 ms at
-// 44.1 kHz. With two cores kept busy, 512 to 768 frames drop out; 1024 holds, and a note
-// reaches the sink about 30 ms after its note on.
+// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py): 512 and
+// 768 frames drop out in most 3-second chords, 1024 in about one in seven, 1536 no better;
+// with 1024 a note reaches the sink 40 ms after its note on.
 constexpr int PeriodSize = 1024;
 // ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
 constexpr int PeriodCount = 2;

@@ -4,7 +4,9 @@ loading the machine: the time from a note on to its first sound at the null sink
 drop-outs while a chord is held for 3 s, for several period sizes. A tool, not a test: it
 takes about a minute.
 
-    measure_latency.py HELPER [PERIOD...]
+    measure_latency.py HELPER [--busy N] [PERIOD...]
+
+--busy sets how many busy processes to start (2 by default; 0 on a machine already loaded).
 
 The latency is read on the sink's monitor, through a recorder whose 10 ms fragments make
 it late by up to 10 ms; a null sink has no device latency of its own to add.
@@ -17,6 +19,8 @@ import time
 import pitches
 import private_pulse
 from private_pulse import RATE
+
+ROUNDS = 4
 
 
 def busy_loops(count):
@@ -41,14 +45,20 @@ def measure(pulse, helper, period):
 
 def main():
     helper = sys.argv[1]
-    periods = [int(p) for p in sys.argv[2:]] or [512, 768, 1024]
+    arguments = sys.argv[2:]
+    busy = 2
+    if arguments[:1] == ["--busy"]:
+        busy = int(arguments[1])
+        arguments = arguments[2:]
+    periods = [int(p) for p in arguments] or [512, 768, 1024]
     with private_pulse.PrivatePulse() as pulse:
-        loads = busy_loops(2)
+        loads = busy_loops(busy)
         try:
-            for attempt in range(4):
+            for attempt in range(ROUNDS):
                 for period in periods:
                     latency, gaps = measure(pulse, helper, period)
-                    print(f"period {period:5d}: latency {latency * 1000:5.1f} ms, "
+                    load = open("/proc/loadavg").read().split()[0]
+                    print(f"load {load:>5}, period {period:5d}: latency {latency * 1000:5.1f} ms, "
                           f"{len(gaps)} dropout(s) {[n for _, n in gaps][:6]}", flush=True)
         finally:
             for load in loads:
