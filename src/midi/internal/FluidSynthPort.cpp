@@ -16,8 +16,9 @@ namespace {
 constexpr double Gain = 2.2;
 // Frames the synth renders at a time, which is also PulseAudio's target buffer: 23 ms at
 // 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py): 512 and
-// 768 frames drop out in most 3-second chords, 1024 in about one in seven, 1536 no better;
-// with 1024 a note reaches the sink 40 ms after its note on.
+// 768 frames drop out in most 3-second chords, 1024 in about one in five, and 1536 or 2048
+// still at times (the client's own I/O thread runs at normal priority); with 1024 a note
+// reaches the sink 40 ms after its note on.
 constexpr int PeriodSize = 1024;
 // ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
 constexpr int PeriodCount = 2;
