@@ -1,11 +1,13 @@
 #include "ui/pictures/ButtonGlyphs.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace accords {
@@ -35,15 +37,6 @@ void drawTile(QImage &image, const QRect &tile, const QColor &face, const QColor
         image.setPixelColor(corner, TileKey);
 }
 
-QPainterPath centredText(const QString &text, const QFont &font, const QPointF &centre)
-{
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    const QRectF box = path.boundingRect();
-    path.translate(centre - box.center());
-    return path;
-}
-
 // The close glyph's cross, in one 18 x 18 half: two bars five pixels thick from corner to
 // corner of the square x, y = 2 .. 15.
 bool inCross(int x, int y)
@@ -69,10 +62,22 @@ QImage drawQuestionGlyph()
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(26);
-    font.setBold(true);
-    const QPainterPath mark = centredText(QStringLiteral("?"), font, QPointF(16.0, 16.0));
+    // The mark as a thick stroke: a hook over three quarters of a circle turning down into the
+    // stem, and the dot below.
+    QPainterPath line;
+    line.moveTo(11.3, 8.8);
+    line.arcTo(QRectF(11.0, 5.5, 10.0, 10.0), 160.0, -210.0);
+    line.quadTo(QPointF(16.0, 15.5), QPointF(16.0, 19.0));
+    line.lineTo(16.0, 21.0);
+    QPainterPathStroker stroker;
+    stroker.setWidth(4.8);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath mark = stroker.createStroke(line).simplified();
+    QPainterPath dot;
+    dot.addEllipse(QPointF(16.0, 25.3), 2.5, 2.5);
+    mark = mark.united(dot).translated(0.0, 0.5);
+
     painter.fillPath(mark.translated(1.0, 1.0), QColor(200, 150, 0)); // soft shadow on the tile
     painter.setPen(QPen(QColor(150, 0, 0), 1.0));
     painter.setBrush(QColor(230, 20, 20));
@@ -106,14 +111,23 @@ QImage drawStopGlyph()
     painter.setBrush(shine);
     painter.drawEllipse(centre, 12.5, 12.5);
 
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
-    font.setPixelSize(9);
-    font.setBold(true);
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setFont(font);
-    painter.setPen(QColor(255, 244, 214));
-    painter.drawText(QRect(5, 9, 25, 14), Qt::AlignCenter, QStringLiteral("STOP"));
+    painter.end();
+    // The word in a bold pixel face, 7 pixels high, set one column apart across the disc.
+    static const std::array<std::array<const char *, 7>, 4> letters = {{
+        {".###.", "##.##", "##...", ".###.", "...##", "##.##", ".###."},
+        {"######", "######", "..##..", "..##..", "..##..", "..##..", "..##.."},
+        {".###.", "##.##", "##.##", "##.##", "##.##", "##.##", ".###."},
+        {"####.", "##.##", "##.##", "####.", "##...", "##...", "##..."},
+    }};
+    const QColor pale(255, 244, 214);
+    int left = 5;
+    for (const auto &letter : letters) {
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; letter[static_cast<std::size_t>(row)][column] != '\0'; ++column)
+                if (letter[static_cast<std::size_t>(row)][column] == '#')
+                    image.setPixelColor(left + column, 13 + row, pale);
+        left += static_cast<int>(std::strlen(letter[0])) + 1;
+    }
     return image;
 }
 
