@@ -25,9 +25,12 @@ public:
     std::int32_t Open();
     // Silences the 16 channels and closes the output; the instance is not used afterwards.
     std::int32_t Close();
+    // The port's result; without an open output the port refuses the message.
     std::int32_t SendShort(std::uint32_t message);
     void AllNotesOff(std::uint8_t channel); // 1..16
     void PlayNote(std::uint8_t note, std::int32_t milliseconds);
+    // notes: a chord-notes string, two decimal digits a note, a last single character ignored.
+    // A pair that is not two digits sounds nothing but keeps its time.
     void PlayArpeggio(const std::string &notes, std::int32_t millisecondsPerNote);
     void PlayBlock(const std::string &notes, std::int32_t milliseconds);
     void PlaySuccess();
