@@ -427,10 +427,6 @@ void TForm1::inversionvideo()
     const CellOffset offset = highlightOffset(m_state.AskedChord);
     Shape1->move(Image1->x() + offset.left, Image1->y() + offset.top);
     Shape1->show();
-    Shape1->raise();
-    // The buttons lie above every drawn control.
-    for (QPushButton *button : {BitBtn1, BitBtn3, BitBtn4, BitBtn5, Button25})
-        button->raise();
 }
 
 // ---- The settings menu ----

@@ -96,6 +96,19 @@ TEST_F(SettingsMenu, OpensBelowAndRightOfTheWindowCorner)
     form->PopupMenu1->hide();
 }
 
+TEST_F(SettingsMenu, AnEntryCanBeChosenWithTheRightButton)
+{
+    askQuestions(1);
+    QTest::mouseClick(form->Button25, Qt::LeftButton);
+    ASSERT_TRUE(form->PopupMenu1->isVisible());
+    const QPoint entry = form->PopupMenu1->actionGeometry(form->Barmezro1).center();
+    QTest::mousePress(form->PopupMenu1, Qt::RightButton, Qt::NoModifier, entry);
+    QTest::mouseRelease(form->PopupMenu1, Qt::RightButton, Qt::NoModifier, entry);
+    EXPECT_FALSE(form->PopupMenu1->isVisible());
+    EXPECT_EQ(state.QuestionCount, 0);
+    EXPECT_EQ(resultsLines().size(), 2u);
+}
+
 struct CategoryCase {
     void (TForm1::*handler)();
     int category;
