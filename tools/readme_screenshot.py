@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from harness import Session  # noqa: E402
-from test_question_cycle import BITBTN1, cell_centre, wait_for_inverted_cell  # noqa: E402
+from test_question_cycle import ask_and_press_every_cell  # noqa: E402
 
 
 def main(program, output):
@@ -16,10 +16,7 @@ def main(program, output):
         session.start()
         session.dismiss_no_device_box()
         session.main_window()
-        session.click(*BITBTN1)
-        for chord_type in range(1, 9):
-            session.click(*cell_centre(chord_type))
-        wait_for_inverted_cell(session)
+        ask_and_press_every_cell(session)
         x, y, width, height = session.window_geometry()
         subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", output],
                        env=session.env, check=True)

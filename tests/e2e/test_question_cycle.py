@@ -38,18 +38,23 @@ def wait_for_inverted_cell(session, timeout=30.0):
     raise TimeoutError("no cell turned inverse")
 
 
+def ask_and_press_every_cell(session):
+    """Asks a question and presses the cells in order until the right one; returns it.
+
+    Presses made while the chord plays wait and are judged in their order once the
+    question is pending: every cell is pressed at once, left to right, top to bottom."""
+    session.click(*BITBTN1)
+    for chord_type in range(1, 9):
+        session.click(*cell_centre(chord_type))
+    return wait_for_inverted_cell(session)
+
+
 def answer_abandon_replay_and_close(program):
     with Session(program) as session:
         session.start()
         session.dismiss_no_device_box()
         session.main_window()
-
-        session.click(*BITBTN1)
-        # Presses made while the chord plays wait and are judged in their order once the
-        # question is pending: press every cell, left to right, top to bottom.
-        for chord_type in range(1, 9):
-            session.click(*cell_centre(chord_type))
-        right = wait_for_inverted_cell(session)
+        right = ask_and_press_every_cell(session)
 
         session.click(*BITBTN1)
         session.click(*BITBTN3)
