@@ -2,10 +2,12 @@
 BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 TEST_DIR    := $(BUILD_DIR)/test
+SANITIZE_DIR := $(BUILD_DIR)/sanitize
+BENCH_DIR   := $(BUILD_DIR)/release-bench
 CMAKE_GEN   := -G Ninja
 JOBS        ?= $(shell nproc)
 
-.PHONY: all deps run test release bench clean
+.PHONY: all deps run test test-sanitize release bench clean
 
 all: release
 
@@ -23,6 +25,28 @@ test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure --timeout 600
+
+# Every test executable again under AddressSanitizer (with leak checks) and
+# UndefinedBehaviorSanitizer. The end-to-end scenarios and the real-sound checks drive
+# other programs (Xvfb, PulseAudio, the installed package) and are left to `make test`.
+SANITIZE_TARGETS := accords_core_tests accords_midi_tests accords_ui_tests
+SANITIZE_SKIP    := ^(e2e_|midi_sound_|install_)
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON -DACCORDS_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TARGETS)
+	cd $(SANITIZE_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --timeout 600 -E '$(SANITIZE_SKIP)'
+
+# Not part of CI: a Release build with the benchmarks, then one table of figures.
+BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing \
+                 accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DACCORDS_BENCH=ON -DACCORDS_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)
+	/usr/bin/python3 bench/run_bench.py $(BENCH_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
