@@ -42,6 +42,9 @@ int main(int argc, char **argv)
         std::fputs(versionText(ACCORDS_VERSION).c_str(), stdout);
         return 0;
     case CommandLine::Action::ListMidiPorts:
+        for (const std::string &name : listMidiPorts())
+            std::printf("%s\n", name.c_str());
+        return 0;
     case CommandLine::Action::Run:
         break;
     }
@@ -56,7 +59,7 @@ int main(int argc, char **argv)
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
 
-    std::unique_ptr<OutputPort> port = makeDefaultOutputPort(options.soundfont);
+    std::unique_ptr<OutputPort> port = makeOutputPort(options.midiPort, options.soundfont);
     auto midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
     Midi = midi.get();
 

@@ -2,6 +2,7 @@
 
 #include "midi/internal/FluidSynthPort.h"
 #include "midi/internal/NoOutputPort.h"
+#include "midi/internal/RtMidiPort.h"
 
 namespace accords {
 
@@ -15,5 +16,14 @@ std::unique_ptr<OutputPort> makeDefaultOutputPort(const std::string &soundfont)
         return std::make_unique<NoOutputPort>();
     return synth;
 }
+
+std::unique_ptr<OutputPort> makeOutputPort(const std::string &midiPort, const std::string &soundfont)
+{
+    if (midiPort.empty())
+        return makeDefaultOutputPort(soundfont);
+    return std::make_unique<RtMidiPort>(midiPort);
+}
+
+std::vector<std::string> listMidiPorts() { return RtMidiPort::listPorts(); }
 
 } // namespace accords

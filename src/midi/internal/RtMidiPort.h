@@ -1,0 +1,72 @@
+#pragma once
+
+#include "midi/OutputPort.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RtMidiOut;
+
+namespace accords {
+
+// An external MIDI port through RtMidi: an ALSA sequencer port or a JACK MIDI port, found
+// by name when the port is made. No RtMidi exception leaves this class: failures become
+// result codes, and a port that cannot be found or reached has no outputs.
+class RtMidiPort final : public OutputPort {
+public:
+    enum class Api { AlsaSequencer, Jack };
+
+    // A port name as the user gives it: "jack:NAME" for JACK, "alsa:NAME" or a plain NAME
+    // for the ALSA sequencer.
+    struct Target {
+        Api api = Api::AlsaSequencer;
+        std::string name;
+
+        bool operator==(const Target &) const = default;
+    };
+    static Target parseTarget(const std::string &text);
+
+    // The index of the wanted port among the names the API lists: the port whose name is
+    // exactly the wanted one, else the only one whose name contains it. Nothing when no
+    // name, or more than one, contains it (and for an empty wanted name).
+    static std::optional<std::size_t> matchPort(const std::vector<std::string> &names, const std::string &wanted);
+
+    // The bytes of a packed short message (status in the low byte): three for the channel
+    // messages with two data bytes, two for program change and channel pressure. Empty
+    // for anything that is not a channel message.
+    static std::vector<unsigned char> unpackShortMessage(std::uint32_t message);
+
+    // Every output port that the ALSA sequencer and a running JACK server list, each as
+    // "alsa:NAME" or "jack:NAME", the form that the constructor takes.
+    static std::vector<std::string> listPorts();
+
+    // Looks for the port; it is opened by openDefault.
+    explicit RtMidiPort(const std::string &portName);
+    ~RtMidiPort() override;
+    RtMidiPort(const RtMidiPort &) = delete;
+    RtMidiPort &operator=(const RtMidiPort &) = delete;
+
+    // 1 when the named port was found, otherwise 0 (also when the API has no ports at all
+    // or cannot be reached).
+    unsigned outputCount() override;
+    std::int32_t openDefault() override;
+    // Sends the message's bytes at once.
+    std::int32_t sendShort(std::uint32_t message) override;
+    std::int32_t close() override;
+
+    // The full name of the port that was found, empty when none was.
+    const std::string &portName() const { return m_portName; }
+
+private:
+    // Set by RtMidi's error callback; cleared before each call into RtMidi.
+    bool m_failed = false;
+    std::unique_ptr<RtMidiOut> m_out;
+    std::optional<std::size_t> m_portIndex;
+    std::string m_portName;
+    bool m_open = false;
+};
+
+} // namespace accords
