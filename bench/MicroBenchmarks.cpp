@@ -1,0 +1,125 @@
+// Google Benchmark cases: one append to the results log (with its flush to disk) at
+// several sizes, and the drawing of the pictures the window needs at start-up.
+//
+//   accords_bench_micro [benchmark options]   the benchmarks
+//   accords_bench_micro --cold                the first drawing of each picture in a fresh
+//                                             process (fonts and caches still cold), in ms
+#include "core/ResultsLog.h"
+#include "core/Windows1252.h"
+#include "ui/pictures/AnswerGridPicture.h"
+#include "ui/pictures/ButtonGlyphs.h"
+#include "ui/pictures/ProgramIcon.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace accords;
+
+namespace {
+
+const std::string RecordLine =
+    "14/03/2024 15:09:03 Reconnaissance auditive d'accords , Accords parfaits, Positions réduites, "
+    "Accords arpégés, Questions: 12, Justes: 9, Fausses: 4, Abandons: 3, Rapidité: 6,33 sec., Note: 11,25";
+
+std::filesystem::path makeFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "accords-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+void appendRecord(benchmark::State &state)
+{
+    const std::filesystem::path folder = makeFolder();
+    const std::filesystem::path file = folder / "Résultats.txt";
+    {
+        const std::string line = toWindows1252(RecordLine) + "\r\n";
+        std::ofstream out(file, std::ios::binary);
+        out << toWindows1252(ResultsLog::Header) << "\r\n";
+        for (long i = 1; i < state.range(0); ++i)
+            out << line;
+    }
+    ResultsLog log(file);
+    for (auto _ : state) {
+        if (log.append(RecordLine))
+            state.SkipWithError("the append failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(appendRecord)
+    ->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void drawGrid(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drawAnswerGridPicture());
+}
+BENCHMARK(drawGrid)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void drawGlyphs(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(glyphPixmap(drawQuestionGlyph()));
+        benchmark::DoNotOptimize(glyphPixmap(drawStopGlyph()));
+        benchmark::DoNotOptimize(glyphPixmap(drawLoudspeakerGlyph()));
+        benchmark::DoNotOptimize(closeButtonIcon());
+    }
+}
+BENCHMARK(drawGlyphs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void drawIcon(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drawProgramIcon(32));
+}
+BENCHMARK(drawIcon)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+template <typename Draw>
+double coldMilliseconds(Draw draw)
+{
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+int printColdDrawing()
+{
+    const double grid = coldMilliseconds([] { benchmark::DoNotOptimize(drawAnswerGridPicture()); });
+    const double glyphs = coldMilliseconds([] {
+        benchmark::DoNotOptimize(glyphPixmap(drawQuestionGlyph()));
+        benchmark::DoNotOptimize(glyphPixmap(drawStopGlyph()));
+        benchmark::DoNotOptimize(glyphPixmap(drawLoudspeakerGlyph()));
+        benchmark::DoNotOptimize(closeButtonIcon());
+    });
+    const double icon = coldMilliseconds([] { benchmark::DoNotOptimize(drawProgramIcon(32)); });
+    std::printf("grid %.3f\nglyphs %.3f\nicon %.3f\n", grid, glyphs, icon);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--cold") == 0)
+        return printColdDrawing();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

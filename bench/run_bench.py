@@ -1,0 +1,341 @@
+#!/usr/bin/python3
+"""Runs every benchmark of the trainer and prints one table, each figure beside its goal
+and the floor it is measured against in the same run.
+
+    run_bench.py BUILD_DIR
+
+BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
+The machines are noisy: start-up times are medians of several runs after a warm-up, and
+are set against floors measured in the same run.
+"""
+import json
+import os
+import platform
+import re
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "midi", "sound"))
+
+import harness  # noqa: E402
+import private_pulse  # noqa: E402
+
+STARTUP_RUNS = 7
+TITLE = harness.WINDOW_NAME
+# Window coordinates of the controls the memory runs press (the 8 chord types of the
+# first category: two rows of the grid, whose picture's bottom edge is at y = 390).
+ASK = (534 + 18, 417 + 18)
+GIVE_UP = (482 + 18, 418 + 18)
+CLOSE = (607 + 12, 9 + 12)
+GRID_LEFT, GRID_TOP = 29 + 307, 390 - 73
+
+
+class Build:
+    def __init__(self, folder):
+        self.folder = os.path.abspath(folder)
+
+    def path(self, *parts):
+        p = os.path.join(self.folder, *parts)
+        if not os.path.exists(p):
+            sys.exit(f"run_bench: {p} is missing; run `make bench`")
+        return p
+
+
+# ---------------------------------------------------------------- start-up and memory
+
+def main_thread_cpu(pid):
+    with open(f"/proc/{pid}/task/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime, in clock ticks
+
+
+def wait_idle(pid, quiet_polls=4, poll=0.1, timeout=60):
+    """Waits until the main thread has used no CPU for a few polls in a row."""
+    deadline = time.monotonic() + timeout
+    last, quiet = -1, 0
+    while quiet < quiet_polls and time.monotonic() < deadline:
+        now = main_thread_cpu(pid)
+        quiet = quiet + 1 if now == last else 0
+        last = now
+        time.sleep(poll)
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    raise RuntimeError("no VmHWM")
+
+
+class Launch:
+    """A program started through the map watcher: .mapped is the time from exec to its
+    window's mapping in ms, .pid its process id."""
+
+    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30):
+        env = dict(session.env)
+        if extra_env:
+            env.update(extra_env)
+        self.watcher = subprocess.Popen([mapwatch, TITLE, program], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        self.mapped = self.pid = None
+        # The watcher prints both lines at once, when the window maps.
+        ready, _, _ = select.select([self.watcher.stdout], [], [], timeout)
+        if ready:
+            for line in self.watcher.stdout:
+                key, value = line.split()
+                if key == "mapped":
+                    self.mapped = float(value)
+                elif key == "pid":
+                    self.pid = int(value)
+                    break
+        if self.pid is None:
+            self.stop()
+            raise RuntimeError(f"{program} showed no window")
+
+    def stop(self):
+        if self.pid:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.watcher.wait(timeout=20)
+
+
+def startup_times(session, mapwatch, program, runs=STARTUP_RUNS):
+    Launch(session, mapwatch, program).stop()  # warm-up: libraries and soundfont in the page cache
+    times = []
+    for _ in range(runs):
+        launch = Launch(session, mapwatch, program)
+        times.append(launch.mapped)
+        launch.stop()
+    return statistics.median(times), times
+
+
+def drive_questions(session, window, count, rng):
+    """Asks `count` questions through the window: ask, press a cell (right or wrong),
+    give up (a click beside the hidden stop button when the answer was right)."""
+    wx, wy, _, _ = session.window_geometry(window)
+    args = []
+    for _ in range(count):
+        cell = rng.randrange(8)
+        cx = GRID_LEFT + 70 * (cell % 4) + 35
+        cy = GRID_TOP + 35 * (cell // 4) + 17
+        for x, y in (ASK, (cx, cy), GIVE_UP):
+            args += ["mousemove", wx + x, wy + y, "click", "--delay", "0", "1"]
+    session.xdotool(*args)
+
+
+def memory(session, mapwatch, trainer, floor_synth, fastsleep):
+    import random
+    rng = random.Random(9)
+    floor = Launch(session, mapwatch, floor_synth)
+    wait_idle(floor.pid)
+    floor_mb = peak_rss_mb(floor.pid)
+    floor.stop()
+
+    # The trainer's main thread plays its notes with real waits; for these runs its sleeps
+    # return at once (the shim) so that 200 questions take seconds.
+    trainer_run = Launch(session, mapwatch, trainer, {"LD_PRELOAD": fastsleep})
+    try:
+        wait_idle(trainer_run.pid)
+        started_mb = peak_rss_mb(trainer_run.pid)
+        window = session.main_window()
+        drive_questions(session, window, 20, rng)
+        wait_idle(trainer_run.pid)
+        after20 = peak_rss_mb(trainer_run.pid)
+        drive_questions(session, window, 180, rng)
+        wait_idle(trainer_run.pid)
+        after200 = peak_rss_mb(trainer_run.pid)
+        # Close through the window: the record says how many questions it really took.
+        session.click(*CLOSE)
+        trainer_run.watcher.wait(timeout=20)
+        asked = "?"
+        for line in session.results_lines()[1:]:
+            m = re.search(rb"Questions: (\d+)", line)
+            if m:
+                asked = m.group(1).decode()
+    finally:
+        trainer_run.stop()
+    return floor_mb, started_mb, after20, after200, asked
+
+
+# ---------------------------------------------------------------- the other figures
+
+def note_timing(build):
+    out = subprocess.run([build.path("bench", "accords_bench_note_timing")], capture_output=True,
+                         text=True, check=True).stdout
+    figures = {}
+    for line in out.splitlines():
+        what, load, _, worst, _, median = line.split()
+        figures[(what, load)] = (float(worst), float(median))
+    return figures
+
+
+def sound_latency(build):
+    """Runs the MIDI tool that plays a held chord through a private PulseAudio null sink
+    with both cores busy, at the synth's own period size."""
+    period = None
+    with open(os.path.join(ROOT, "src", "midi", "internal", "FluidSynthPort.cpp")) as f:
+        m = re.search(r"PeriodSize\s*=\s*(\d+)", f.read())
+        if m:
+            period = m.group(1)
+    helper = build.path("tests", "midi", "accords_midi_play")
+    tool = os.path.join(ROOT, "tests", "midi", "sound", "measure_latency.py")
+    result = subprocess.run(["/usr/bin/python3", tool, helper] + ([period] if period else []),
+                            capture_output=True, text=True, timeout=300,
+                            env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
+    latencies, dropouts = [], []
+    for line in result.stdout.splitlines():
+        m = re.search(r"latency\s+([\d.]+) ms, (\d+) dropout", line)
+        if m:
+            latencies.append(float(m.group(1)))
+            dropouts.append(int(m.group(2)))
+    if not latencies:
+        return None, result.stdout + result.stderr, period
+    return (statistics.median(latencies), max(latencies), sum(dropouts), len(latencies)), "", period
+
+
+def micro(build):
+    exe = build.path("bench", "accords_bench_micro")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    data = json.loads(subprocess.run([exe, "--benchmark_format=json"], capture_output=True, text=True,
+                                     check=True, env=env).stdout)
+    medians = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            name = b["run_name"]
+            scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
+            medians[name] = b["real_time"] * scale
+    colds = []
+    for _ in range(5):
+        out = subprocess.run([exe, "--cold"], capture_output=True, text=True, check=True, env=env).stdout
+        colds.append({k: float(v) for k, v in (line.split() for line in out.splitlines())})
+    cold = {k: statistics.median(c[k] for c in colds) for k in colds[0]}
+    return medians, cold
+
+
+# ---------------------------------------------------------------- the table
+
+def machine():
+    cpu = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        mem = int(f.readline().split()[1]) // 1024
+    return f"{cpu}, {os.cpu_count()} cores, {mem} MB, Linux {platform.release()}, load {os.getloadavg()[0]:.1f}"
+
+
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
+def main():
+    build = Build(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release-bench"))
+    trainer = build.path("src", "app", "accords")
+    mapwatch = build.path("bench", "accords_bench_mapwatch")
+    floor_window = build.path("bench", "accords_floor_window")
+    floor_synth = build.path("bench", "accords_floor_synth_window")
+    fastsleep = build.path("bench", "libaccords_bench_fastsleep.so")
+    rows = []
+    notes = []
+
+    def row(figure, measured, goal, against, ok):
+        rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
+        print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
+
+    print("run_bench: start-up and memory under Xvfb with a private PulseAudio null sink", file=sys.stderr)
+    try:
+        pulse = private_pulse.PrivatePulse().__enter__()
+        pulse_env = {"PULSE_SERVER": pulse.env["PULSE_SERVER"]}
+    except private_pulse.DaemonUnavailable as error:
+        pulse = None
+        pulse_env = {}
+        notes.append(f"PulseAudio could not start ({error}); the trainer started without sound")
+    try:
+        with harness.Session(trainer, sound=True, extra_env=pulse_env) as session:
+            bare, bare_all = startup_times(session, mapwatch, floor_window)
+            synth, synth_all = startup_times(session, mapwatch, floor_synth)
+            mine, mine_all = startup_times(session, mapwatch, trainer)
+            row("1. start-up, exec to window mapped (median of 7)", f"{mine:.1f} ms",
+                "<= 1.2 x floor 2", f"floor 1 (bare Qt) {bare:.1f} ms, floor 2 (+synth, soundfont) {synth:.1f} ms; "
+                f"ratio {mine / synth:.2f}", mine <= 1.2 * synth)
+            row("1m. moonshot: within 10 ms of floor 1", f"{mine - bare:+.1f} ms", "<= +10 ms",
+                f"floor 1 {bare:.1f} ms", mine - bare <= 10)
+            notes.append("start-up runs (ms): bare " + ", ".join(f"{t:.0f}" for t in bare_all)
+                         + "; synth " + ", ".join(f"{t:.0f}" for t in synth_all)
+                         + "; trainer " + ", ".join(f"{t:.0f}" for t in mine_all))
+
+            floor_mb, started, after20, after200, asked = memory(session, mapwatch, trainer, floor_synth,
+                                                                 fastsleep)
+            row("2. peak RSS after start-up", f"{started:.1f} MB", "<= floor 2 + 10 MB",
+                f"floor 2 {floor_mb:.1f} MB (+{started - floor_mb:.1f} MB)", started <= floor_mb + 10)
+            row("2. peak RSS after 20 / 200 questions", f"{after20:.1f} / {after200:.1f} MB",
+                "no growth 20 -> 200 (< 0.5 MB)",
+                f"growth {after200 - after20:+.2f} MB; the results file logged {asked} questions", after200 - after20 < 0.5)
+    finally:
+        if pulse is not None:
+            pulse.__exit__(None, None, None)
+
+    print("run_bench: note timing (about 20 s)", file=sys.stderr)
+    timing = note_timing(build)
+    for what in ("arpeggio", "block"):
+        idle, busy = timing[(what, "idle")], timing[(what, "busy")]
+        label = "PlayArpeggio (5 x 500 ms)" if what == "arpeggio" else "PlayBlock (1000 ms)"
+        row(f"3. {label}, worst deviation idle / cores busy", f"{idle[0]:.2f} / {busy[0]:.2f} ms", "<= 2 ms",
+            f"ideal instants from the call; medians {idle[1]:.2f} / {busy[1]:.2f} ms",
+            max(idle[0], busy[0]) <= 2)
+
+    print("run_bench: sound latency (about a minute)", file=sys.stderr)
+    latency, failure, period = sound_latency(build)
+    if latency is None:
+        row("4. sound latency and dropouts", "not measured", "<= 25 ms, no dropout", failure.strip()[-200:], None)
+    else:
+        median, worst, dropouts, runs = latency
+        row("4. note-on to first sound, cores busy (PulseAudio null sink)",
+            f"{median:.1f} ms (worst {worst:.1f})", "<= 25 ms",
+            f"{runs} runs, period {period} frames; read with 10 ms recorder fragments", worst <= 25)
+        row("4. dropouts in a held 3 s chord, cores busy", f"{dropouts}", "0", f"{runs} runs", dropouts == 0)
+
+    print("run_bench: results log and drawing", file=sys.stderr)
+    medians, cold = micro(build)
+    sizes = [1000, 10000, 100000]
+    appends = [medians[f"appendRecord/{n}/iterations:10/repeats:5/real_time"]
+               if f"appendRecord/{n}/iterations:10/repeats:5/real_time" in medians
+               else next(v for k, v in medians.items() if k.startswith(f"appendRecord/{n}/"))
+               for n in sizes]
+    row("5. append one record (flushed) to 1k / 10k / 100k lines",
+        " / ".join(f"{a:.2f}" for a in appends) + " ms", "<= 50 ms at 100k",
+        f"growth x{appends[2] / appends[1]:.1f} per x10 lines (10k -> 100k)", appends[2] <= 50)
+    steady = sum(v for k, v in medians.items() if k.split("/")[0] in ("drawGrid", "drawGlyphs", "drawIcon"))
+    cold_total = sum(cold.values())
+    row("6. draw grid + glyphs + icon, first time in a process",
+        f"{cold_total:.2f} ms", "<= 10 ms",
+        f"grid {cold['grid']:.2f}, glyphs {cold['glyphs']:.2f}, icon {cold['icon']:.2f} ms; "
+        f"warm {steady:.2f} ms", cold_total <= 10)
+
+    print()
+    print(f"Machine: {machine()}")
+    print()
+    header = ("Figure", "Measured", "Goal", "Against / detail", "")
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
+    print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+    for n in notes:
+        print(f"\nNote: {n}")
+
+
+if __name__ == "__main__":
+    main()
