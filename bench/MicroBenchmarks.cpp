@@ -4,6 +4,8 @@
 //   accords_bench_micro [benchmark options]   the benchmarks
 //   accords_bench_micro --cold                the first drawing of each picture in a fresh
 //                                             process (fonts and caches still cold), in ms
+//   accords_bench_micro --cold-append LINES   the first append in a fresh process to a
+//                                             file of LINES lines, in ms
 #include "core/ResultsLog.h"
 #include "core/Windows1252.h"
 #include "ui/pictures/AnswerGridPicture.h"
@@ -38,17 +40,24 @@ std::filesystem::path makeFolder()
     return pattern;
 }
 
+// A results file of `lines` lines (the header and records) in a new folder.
+std::filesystem::path makeResultsFile(long lines)
+{
+    const std::filesystem::path file = makeFolder() / "Résultats.txt";
+    const std::string line = toWindows1252(RecordLine) + "\r\n";
+    std::ofstream out(file, std::ios::binary);
+    out << toWindows1252(ResultsLog::Header) << "\r\n";
+    for (long i = 1; i < lines; ++i)
+        out << line;
+    out.close();
+    ::sync(); // the log was written long ago: nothing of it is waiting to reach the disk
+    return file;
+}
+
 void appendRecord(benchmark::State &state)
 {
-    const std::filesystem::path folder = makeFolder();
-    const std::filesystem::path file = folder / "Résultats.txt";
-    {
-        const std::string line = toWindows1252(RecordLine) + "\r\n";
-        std::ofstream out(file, std::ios::binary);
-        out << toWindows1252(ResultsLog::Header) << "\r\n";
-        for (long i = 1; i < state.range(0); ++i)
-            out << line;
-    }
+    const std::filesystem::path file = makeResultsFile(state.range(0));
+    const std::filesystem::path folder = file.parent_path();
     ResultsLog log(file);
     for (auto _ : state) {
         if (log.append(RecordLine))
@@ -109,6 +118,20 @@ int printColdDrawing()
     return 0;
 }
 
+// The trainer appends once per series: the first append in a fresh process, as it is.
+int printColdAppend(long lines)
+{
+    const std::filesystem::path file = makeResultsFile(lines);
+    ResultsLog log(file);
+    const double append = coldMilliseconds([&log] {
+        if (log.append(RecordLine))
+            std::abort();
+    });
+    std::filesystem::remove_all(file.parent_path());
+    std::printf("append %.3f\n", append);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -118,6 +141,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--cold") == 0)
         return printColdDrawing();
+    if (argc > 2 && std::strcmp(argv[1], "--cold-append") == 0)
+        return printColdAppend(std::atol(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

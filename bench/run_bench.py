@@ -83,7 +83,8 @@ class Launch:
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
-        self.watcher = subprocess.Popen([mapwatch, TITLE, program], env=env, stdout=subprocess.PIPE,
+        command = list(program) if isinstance(program, (list, tuple)) else [program]
+        self.watcher = subprocess.Popen([mapwatch, TITLE, *command], env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True)
         self.mapped = self.pid = None
         # The watcher prints both lines at once, when the window maps.
