@@ -3,6 +3,7 @@
 #include <RtMidi.h>
 
 #include <dlfcn.h>
+#include <jack/jack.h>
 
 #include <iostream>
 #include <streambuf>
@@ -55,6 +56,21 @@ void quietJack()
             set(discardJackMessage);
 }
 
+// Whether a JACK server answers. RtMidi's JACK client keeps its buffers when none does
+// (they are never freed), so it is only made when one answers.
+bool jackServerAnswers()
+{
+    const auto open = reinterpret_cast<decltype(&jack_client_open)>(dlsym(RTLD_DEFAULT, "jack_client_open"));
+    const auto close = reinterpret_cast<decltype(&jack_client_close)>(dlsym(RTLD_DEFAULT, "jack_client_close"));
+    if (!open || !close)
+        return false;
+    jack_client_t *client = open(ClientName, JackNoStartServer, nullptr);
+    if (!client)
+        return false;
+    close(client);
+    return true;
+}
+
 // RtMidi reports through this callback instead of printing or throwing once it is set;
 // userData is the port's failure flag. Debugging notes are no failure.
 void recordError(RtMidiError::Type type, const std::string &, void *failed)
@@ -77,6 +93,8 @@ std::unique_ptr<RtMidiOut> makeClient(RtMidiPort::Api api, bool &failed)
     snd_lib_error_set_handler(discardAlsaError);
 #endif
     quietJack();
+    if (api == RtMidiPort::Api::Jack && !jackServerAnswers())
+        return nullptr;
     const QuietCerr quiet;
     try {
         auto out = std::make_unique<RtMidiOut>(rtMidiApi(api), ClientName);
