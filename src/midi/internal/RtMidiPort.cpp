@@ -28,7 +28,7 @@ void discardAlsaError(const char *, int, const char *, int, const char *, ...) {
 #endif
 
 // Swallows what RtMidi prints to std::cerr while a client is made: its constructor reports
-// a missing ALSA sequencer or JACK server there before an error callback can be set.
+// a missing ALSA sequencer there before an error callback can be set.
 class QuietCerr {
 public:
     QuietCerr() : m_previous(std::cerr.rdbuf(&m_null)) {}

@@ -34,9 +34,10 @@ public:
     // name, or more than one, contains it (and for an empty wanted name).
     static std::optional<std::size_t> matchPort(const std::vector<std::string> &names, const std::string &wanted);
 
-    // The bytes of a packed short message (status in the low byte): three for the channel
-    // messages with two data bytes, two for program change and channel pressure. Empty
-    // for anything that is not a channel message.
+    // The bytes of a packed short message (status in the low byte, data bytes cut to
+    // 7 bits, the top byte ignored): three for the channel messages with two data bytes,
+    // two for program change and channel pressure. Empty for anything that is not a
+    // channel message.
     static std::vector<unsigned char> unpackShortMessage(std::uint32_t message);
 
     // Every output port that the ALSA sequencer and a running JACK server list, each as
