@@ -171,7 +171,7 @@ def memory(session, mapwatch, trainer, floor_synth, fastsleep):
 # ---------------------------------------------------------------- the other figures
 
 def note_timing(build):
-    out = subprocess.run([build.path("bench", "accords_bench_note_timing")], capture_output=True,
+    out = subprocess.run([build.path("bench", "accords_bench_note_timing"), "--deadlines"], capture_output=True,
                          text=True, check=True).stdout
     figures = {}
     for line in out.splitlines():
@@ -215,12 +215,17 @@ def micro(build):
             name = b["run_name"]
             scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
             medians[name] = b["real_time"] * scale
+    cold_appends = []
+    for lines in (1000, 10000, 100000):
+        runs = [float(subprocess.run([exe, "--cold-append", str(lines)], capture_output=True, text=True, check=True,
+                                     env=env).stdout.split()[1]) for _ in range(3)]
+        cold_appends.append(statistics.median(runs))
     colds = []
     for _ in range(5):
         out = subprocess.run([exe, "--cold"], capture_output=True, text=True, check=True, env=env).stdout
         colds.append({k: float(v) for k, v in (line.split() for line in out.splitlines())})
     cold = {k: statistics.median(c[k] for c in colds) for k in colds[0]}
-    return medians, cold
+    return medians, cold, cold_appends
 
 
 # ---------------------------------------------------------------- the table
@@ -248,6 +253,8 @@ def main():
     floor_window = build.path("bench", "accords_floor_window")
     floor_synth = build.path("bench", "accords_floor_synth_window")
     fastsleep = build.path("bench", "libaccords_bench_fastsleep.so")
+    variant = build.path("bench", "accords_bench_startup_variant")
+    synth_startup = build.path("bench", "accords_bench_synth_startup")
     rows = []
     notes = []
 
@@ -276,6 +283,23 @@ def main():
             notes.append("start-up runs (ms): bare " + ", ".join(f"{t:.0f}" for t in bare_all)
                          + "; synth " + ", ".join(f"{t:.0f}" for t in synth_all)
                          + "; trainer " + ", ".join(f"{t:.0f}" for t in mine_all))
+            # What was tried for the moonshot, each timed in this run like the trainer.
+            for flags, what in ((["--on-demand"], "samples loaded on demand"),
+                                (["--parallel"], "synth made while the window is built"),
+                                (["--parallel", "--on-demand"], "both")):
+                tried, _ = startup_times(session, mapwatch, [variant, *flags])
+                row(f"1t. tried: {what}", f"{tried:.1f} ms", "-",
+                    f"{tried / synth:.2f} x floor 2, {tried - bare:+.1f} ms from floor 1, "
+                    f"{tried - mine:+.1f} ms against the trainer", None)
+            phases = subprocess.run([synth_startup], env=dict(os.environ, **pulse_env), capture_output=True,
+                                    text=True).stdout.split("\n")
+            phase = {tuple(p.split()[:2]): p.split()[2] for p in phases if len(p.split()) == 3}
+            if phase:
+                row("1p. FluidSynth phases, all samples / on demand", " / ".join(
+                    phase.get((mode, "soundfont"), "?") for mode in ("preloaded", "on-demand")) + " ms soundfont",
+                    "-", "synth " + phase.get(("preloaded", "synth"), "?") + " ms, audio driver "
+                    + phase.get(("preloaded", "driver"), "?") + " ms, first note "
+                    + phase.get(("on-demand", "first-note"), "?") + " ms (on demand); medians of 7", None)
 
             floor_mb, started, after20, after200, asked = memory(session, mapwatch, trainer, floor_synth,
                                                                  fastsleep)
@@ -288,7 +312,7 @@ def main():
         if pulse is not None:
             pulse.__exit__(None, None, None)
 
-    print("run_bench: note timing (about 20 s)", file=sys.stderr)
+    print("run_bench: note timing (about a minute)", file=sys.stderr)
     timing = note_timing(build)
     for what in ("arpeggio", "block"):
         idle, busy = timing[(what, "idle")], timing[(what, "busy")]
@@ -296,6 +320,11 @@ def main():
         row(f"3. {label}, worst deviation idle / cores busy", f"{idle[0]:.2f} / {busy[0]:.2f} ms", "<= 2 ms",
             f"ideal instants from the call; medians {idle[1]:.2f} / {busy[1]:.2f} ms",
             max(idle[0], busy[0]) <= 2)
+    for what, label in (("arpeggio-deadline", "waits to deadlines"),
+                        ("arpeggio-deadline-spin", "deadlines, last 1 ms spun")):
+        idle, busy = timing[(what, "idle")], timing[(what, "busy")]
+        row(f"3t. tried: arpeggio with {label}", f"{idle[0]:.2f} / {busy[0]:.2f} ms", "<= 2 ms",
+            f"medians {idle[1]:.2f} / {busy[1]:.2f} ms", max(idle[0], busy[0]) <= 2)
 
     print("run_bench: sound latency (about a minute)", file=sys.stderr)
     latency, failure, period = sound_latency(build)
@@ -309,15 +338,20 @@ def main():
         row("4. dropouts in a held 3 s chord, cores busy", f"{dropouts}", "0", f"{runs} runs", dropouts == 0)
 
     print("run_bench: results log and drawing", file=sys.stderr)
-    medians, cold = micro(build)
+    medians, cold, cold_appends = micro(build)
     sizes = [1000, 10000, 100000]
     appends = [medians[f"appendRecord/{n}/iterations:10/repeats:5/real_time"]
                if f"appendRecord/{n}/iterations:10/repeats:5/real_time" in medians
                else next(v for k, v in medians.items() if k.startswith(f"appendRecord/{n}/"))
                for n in sizes]
-    row("5. append one record (flushed) to 1k / 10k / 100k lines",
-        " / ".join(f"{a:.2f}" for a in appends) + " ms", "<= 50 ms at 100k",
-        f"growth x{appends[2] / appends[1]:.1f} per x10 lines (10k -> 100k)", appends[2] <= 50)
+    row("5. append one record (flushed), first in a process, 1k / 10k / 100k lines",
+        " / ".join(f"{a:.1f}" for a in cold_appends) + " ms", "<= 50 ms at 100k",
+        f"growth x{cold_appends[1] / cold_appends[0]:.1f}, x{cold_appends[2] / cold_appends[1]:.1f} per x10 lines; "
+        "median of 3 fresh processes", cold_appends[2] <= 50)
+    row("5. the same, repeated in one process (warm allocator)",
+        " / ".join(f"{a:.1f}" for a in appends) + " ms", "<= 50 ms at 100k",
+        f"growth x{appends[1] / appends[0]:.1f}, x{appends[2] / appends[1]:.1f} per x10 lines; "
+        "median of 5 x 10 appends", appends[2] <= 50)
     steady = sum(v for k, v in medians.items() if k.split("/")[0] in ("drawGrid", "drawGlyphs", "drawIcon"))
     cold_total = sum(cold.values())
     row("6. draw grid + glyphs + icon, first time in a process",
