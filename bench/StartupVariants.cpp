@@ -27,9 +27,28 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
+
+namespace {
+
+// With ACCORDS_BENCH_TRACE set, the milestones of the start-up go to stderr, in ms from
+// the start of main.
+const auto mainStarted = std::chrono::steady_clock::now();
+void milestone(const char *what)
+{
+    static const bool trace = std::getenv("ACCORDS_BENCH_TRACE") != nullptr;
+    if (trace)
+        std::fprintf(stderr, "%8.2f %s\n",
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStarted).count(),
+                     what);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,7 +63,10 @@ int main(int argc, char **argv)
         FluidSynthPort::Options options;
         if (onDemand)
             options.intSettings["synth.dynamic-sample-loading"] = 1;
-        return std::make_unique<FluidSynthPort>(options);
+        milestone("port: start");
+        auto port = std::make_unique<FluidSynthPort>(options);
+        milestone("port: ready");
+        return port;
     };
     std::future<std::unique_ptr<OutputPort>> portReady;
     if (parallel)
@@ -52,7 +74,9 @@ int main(int argc, char **argv)
 
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
+    milestone("main");
     QApplication application(argc, argv);
+    milestone("QApplication made");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     installFontSubstitutions();
 
@@ -66,16 +90,20 @@ int main(int argc, char **argv)
     std::unique_ptr<TForm1> form;
     if (parallel) {
         form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        milestone("window built");
         port = portReady.get();
+        milestone("port taken");
         midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
     } else {
         port = makePort();
         midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
         form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        milestone("window built");
     }
     Midi = midi.get();
     form->centreOnScreen();
     form->show();
+    milestone("shown");
     const int exitCode = QApplication::exec();
     Midi->Close();
     Midi = nullptr;
