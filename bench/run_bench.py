@@ -204,6 +204,38 @@ def sound_latency(build):
     return (statistics.median(latencies), max(latencies), sum(dropouts), len(latencies)), "", period
 
 
+def file_driver_latency(build, period, runs=4):
+    """Where PulseAudio cannot start: FluidSynth's real-time file driver, with both cores
+    busy. The driver renders one period per timer tick until the helper closes it, 3.2 s
+    after the chord's note on (a 3 s chord, then 200 ms), so the recording's last frame
+    stands for that instant and its first sound is timed back from there."""
+    import tempfile
+    import pitches
+    helper = build.path("tests", "midi", "accords_midi_play")
+    loads = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(2)]
+    latencies, gaps = [], 0
+    try:
+        for _ in range(runs):
+            with tempfile.TemporaryDirectory(prefix="accords-bench-") as folder:
+                wav = os.path.join(folder, "played.wav")
+                subprocess.run(
+                    [helper, "--driver", "file", "--set", f"audio.file.name={wav}",
+                     "--setint", f"audio.period-size={period}", "wait", "700", "block", "526467", "3000", "wait", "200"],
+                    stdout=subprocess.DEVNULL, timeout=20, check=True)
+                frames, rate = pitches.read_wav(wav)
+                onset = pitches.first_sound(pitches.mono(frames))
+                if onset is None:
+                    continue
+                latencies.append((3.2 - (len(frames) - onset) / rate) * 1000)
+                gaps += len(pitches.dropouts(frames[onset: onset + int(2.9 * rate)]))
+    finally:
+        for load in loads:
+            load.kill()
+    if not latencies:
+        return None
+    return statistics.median(latencies), max(latencies), gaps, len(latencies)
+
+
 def micro(build):
     exe = build.path("bench", "accords_bench_micro")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -329,7 +361,16 @@ def main():
     print("run_bench: sound latency (about a minute)", file=sys.stderr)
     latency, failure, period = sound_latency(build)
     if latency is None:
-        row("4. sound latency and dropouts", "not measured", "<= 25 ms, no dropout", failure.strip()[-200:], None)
+        notes.append("PulseAudio could not start for the latency tool: " + failure.strip()[-300:])
+        latency = file_driver_latency(build, period or 1024)
+        if latency is None:
+            row("4. sound latency and dropouts", "not measured", "<= 25 ms, no dropout", "no sound", None)
+        else:
+            median, worst, dropouts, runs = latency
+            row("4. note-on to first sound, cores busy (FluidSynth file driver: no PulseAudio here)",
+                f"{median:.1f} ms (worst {worst:.1f})", "<= 25 ms",
+                f"{runs} runs, period {period} frames; timed back from the recording's end, to one period", worst <= 25)
+            row("4. dropouts in a held 3 s chord, cores busy", f"{dropouts}", "0", f"{runs} runs", dropouts == 0)
     else:
         median, worst, dropouts, runs = latency
         row("4. note-on to first sound, cores busy (PulseAudio null sink)",
