@@ -4,15 +4,24 @@
 //   accords_bench_micro [benchmark options]   the benchmarks
 //   accords_bench_micro --cold                the first drawing of each picture in a fresh
 //                                             process (fonts and caches still cold), in ms
+//   accords_bench_micro --cold-window         the fonts' first use and the window's
+//                                             construction in a fresh process, in ms
 //   accords_bench_micro --cold-append LINES   the first append in a fresh process to a
 //                                             file of LINES lines, in ms
+#include "core/Clock.h"
+#include "core/RandomSource.h"
+#include "core/RegionalSettings.h"
 #include "core/ResultsLog.h"
+#include "core/TrainerState.h"
 #include "core/Windows1252.h"
+#include "ui/Fonts.h"
+#include "ui/TForm1.h"
 #include "ui/pictures/AnswerGridPicture.h"
 #include "ui/pictures/ButtonGlyphs.h"
 #include "ui/pictures/ProgramIcon.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -132,6 +142,29 @@ int printColdAppend(long lines)
     return 0;
 }
 
+// The window's construction in a fresh process: the fonts' first use, then the window.
+int printColdWindow()
+{
+    const double fonts = coldMilliseconds([] {
+        installFontSubstitutions();
+        benchmark::DoNotOptimize(QFontMetrics(labelFont()).horizontalAdvance(QStringLiteral("Questions: 0")));
+        benchmark::DoNotOptimize(QFontMetrics(titleFont()).horizontalAdvance(QStringLiteral("Accords")));
+        benchmark::DoNotOptimize(QFontMetrics(windowFont()).horizontalAdvance(QStringLiteral("Paramètres")));
+    });
+    TrainerState state;
+    SystemClock clock;
+    RandomSource random(1);
+    ResultsLog log(std::filesystem::temp_directory_path() / "accords-bench-unused" / "Résultats.txt");
+    std::unique_ptr<TForm1> form;
+    const double window = coldMilliseconds(
+        [&] { form = std::make_unique<TForm1>(state, clock, random, log, RegionalSettings::french()); });
+    std::unique_ptr<TForm1> second;
+    const double again = coldMilliseconds(
+        [&] { second = std::make_unique<TForm1>(state, clock, random, log, RegionalSettings::french()); });
+    std::printf("fonts %.3f\nwindow %.3f\nsecond-window %.3f\n", fonts, window, again);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,6 +174,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--cold") == 0)
         return printColdDrawing();
+    if (argc > 1 && std::strcmp(argv[1], "--cold-window") == 0)
+        return printColdWindow();
     if (argc > 2 && std::strcmp(argv[1], "--cold-append") == 0)
         return printColdAppend(std::atol(argv[2]));
     benchmark::Initialize(&argc, argv);
