@@ -34,4 +34,21 @@ std::string withCrLfLineEnds(std::string_view bytes)
     return text;
 }
 
+bool endsEveryLineWithCrLf(std::string_view bytes)
+{
+    if (bytes.empty())
+        return true;
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
+        return false;
+    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n')
+            return false;
+    }
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        if (lf == 0 || bytes[lf - 1] != '\r')
+            return false;
+    }
+    return true;
+}
+
 } // namespace accords

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,17 @@ namespace accords {
 template<typename Visit>
 void forEachLine(std::string_view bytes, Visit &&visit)
 {
+    // Two cursors, one on the next CR and one on the next LF: each byte is looked at once
+    // (find_first_of with two characters is far slower on long files).
+    std::size_t nextCr = bytes.find('\r');
+    std::size_t nextLf = bytes.find('\n');
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (nextCr < start)
+            nextCr = bytes.find('\r', start);
+        if (nextLf < start)
+            nextLf = bytes.find('\n', start);
+        const std::size_t end = std::min(nextCr, nextLf);
         if (end == std::string_view::npos) {
             visit(bytes.substr(start));
             return;
@@ -32,5 +41,9 @@ std::string joinLinesCrLf(const std::vector<std::string> &lines);
 
 // joinLinesCrLf(splitLines(bytes)) in one pass.
 std::string withCrLfLineEnds(std::string_view bytes);
+
+// Whether withCrLfLineEnds(bytes) would give the bytes back unchanged: every CR is followed
+// by LF, every LF follows a CR, and the text is empty or ends with CR LF.
+bool endsEveryLineWithCrLf(std::string_view bytes);
 
 } // namespace accords

@@ -120,6 +120,13 @@ private:
         std::string old;
         if (!readAll(file.get(), held.st_size, old))
             return Outcome::CannotOpen;
+
+        // The lock is held until the record is in place.
+        if (endsEveryLineWithCrLf(old)) {
+            // Rewriting would give every old byte back as it is: the record only needs
+            // appending, which leaves the old bytes untouched whatever happens.
+            return appendInPlace(record, static_cast<off_t>(old.size()));
+        }
         std::string content = withCrLfLineEnds(old);
         old = std::string();
         content += record;
@@ -131,8 +138,24 @@ private:
             if (probe.get() < 0)
                 return Outcome::CannotCreate;
         }
-        // The lock is held until the new file has taken the old one's place.
         return install(content, held.st_mode & 07777);
+    }
+
+    // Appends the record and flushes it; on any failure the file is cut back to its old
+    // length, so it holds exactly its old bytes again.
+    Outcome appendInPlace(const std::string &record, off_t oldLength)
+    {
+        Descriptor out(m_files, m_files.open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        if (out.get() < 0)
+            return Outcome::CannotCreate;
+        const bool written = writeAll(out.get(), record + "\r\n") && m_files.fsync(out.get()) == 0;
+        if (out.release() && written)
+            return Outcome::Done;
+
+        Descriptor undo(m_files, m_files.open(m_path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (undo.get() >= 0 && m_files.ftruncate(undo.get(), oldLength) == 0)
+            m_files.fsync(undo.get());
+        return Outcome::WriteError;
     }
 
     bool readAll(int fd, off_t sizeHint, std::string &bytes)

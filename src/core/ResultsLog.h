@@ -11,10 +11,13 @@ namespace accords {
 // The results file: one line per finished series, Windows-1252 text, every line ended by
 // CR LF, the header "Résultat des tests" first when this program created the file.
 //
-// Each append rewrites the whole file without ever putting the earlier lines at risk: the
-// new content goes to a temporary file in the same folder, is flushed to disk and renamed
-// over the old file. An exclusive advisory lock (flock, never waited for) on the results
-// file stands for exclusive use; another program holding it makes the append fail.
+// Each append gives back every earlier line, ended by CR LF, and adds the record last,
+// without ever putting the earlier lines at risk. When the file's lines all end with CR LF
+// already, the record is appended and flushed, and a failure cuts the file back to its old
+// length. Otherwise the whole new content goes to a temporary file in the same folder, is
+// flushed to disk and renamed over the old file. An exclusive advisory lock (flock, never
+// waited for) on the results file stands for exclusive use; another program holding it
+// makes the append fail.
 class ResultsLog {
 public:
     explicit ResultsLog(std::filesystem::path file);

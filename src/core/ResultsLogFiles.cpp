@@ -53,6 +53,11 @@ int ResultsLogFiles::fsync(int fd)
     return ::fsync(fd);
 }
 
+int ResultsLogFiles::ftruncate(int fd, off_t length)
+{
+    return ::ftruncate(fd, length);
+}
+
 int ResultsLogFiles::close(int fd)
 {
     return ::close(fd);

@@ -30,6 +30,8 @@ const std::string HeaderBytes = "R\xE9sultat des tests\r\n";
 // A lone LF and a missing final line end: any rewrite would change these bytes.
 const std::string OldBytes = HeaderBytes + "ancienne ligne\nsans fin";
 const std::string OldBytesRewritten = HeaderBytes + "ancienne ligne\r\nsans fin\r\n";
+// Lines that all end with CR LF already: the record is appended in place.
+const std::string OldCrLfBytes = HeaderBytes + "ancienne ligne\r\n\r\napr\xE8s une ligne vide\r\n";
 const std::string Record = "ligne du 14/03/2024 à 15:07:42";
 const std::string RecordBytes = "ligne du 14/03/2024 \xE0 15:07:42\r\n";
 
@@ -37,13 +39,15 @@ constexpr uid_t Nobody = 65534;
 
 enum class Situation {
     ExistingFile,
+    ExistingCrLfFile,
     MissingFile,
     FolderCannotBeCreated, // a plain file stands where the folder's parent should be
     FolderAtFilePlace,
     ReadOnlyFile,
     ReadOnlyFolder,
     LockedElsewhere,
-    FullTmpfs,
+    FullTmpfs,       // the rewrite's temporary copy does not fit
+    FullTmpfsAppend, // not one more page for the appended record
 };
 
 enum class Fault { None, ReadOnlyFile, ReadOnlyFolder, ShortWrite, SyncFails, CloseFails, RenameFails, ReadFails };
@@ -63,7 +67,7 @@ public:
         if (fault == Fault::ReadOnlyFolder && (flags & O_CREAT) != 0)
             return failWith(EACCES);
         const int fd = ResultsLogFiles::open(path, flags, mode);
-        if (fd >= 0 && (flags & O_CREAT) != 0)
+        if (fd >= 0 && (flags & (O_CREAT | O_APPEND)) != 0)
             m_newFiles.insert(fd);
         return fd;
     }
@@ -113,7 +117,7 @@ private:
         return -1;
     }
 
-    std::set<int> m_newFiles;
+    std::set<int> m_newFiles; // descriptors the record is written through: new files, appends
     bool m_shortWriteDone = false;
 };
 
@@ -177,6 +181,10 @@ protected:
             if (situation == Situation::LockedElsewhere)
                 lockInAnotherProcess();
             break;
+        case Situation::ExistingCrLfFile:
+            fs::create_directory(m_folder);
+            writeBytes(m_file, OldCrLfBytes);
+            break;
         case Situation::MissingFile:
             fs::create_directory(m_folder);
             break;
@@ -189,7 +197,8 @@ protected:
             fs::create_directories(m_file);
             break;
         case Situation::FullTmpfs:
-            fillTinyTmpfs();
+        case Situation::FullTmpfsAppend:
+            fillTinyTmpfs(situation);
             break;
         }
         m_files.logPath = m_file.string();
@@ -217,8 +226,10 @@ protected:
             releaseLock();
             return true;
         case Situation::FullTmpfs:
+        case Situation::FullTmpfsAppend:
             return false;
         case Situation::ExistingFile:
+        case Situation::ExistingCrLfFile:
         case Situation::MissingFile:
             return true;
         }
@@ -293,7 +304,7 @@ private:
         m_locker = -1;
     }
 
-    void fillTinyTmpfs()
+    void fillTinyTmpfs(Situation situation)
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "full disk on a real tmpfs needs root; the injected short write stands for it";
@@ -302,12 +313,31 @@ private:
             GTEST_SKIP() << "cannot mount a 64 KiB tmpfs (" << std::strerror(errno)
                          << "); the injected short write stands for a full disk";
         m_mounted = true;
-        // 40 KB fit in 64 KiB once, not twice: the rewrite runs out of room.
+        const std::string line = "14/03/2024 15:07:42 Reconnaissance auditive d'accords , Accords parfaits\r\n";
+        if (situation == Situation::FullTmpfs) {
+            // 40 KB fit in 64 KiB once, not twice: the rewrite runs out of room. The lone LF
+            // makes it a rewrite rather than an append.
+            std::string old = HeaderBytes + "ligne finie par LF seul\n";
+            while (old.size() < 40000)
+                old += line;
+            writeBytes(m_file, old);
+            ASSERT_EQ(readBytes(m_file), old);
+            return;
+        }
+        // Two full pages of lines, then a second file takes every page left: the record
+        // would need a page of its own.
         std::string old = HeaderBytes;
-        while (old.size() < 40000)
-            old += "14/03/2024 15:07:42 Reconnaissance auditive d'accords , Accords parfaits\r\n";
+        while (old.size() + line.size() <= 8192 - 2)
+            old += line;
+        old += std::string(8192 - 2 - old.size(), 'x') + "\r\n";
         writeBytes(m_file, old);
         ASSERT_EQ(readBytes(m_file), old);
+        const int ballast = ::open((m_folder / "lest").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(ballast, 0);
+        const std::string page(4096, 'z');
+        while (::write(ballast, page.data(), page.size()) > 0) {
+        }
+        ::close(ballast);
     }
 
     // Runs the append in a child process that has dropped root, so permissions count.
@@ -387,7 +417,10 @@ TEST_P(ResultsLogFailures, OldFileKeptAndNothingLeftBehind)
     if (!undo(c.situation))
         return;
     ASSERT_EQ(ResultsLog(m_file, m_files).append(Record), std::nullopt);
-    EXPECT_EQ(readBytes(m_file), (hadOldFile ? OldBytesRewritten : HeaderBytes) + RecordBytes);
+    const std::string old = c.situation == Situation::ExistingCrLfFile ? OldCrLfBytes
+                            : hadOldFile                               ? OldBytesRewritten
+                                                                       : HeaderBytes;
+    EXPECT_EQ(readBytes(m_file), old + RecordBytes);
     EXPECT_EQ(fs::directory_iterator(m_folder)->path().filename(), m_file.filename());
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }
@@ -410,7 +443,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FlushToDiskFails", Situation::ExistingFile, Fault::SyncFails, Failure::WriteError},
         FailureCase{"CloseReportsLostData", Situation::ExistingFile, Fault::CloseFails, Failure::WriteError},
         FailureCase{"RenameFails", Situation::ExistingFile, Fault::RenameFails, Failure::CannotCreate},
-        FailureCase{"ReadFails", Situation::ExistingFile, Fault::ReadFails, Failure::CannotOpen}),
+        FailureCase{"ReadFails", Situation::ExistingFile, Fault::ReadFails, Failure::CannotOpen},
+        // The same failures where the record is appended to lines that end with CR LF.
+        FailureCase{"AppendReadOnlyFileInjected", Situation::ExistingCrLfFile, Fault::ReadOnlyFile,
+                    Failure::CannotCreate},
+        FailureCase{"AppendFullDiskTinyTmpfs", Situation::FullTmpfsAppend, Fault::None, Failure::WriteError},
+        FailureCase{"AppendShortWrite", Situation::ExistingCrLfFile, Fault::ShortWrite, Failure::WriteError},
+        FailureCase{"AppendFlushToDiskFails", Situation::ExistingCrLfFile, Fault::SyncFails, Failure::WriteError},
+        FailureCase{"AppendCloseReportsLostData", Situation::ExistingCrLfFile, Fault::CloseFails,
+                    Failure::WriteError},
+        FailureCase{"AppendReadFails", Situation::ExistingCrLfFile, Fault::ReadFails, Failure::CannotOpen}),
     [](const ::testing::TestParamInfo<FailureCase> &caseInfo) { return std::string(caseInfo.param.name); });
 
 } // namespace
