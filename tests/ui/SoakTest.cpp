@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -45,7 +47,7 @@ const std::vector<std::string> FailureJingle = {"on 34", "off 34", "on 33", "off
 // next append.
 class FlakyFiles final : public ResultsLogFiles {
 public:
-    enum class Failure { None, Lock, Write, Flush, Rename };
+    enum class Failure { None, Lock, Write, Flush, ReadOnly };
 
     void arm(Failure failure) { m_failure = failure; }
     void disarm() { m_failure = Failure::None; }
@@ -59,9 +61,10 @@ public:
         return m_failure == Failure::Write ? fail(ENOSPC) : ResultsLogFiles::write(fd, buffer, size);
     }
     int fsync(int fd) override { return m_failure == Failure::Flush ? fail(EIO) : ResultsLogFiles::fsync(fd); }
-    int rename(const char *from, const char *to) override
+    int open(const char *path, int flags, mode_t mode) override
     {
-        return m_failure == Failure::Rename ? fail(EACCES) : ResultsLogFiles::rename(from, to);
+        const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+        return m_failure == Failure::ReadOnly && writing ? fail(EACCES) : ResultsLogFiles::open(path, flags, mode);
     }
 
 private:
