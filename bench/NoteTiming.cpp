@@ -4,6 +4,7 @@
 //   <case> <load> worst <ms> median <ms>
 // With --all, each play's signed deviations (ms, message by message) come first. With
 // --deadlines (last), two variants of the arpeggio that wait to deadlines are measured too.
+#include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/Sleep.h"
 #include "midi/OutputPort.h"
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
     verbose = argc > 1 && std::string(argv[1]) == "--all";
     TimestampingPort port;
     RandomSource random(1);
-    TMidi midi(port, sleepForReal, random, [] {});
+    TMidi midi(port, PacedSleep(), random, [] {}); // the program's own wait
     port.take();
     const bool experiments = argc > 1 && std::string(argv[argc - 1]) == "--deadlines";
     measure(midi, port, "idle");

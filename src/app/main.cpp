@@ -3,9 +3,9 @@
 // the window is destroyed.
 #include "core/Clock.h"
 #include "core/CommandLine.h"
+#include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
-#include "core/Sleep.h"
 #include "core/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     RandomSource random(RandomSource::seedFromClock());
 
     std::unique_ptr<OutputPort> port = makeOutputPort(options.midiPort, options.soundfont);
-    auto midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
+    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
 
     TrainerState state;

@@ -36,19 +36,34 @@ std::string withCrLfLineEnds(std::string_view bytes)
 
 bool endsEveryLineWithCrLf(std::string_view bytes)
 {
-    if (bytes.empty())
-        return true;
-    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
-        return false;
-    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
-        if (cr + 1 >= bytes.size() || bytes[cr + 1] != '\n')
-            return false;
+    CrLfCheck check;
+    check.feed(bytes);
+    return check.allLinesEndWithCrLf();
+}
+
+void CrLfCheck::feed(std::string_view piece)
+{
+    if (!m_crLfOnly || piece.empty())
+        return;
+    const bool afterCr = !m_empty && m_last == '\r';
+    if (afterCr && piece.front() != '\n') {
+        m_crLfOnly = false;
+        return;
     }
-    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
-        if (lf == 0 || bytes[lf - 1] != '\r')
-            return false;
+    for (std::size_t cr = piece.find('\r'); cr != std::string_view::npos; cr = piece.find('\r', cr + 1)) {
+        if (cr + 1 < piece.size() && piece[cr + 1] != '\n') {
+            m_crLfOnly = false;
+            return;
+        }
     }
-    return true;
+    for (std::size_t lf = piece.find('\n'); lf != std::string_view::npos; lf = piece.find('\n', lf + 1)) {
+        if (lf == 0 ? !afterCr : piece[lf - 1] != '\r') {
+            m_crLfOnly = false;
+            return;
+        }
+    }
+    m_empty = false;
+    m_last = piece.back();
 }
 
 } // namespace accords

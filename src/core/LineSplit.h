@@ -46,4 +46,16 @@ std::string withCrLfLineEnds(std::string_view bytes);
 // by LF, every LF follows a CR, and the text is empty or ends with CR LF.
 bool endsEveryLineWithCrLf(std::string_view bytes);
 
+// The same question for a text read in pieces, without holding it whole.
+class CrLfCheck {
+public:
+    void feed(std::string_view piece);
+    bool allLinesEndWithCrLf() const { return m_crLfOnly && (m_empty || m_last == '\n'); }
+
+private:
+    bool m_crLfOnly = true;
+    bool m_empty = true;
+    char m_last = 0;
+};
+
 } // namespace accords

@@ -117,16 +117,23 @@ private:
         if (!S_ISREG(held.st_mode))
             return Outcome::CannotCreate;
 
-        std::string old;
-        if (!readAll(file.get(), held.st_size, old))
+        // The lock is held until the record is in place. A first pass reads the file in
+        // pieces to see whether its lines all end with CR LF already: rewriting would then
+        // give every old byte back as it is, and the record only needs appending, which
+        // leaves the old bytes untouched whatever happens.
+        CrLfCheck check;
+        off_t length = 0;
+        if (!readPieces(file.get(), [&](std::string_view piece) {
+                check.feed(piece);
+                length += static_cast<off_t>(piece.size());
+            }))
             return Outcome::CannotOpen;
+        if (check.allLinesEndWithCrLf())
+            return appendInPlace(record, length);
 
-        // The lock is held until the record is in place.
-        if (endsEveryLineWithCrLf(old)) {
-            // Rewriting would give every old byte back as it is: the record only needs
-            // appending, which leaves the old bytes untouched whatever happens.
-            return appendInPlace(record, static_cast<off_t>(old.size()));
-        }
+        std::string old;
+        if (m_files.lseek(file.get(), 0, SEEK_SET) != 0 || !readAll(file.get(), held.st_size, old))
+            return Outcome::CannotOpen;
         std::string content = withCrLfLineEnds(old);
         old = std::string();
         content += record;
@@ -158,10 +165,10 @@ private:
         return Outcome::WriteError;
     }
 
-    bool readAll(int fd, off_t sizeHint, std::string &bytes)
+    // Reads from the descriptor's position to the end, handing each piece to `take`.
+    template<typename Take>
+    bool readPieces(int fd, Take &&take)
     {
-        if (sizeHint > 0)
-            bytes.reserve(static_cast<std::size_t>(sizeHint));
         std::string chunk(ReadChunk, '\0');
         for (;;) {
             const ssize_t n = m_files.read(fd, chunk.data(), chunk.size());
@@ -172,8 +179,15 @@ private:
             }
             if (n == 0)
                 return true;
-            bytes.append(chunk, 0, static_cast<std::size_t>(n));
+            take(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
         }
+    }
+
+    bool readAll(int fd, off_t sizeHint, std::string &bytes)
+    {
+        if (sizeHint > 0)
+            bytes.reserve(static_cast<std::size_t>(sizeHint));
+        return readPieces(fd, [&bytes](std::string_view piece) { bytes.append(piece); });
     }
 
     bool writeAll(int fd, const std::string &content)

@@ -38,6 +38,11 @@ ssize_t ResultsLogFiles::read(int fd, void *buffer, std::size_t size)
     return ::read(fd, buffer, size);
 }
 
+off_t ResultsLogFiles::lseek(int fd, off_t offset, int whence)
+{
+    return ::lseek(fd, offset, whence);
+}
+
 ssize_t ResultsLogFiles::write(int fd, const void *buffer, std::size_t size)
 {
     return ::write(fd, buffer, size);

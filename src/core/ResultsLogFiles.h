@@ -20,6 +20,7 @@ public:
     virtual int flock(int fd, int operation);
     virtual int fstat(int fd, struct ::stat *status);
     virtual ssize_t read(int fd, void *buffer, std::size_t size);
+    virtual off_t lseek(int fd, off_t offset, int whence);
     virtual ssize_t write(int fd, const void *buffer, std::size_t size);
     virtual int fchmod(int fd, mode_t mode);
     virtual int fsync(int fd);
