@@ -1,27 +1,15 @@
+#include "ResultsLogTestSupport.h"
+
 #include "core/RecordLine.h"
 
 #include <gtest/gtest.h>
 
 using namespace accords;
+using namespace accords::testfiles;
 
 namespace {
 
 const LocalDateTime WrittenAt{2024, 3, 14, 15, 7, 42, 0};
-
-TrainerState workedExampleSeries()
-{
-    TrainerState state;
-    state.Category = 1;
-    state.PositionMode = 1;
-    state.Arpeggiated = true;
-    state.QuestionCount = 9;
-    state.CorrectCount = 8;
-    state.WrongCount = 3;
-    state.AbandonCount = 1;
-    state.TotalReflection = 61;
-    state.Mark = 13.3333333333285;
-    return state;
-}
 
 bool endsWith(const std::string &text, const std::string &end)
 {

@@ -18,21 +18,6 @@ namespace {
 
 const std::string HeaderBytes = "R\xE9sultat des tests\r\n";
 
-TrainerState workedExampleSeries()
-{
-    TrainerState state;
-    state.Category = 1;
-    state.PositionMode = 1;
-    state.Arpeggiated = true;
-    state.QuestionCount = 9;
-    state.CorrectCount = 8;
-    state.WrongCount = 3;
-    state.AbandonCount = 1;
-    state.TotalReflection = 61;
-    state.Mark = 13.3333333333285;
-    return state;
-}
-
 std::vector<std::string> folderEntries(const fs::path &folder)
 {
     std::vector<std::string> names;

@@ -1,6 +1,8 @@
 #pragma once
 
-// Small file helpers shared by the results-log tests.
+// The worked example's series and small file helpers shared by the results-log tests.
+
+#include "core/TrainerState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,23 @@
 namespace accords::testfiles {
 
 namespace fs = std::filesystem;
+
+// Category 1, close positions, arpeggiated: 9 questions, 8 right, 3 wrong presses, 1 given
+// up, 61 s of reflection and the stored mark of 160 / 12.
+inline TrainerState workedExampleSeries()
+{
+    TrainerState state;
+    state.Category = 1;
+    state.PositionMode = 1;
+    state.Arpeggiated = true;
+    state.QuestionCount = 9;
+    state.CorrectCount = 8;
+    state.WrongCount = 3;
+    state.AbandonCount = 1;
+    state.TotalReflection = 61;
+    state.Mark = 13.3333333333285;
+    return state;
+}
 
 inline std::string readBytes(const fs::path &file)
 {

@@ -7,6 +7,8 @@
 // Prints "port NAME" with the full name of the port once it is open. Exits with 3 when the
 // port has no output or does not open.
 
+#include "PlayActions.h"
+
 #include "core/RandomSource.h"
 #include "core/Sleep.h"
 #include "midi/TMidi.h"
@@ -39,24 +41,7 @@ int main(int argc, char **argv)
     std::printf("port %s\n", port.portName().c_str());
     std::fflush(stdout);
 
-    int status = 0;
-    for (std::size_t i = 0; i < actions.size() && status == 0; ++i) {
-        const std::string &action = actions[i];
-        if ((action == "block" || action == "arpeggio") && i + 2 < actions.size()) {
-            const std::string notes = actions[i + 1];
-            const int milliseconds = std::atoi(actions[i + 2].c_str());
-            i += 2;
-            if (action == "block")
-                midi.PlayBlock(notes, milliseconds);
-            else
-                midi.PlayArpeggio(notes, milliseconds);
-        } else if (action == "wait" && i + 1 < actions.size()) {
-            sleepForReal(std::atoi(actions[++i].c_str()));
-        } else {
-            std::fprintf(stderr, "accords_midi_play_external: cannot read the action %s\n", action.c_str());
-            status = 2;
-        }
-    }
+    int status = sound::playActions(midi, actions, false) ? 0 : 2;
     if (midi.Close() != 0 && status == 0)
         status = 4;
     return status;

@@ -7,6 +7,8 @@
 // Prints "driver NAME" once the output is open, and "start ACTION SECONDS" on the monotonic
 // clock just before each play action. Exits with 3 when there is no output.
 
+#include "PlayActions.h"
+
 #include "core/RandomSource.h"
 #include "core/Sleep.h"
 #include "midi/TMidi.h"
@@ -14,18 +16,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-double monotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 int usage()
 {
@@ -83,25 +77,7 @@ int main(int argc, char **argv)
     std::printf("driver %s\n", port.audioDriver().c_str());
     std::fflush(stdout);
 
-    int status = 0;
-    for (std::size_t i = 0; i < actions.size() && status == 0; ++i) {
-        const std::string &action = actions[i];
-        if ((action == "block" || action == "arpeggio") && i + 2 < actions.size()) {
-            const std::string notes = actions[i + 1];
-            const int milliseconds = std::atoi(actions[i + 2].c_str());
-            i += 2;
-            std::printf("start %s %.6f\n", action.c_str(), monotonicSeconds());
-            std::fflush(stdout);
-            if (action == "block")
-                midi.PlayBlock(notes, milliseconds);
-            else
-                midi.PlayArpeggio(notes, milliseconds);
-        } else if (action == "wait" && i + 1 < actions.size()) {
-            sleepForReal(std::atoi(actions[++i].c_str()));
-        } else {
-            status = usage();
-        }
-    }
+    const int status = sound::playActions(midi, actions, true) ? 0 : usage();
     midi.Close();
     return status;
 }

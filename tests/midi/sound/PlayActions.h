@@ -1,0 +1,53 @@
+#pragma once
+
+// The actions that the sound tests' helper programs take from their command line:
+// block NOTES MS | arpeggio NOTES MS | wait MS, played through TMidi with real waits.
+
+#include "core/Sleep.h"
+#include "midi/TMidi.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace accords::sound {
+
+inline double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Plays the actions in order; with `printStarts`, prints "start ACTION SECONDS" on the
+// monotonic clock just before each play. False, after naming it on stderr, at the first
+// action that cannot be read.
+inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bool printStarts)
+{
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const std::string &action = actions[i];
+        if ((action == "block" || action == "arpeggio") && i + 2 < actions.size()) {
+            const std::string notes = actions[i + 1];
+            const int milliseconds = std::atoi(actions[i + 2].c_str());
+            i += 2;
+            if (printStarts) {
+                std::printf("start %s %.6f\n", action.c_str(), monotonicSeconds());
+                std::fflush(stdout);
+            }
+            if (action == "block")
+                midi.PlayBlock(notes, milliseconds);
+            else
+                midi.PlayArpeggio(notes, milliseconds);
+        } else if (action == "wait" && i + 1 < actions.size()) {
+            sleepForReal(std::atoi(actions[++i].c_str()));
+        } else {
+            std::fprintf(stderr, "cannot read the action %s\n", action.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace accords::sound
