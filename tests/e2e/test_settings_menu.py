@@ -22,6 +22,13 @@ def wait_for(predicate, timeout=30.0):
     raise TimeoutError(predicate.__doc__)
 
 
+def score_panel(session):
+    """The pixels of the six score labels (window 39..420 x 425..470)."""
+    shot = session.screenshot()
+    wx, wy, _, _ = session.window_geometry()
+    return [shot.pixel(wx + x, wy + y) for y in range(425, 471) for x in range(39, 421)]
+
+
 def menu_window(session):
     """The popup menu's window id once it is visible at its corner."""
     for window in session.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
@@ -39,6 +46,7 @@ def reset_score_with_the_mouse(program):
         session.start()
         session.dismiss_no_device_box()
         session.main_window()
+        fresh_panel = score_panel(session)
         for _ in range(2):
             session.click(*BITBTN1)
             session.click(*BITBTN3)
@@ -69,6 +77,12 @@ def reset_score_with_the_mouse(program):
         wait_for(record_written)
         record = session.results_lines()[1].decode("cp1252")
         assert "Questions: 2, Justes: 0, Fausses: 0, Abandons: 2" in record, record
+
+        def panel_back_at_zero():
+            """the score panel reads as at start again"""
+            return score_panel(session) == fresh_panel
+
+        wait_for(panel_back_at_zero)
 
         session.click(*BITBTN5)
         assert session.wait_exit(timeout=60) == 0
