@@ -194,6 +194,13 @@ TEST_F(SettingsMenu, ScoreResetAfterThreeQuestionsWritesOneRecord)
     form->reduites->trigger();
     expectFreshSeries();
     EXPECT_EQ(resultsLines().size(), 2u);
+
+    // With a question asked, choosing it again writes the record first.
+    askQuestions(1);
+    form->arpeg->trigger();
+    expectFreshSeries();
+    EXPECT_TRUE(state.Arpeggiated);
+    EXPECT_EQ(resultsLines().size(), 3u);
 }
 
 TEST_F(SettingsMenu, HyphenRowsDoNothing)
