@@ -23,7 +23,8 @@ struct TrainerState;
 
 // The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
 // Its handlers keep the documented order of their steps; the computations live in core.
-// Sound goes through the global Midi.
+// Sound goes through the global Midi. The implementation is split by subject: TForm1.cpp
+// (building, window events), TForm1Score.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
