@@ -146,7 +146,6 @@ int printColdAppend(long lines)
 int printColdWindow()
 {
     const double fonts = coldMilliseconds([] {
-        installFontSubstitutions();
         benchmark::DoNotOptimize(QFontMetrics(labelFont()).horizontalAdvance(QStringLiteral("Questions: 0")));
         benchmark::DoNotOptimize(QFontMetrics(titleFont()).horizontalAdvance(QStringLiteral("Accords")));
         benchmark::DoNotOptimize(QFontMetrics(windowFont()).horizontalAdvance(QStringLiteral("Paramètres")));

@@ -17,7 +17,6 @@
 #include "core/TrainerState.h"
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
-#include "ui/Fonts.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
 #include "ui/TForm1.h"
@@ -78,7 +77,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     milestone("QApplication made");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
-    installFontSubstitutions();
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());

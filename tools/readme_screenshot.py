@@ -13,9 +13,7 @@ from test_question_cycle import ask_and_press_every_cell  # noqa: E402
 
 def main(program, output):
     with Session(program) as session:
-        session.start()
-        session.dismiss_no_device_box()
-        session.main_window()
+        session.open_trainer()
         ask_and_press_every_cell(session)
         x, y, width, height = session.window_geometry()
         subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", output],

@@ -9,7 +9,6 @@
 #include "core/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
-#include "ui/Fonts.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
 #include "ui/TForm1.h"
@@ -54,7 +53,6 @@ int main(int argc, char **argv)
     qunsetenv("QT_SCALE_FACTOR");
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
-    installFontSubstitutions();
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());

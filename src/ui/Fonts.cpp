@@ -3,6 +3,13 @@
 namespace accords {
 
 namespace {
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
 QFont pixelFont(const char *family, int pixelSize, bool bold)
 {
     static const bool substituted = (installFontSubstitutions(), true);
@@ -13,12 +20,6 @@ QFont pixelFont(const char *family, int pixelSize, bool bold)
     return font;
 }
 } // namespace
-
-void installFontSubstitutions()
-{
-    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
 
 QFont windowFont()
 {

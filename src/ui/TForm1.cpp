@@ -53,9 +53,9 @@ TForm1::TForm1(TrainerState &state, const Clock &clock, RandomSource &random, Re
 void TForm1::buildControls()
 {
     for (int i = 0; i < TForm1LayoutSize; ++i) {
-        const ControlSpec &spec = TForm1Layout[i];
+        const ControlLayout &entry = TForm1Layout[i];
         QWidget *control = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case ControlKind::Frame: {
             auto *frame = new QFrame(this);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched line
@@ -67,7 +67,7 @@ void TForm1::buildControls()
             auto *label = new QLabel(this);
             label->setAutoFillBackground(true);
             label->setMargin(0);
-            switch (spec.look) {
+            switch (entry.look) {
             case LabelLook::Score:
                 label->setFont(labelFont());
                 setColours(label, QColor(255, 0, 0), activeCaptionColour());
@@ -84,7 +84,7 @@ void TForm1::buildControls()
             case LabelLook::None:
                 break;
             }
-            label->setText(fromUtf8(spec.text));
+            label->setText(fromUtf8(entry.text));
             control = label;
             break;
         }
@@ -96,19 +96,19 @@ void TForm1::buildControls()
             break;
         case ControlKind::GlyphButton:
         case ControlKind::TextButton: {
-            auto *button = new QPushButton(fromUtf8(spec.text), this);
+            auto *button = new QPushButton(fromUtf8(entry.text), this);
             button->setAutoDefault(false);
             control = button;
             break;
         }
         }
-        control->setObjectName(QString::fromLatin1(spec.name));
-        control->setGeometry(spec.geometry);
-        if (spec.kind == ControlKind::Label && spec.geometry.width() == 0)
-            setLabelText(static_cast<QLabel *>(control), spec.text);
-        control->setAccessibleName(fromUtf8(spec.accessibleName));
-        control->setAccessibleDescription(fromUtf8(spec.accessibleDescription));
-        control->setVisible(spec.visible);
+        control->setObjectName(QString::fromLatin1(entry.name));
+        control->setGeometry(entry.geometry);
+        if (entry.kind == ControlKind::Label && entry.geometry.width() == 0)
+            fitToText(static_cast<QLabel *>(control));
+        control->setAccessibleName(fromUtf8(entry.accessibleName));
+        control->setAccessibleDescription(fromUtf8(entry.accessibleDescription));
+        control->setVisible(entry.visible);
     }
 
     Bevel3 = findChild<QFrame *>(QStringLiteral("Bevel3"));
@@ -185,10 +185,14 @@ void TForm1::centreOnScreen()
 
 void TForm1::setLabelText(QLabel *label, const std::string &utf8Text)
 {
-    const QString text = QString::fromStdString(utf8Text);
-    label->setText(text);
+    label->setText(QString::fromStdString(utf8Text));
+    fitToText(label);
+}
+
+void TForm1::fitToText(QLabel *label)
+{
     // Labels size themselves to their text.
-    label->resize(label->fontMetrics().horizontalAdvance(text), LabelHeight);
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()), LabelHeight);
 }
 
 // ---- Window events ----

@@ -118,6 +118,7 @@ private:
     void buildSettingsMenu();
     void bindEvents();
     void setLabelText(QLabel *label, const std::string &utf8Text);
+    void fitToText(QLabel *label);
     void chooseCategory(int category, int chordTypeCount);
     void choosePositionMode(int positionMode, const char *labelText);
     void chooseStyle(bool arpeggiated, const char *labelText);

@@ -2,7 +2,7 @@
 
 namespace accords {
 
-const ControlSpec TForm1Layout[] = {
+const ControlLayout TForm1Layout[] = {
     {"Bevel3", ControlKind::Frame, {3, 4, 633, 473}, LabelLook::None, "", true, "", ""},
     {"Label3", ControlKind::Label, {39, 425, 0, 0}, LabelLook::Score, "", true, "Questions", "Nombre de questions posées dans la série"},
     {"Label4", ControlKind::Label, {39, 441, 0, 0}, LabelLook::Score, "", true, "Justes", "Nombre de réponses justes"},

@@ -16,7 +16,7 @@ enum class LabelLook {
 };
 
 // One control of the main window. A width or height of 0 means the control sizes itself.
-struct ControlSpec {
+struct ControlLayout {
     const char *name;
     ControlKind kind;
     QRect geometry;
@@ -28,7 +28,7 @@ struct ControlSpec {
 };
 
 // The window's controls in drawing order: a later control lies above an earlier one.
-extern const ControlSpec TForm1Layout[];
+extern const ControlLayout TForm1Layout[];
 extern const int TForm1LayoutSize;
 
 // The focus order of the buttons.

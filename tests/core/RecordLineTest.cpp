@@ -25,14 +25,7 @@ TEST(RecordLine, WorkedExample)
 
 TEST(RecordLine, PendingFirstQuestionHasNoMarkAndNoTime)
 {
-    TrainerState state;
-    state.Category = 1;
-    state.PositionMode = 1;
-    state.Arpeggiated = true;
-    state.QuestionCount = 1;
-    state.QuestionPending = true;
-    state.Mark = NoMark;
-    EXPECT_EQ(recordLine(state, {2024, 3, 14, 15, 9, 3, 0}, RegionalSettings::french()),
+    EXPECT_EQ(recordLine(pendingFirstQuestionSeries(), {2024, 3, 14, 15, 9, 3, 0}, RegionalSettings::french()),
               "14/03/2024 15:09:03 Reconnaissance auditive d'accords , Accords parfaits, Positions réduites, "
               "Accords arpégés, Questions: 1, Justes: 0, Fausses: 0, Abandons: 0, Rapidité: 0 sec., Pas de notation");
 }

@@ -41,14 +41,7 @@ TEST(ResultsLog, WorkedExampleCreatesFolderAndFileThenAppendsWithoutHeader)
                                     "Abandons: 1, Rapidit\xE9: 6,77 sec., Note: 13,33\r\n";
     EXPECT_EQ(readBytes(file), HeaderBytes + firstRecord);
 
-    TrainerState pending;
-    pending.Category = 1;
-    pending.PositionMode = 1;
-    pending.Arpeggiated = true;
-    pending.QuestionCount = 1;
-    pending.QuestionPending = true;
-    pending.Mark = NoMark;
-    ASSERT_EQ(log.append(recordLine(pending, {2024, 3, 14, 15, 9, 3, 0}, RegionalSettings::french())), std::nullopt);
+    ASSERT_EQ(log.append(recordLine(pendingFirstQuestionSeries(), {2024, 3, 14, 15, 9, 3, 0}, RegionalSettings::french())), std::nullopt);
     EXPECT_EQ(readBytes(file), HeaderBytes + firstRecord
                                    + "14/03/2024 15:09:03 Reconnaissance auditive d'accords , Accords parfaits, "
                                      "Positions r\xE9"

@@ -33,6 +33,19 @@ inline TrainerState workedExampleSeries()
     return state;
 }
 
+// The same settings with one question asked and not yet answered.
+inline TrainerState pendingFirstQuestionSeries()
+{
+    TrainerState state;
+    state.Category = 1;
+    state.PositionMode = 1;
+    state.Arpeggiated = true;
+    state.QuestionCount = 1;
+    state.QuestionPending = true;
+    state.Mark = NoMark;
+    return state;
+}
+
 inline std::string readBytes(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary | std::ios::ate);

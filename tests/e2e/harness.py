@@ -88,6 +88,12 @@ class Session:
         self.xdotool("key", "Return")
         return box
 
+    def open_trainer(self, args=()):
+        """Starts the program without sound, dismisses its start-up box and finds the window."""
+        self.start(args)
+        self.dismiss_no_device_box()
+        return self.main_window()
+
     def main_window(self, timeout=20.0):
         self.window = self.find_window(WINDOW_NAME, timeout)
         return self.window

@@ -51,9 +51,7 @@ def ask_and_press_every_cell(session):
 
 def answer_abandon_replay_and_close(program):
     with Session(program) as session:
-        session.start()
-        session.dismiss_no_device_box()
-        session.main_window()
+        session.open_trainer()
         right = ask_and_press_every_cell(session)
 
         session.click(*BITBTN1)

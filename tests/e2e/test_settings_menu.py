@@ -43,9 +43,7 @@ def menu_window(session):
 
 def reset_score_with_the_mouse(program):
     with Session(program) as session:
-        session.start()
-        session.dismiss_no_device_box()
-        session.main_window()
+        session.open_trainer()
         fresh_panel = score_panel(session)
         for _ in range(2):
             session.click(*BITBTN1)

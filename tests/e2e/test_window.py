@@ -9,9 +9,7 @@ BLUE = (0, 0, 255)
 
 def window_appears_centred_and_closes_without_record(program):
     with Session(program) as session:
-        session.start()
-        session.dismiss_no_device_box()
-        session.main_window()
+        session.open_trainer()
         assert session.window_geometry() == (192, 144, 640, 480), session.window_geometry()
 
         shot = session.screenshot()

@@ -2,9 +2,7 @@
 
 #include <fluidsynth.h>
 
-#ifdef ACCORDS_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
+#include "midi/internal/QuietAlsa.h"
 
 namespace accords {
 
@@ -35,10 +33,6 @@ struct DriverDeleter {
 
 void discardLog(int, const char *, void *) {}
 
-#ifdef ACCORDS_HAVE_ALSA
-void discardAlsaError(const char *, int, const char *, int, const char *, ...) {}
-#endif
-
 } // namespace
 
 // Declared in destruction order: the driver stops before the synth it reads goes away.
@@ -56,9 +50,7 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     // only needs to know whether one did.
     for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, discardLog, nullptr);
-#ifdef ACCORDS_HAVE_ALSA
-    snd_lib_error_set_handler(discardAlsaError);
-#endif
+    silenceAlsaErrors();
 
     m_fluid->settings.reset(new_fluid_settings());
     fluid_settings_t *settings = m_fluid->settings.get();

@@ -8,9 +8,7 @@
 #include <iostream>
 #include <streambuf>
 
-#ifdef ACCORDS_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
+#include "midi/internal/QuietAlsa.h"
 
 namespace accords {
 
@@ -22,10 +20,6 @@ constexpr const char *OutputName = "sortie";
 
 constexpr const char *AlsaPrefix = "alsa:";
 constexpr const char *JackPrefix = "jack:";
-
-#ifdef ACCORDS_HAVE_ALSA
-void discardAlsaError(const char *, int, const char *, int, const char *, ...) {}
-#endif
 
 // Swallows what RtMidi prints to std::cerr while a client is made: its constructor reports
 // a missing ALSA sequencer there before an error callback can be set.
@@ -88,10 +82,8 @@ RtMidi::Api rtMidiApi(RtMidiPort::Api api)
 // (no ALSA sequencer device: RtMidi throws from its constructor).
 std::unique_ptr<RtMidiOut> makeClient(RtMidiPort::Api api, bool &failed)
 {
-#ifdef ACCORDS_HAVE_ALSA
     // Without a sequencer device ALSA's library prints its own error before RtMidi's.
-    snd_lib_error_set_handler(discardAlsaError);
-#endif
+    silenceAlsaErrors();
     quietJack();
     if (api == RtMidiPort::Api::Jack && !jackServerAnswers())
         return nullptr;

@@ -168,7 +168,4 @@ def run(check):
     except Failure as failure:
         print(failure)
         return 1
-    for problem in problems:
-        print(problem)
-    print("ok" if not problems else f"{len(problems)} problem(s)")
-    return 1 if problems else 0
+    return pitches.report(problems)

@@ -97,3 +97,11 @@ def longest_clean_stretch(frames, margin):
         if next_start - previous_end > best[1] - best[0]:
             best = (previous_end, next_start)
     return best
+
+
+def report(problems):
+    """Prints the problems found and "ok" when there are none; the exit code to give."""
+    for problem in problems:
+        print(problem)
+    print("ok" if not problems else f"{len(problems)} problem(s)")
+    return 1 if problems else 0

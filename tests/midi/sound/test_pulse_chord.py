@@ -81,10 +81,7 @@ def play_and_check(pulse, helper):
     if end - start < int(0.3 * RATE):
         return None
     problems = pitches.check_notes(pitches.mono(held[start:end]), RATE, CHORD, "chord through PulseAudio")
-    for problem in problems:
-        print(problem)
-    print("ok" if not problems else f"{len(problems)} problem(s)")
-    return 1 if problems else 0
+    return pitches.report(problems)
 
 
 if __name__ == "__main__":

@@ -58,10 +58,7 @@ def main():
             problems += pitches.check_notes(stretch(start + 0.04, start + 0.5), rate, [note], f"arpeggio note {i + 1}",
                                             fading=CHORD)
 
-    for problem in problems:
-        print(problem)
-    print("ok" if not problems else f"{len(problems)} problem(s)")
-    return 1 if problems else 0
+    return pitches.report(problems)
 
 
 if __name__ == "__main__":

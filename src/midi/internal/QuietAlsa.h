@@ -1,0 +1,9 @@
+#pragma once
+
+namespace accords {
+
+// Stops ALSA's library from printing its own errors (no sound card, no sequencer device):
+// the ports find out from their results whether anything opened.
+void silenceAlsaErrors();
+
+} // namespace accords
