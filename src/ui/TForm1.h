@@ -113,6 +113,13 @@ public:
     // Where Button25Click opens the menu, in screen coordinates.
     QPoint settingsMenuPosition() const;
 
+protected:
+    // A focused button that hides leaves the keyboard focus with the window itself, no
+    // control focused: Space typed during a chord then does nothing, where Qt would hand
+    // the focus on to the next button (the close button, after "?"). Tab moves on from
+    // the start of the focus order.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void buildControls();
     void buildSettingsMenu();
