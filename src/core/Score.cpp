@@ -32,16 +32,15 @@ NoteTexts note(TrainerState &state, char decimalSeparator)
     NoteTexts texts;
     texts.mark = "Moyenne  : " + RealText(state.Mark, MarkLength, decimalSeparator);
     if (!state.QuestionPending)
-        state.TotalReflection = state.TotalReflection + reflectionSeconds(state.QuestionStart, state.QuestionEnd);
+        state.TotalReflection = state.TotalReflection + reflectionSeconds(state);
     const double meanTime = state.TotalReflection / state.QuestionCount;
     texts.meanTime = MeanTimeCaption + RealText(meanTime, MeanTimeLength, decimalSeparator) + " sec.";
     return texts;
 }
 
-double reflectionSeconds(double questionStart, double questionEnd)
+double reflectionSeconds(const TrainerState &state)
 {
-    const double seconds = questionEnd - questionStart;
-    return seconds < 0 ? seconds + SecondsPerDay : seconds;
+    return state.SteadyEnd - state.SteadyStart;
 }
 
 void clearScore(TrainerState &state)

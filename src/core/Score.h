@@ -32,9 +32,9 @@ struct NoteTexts {
 // time to TotalReflection. Needs QuestionCount >= 1 and at least one judged press or abandon.
 NoteTexts note(TrainerState &state, char decimalSeparator);
 
-// The length of a question from two readings of the seconds since midnight. A question
-// that runs over midnight still counts its true length (the readings wrap at 86400).
-double reflectionSeconds(double questionStart, double questionEnd);
+// The length of the last question in whole seconds, from the monotonic readings taken when
+// it was asked and when it ended (midnight and clock changes do not count).
+double reflectionSeconds(const TrainerState &state);
 
 // Counters to 0 and Mark to NoMark: the score part of a reset.
 void clearScore(TrainerState &state);

@@ -257,6 +257,19 @@ TEST_F(QuestionCycle, MarksAndTimesWithADecimalCommaOnScreenAndInTheFile)
     EXPECT_NE(resultsFileBytes().find("Rapidit\xE9: 3,5 sec., Note: 10\r\n"), std::string::npos);
 }
 
+// The end of summer time, or a time server's step, during a 5 s question.
+TEST_F(QuestionCycle, AClockSetBackDuringAQuestionDoesNotChangeItsLength)
+{
+    ask();
+    LocalDateTime earlier = clock.now();
+    earlier.hour -= 1;
+    clock.set(earlier);
+    clock.advanceMilliseconds(5000);
+    pressCell(state.AskedChord);
+    EXPECT_EQ(state.TotalReflection, 5);
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("Réflexion moy.: 5 sec."));
+}
+
 TEST_F(QuestionCycle, EightQuestionsAskEachTypeOnceThenTheOrderRepeats)
 {
     std::vector<int> asked;
