@@ -52,16 +52,27 @@ void clearScore(TrainerState &state)
     state.Mark = NoMark;
 }
 
-void permute(TrainerState &state, int n, RandomSource &random)
+std::vector<int> shuffleStarts(int n, RandomSource &random)
 {
-    for (int position = 1; position <= MaxChordTypes; ++position)
-        state.ShuffleOrder[position] = EmptySlot;
+    std::vector<int> starts;
     int previousStart = 0;
     for (int chordType = 1; chordType <= n; ++chordType) {
         int slot = random.uniform(1, n);
         while (chordType > 1 && slot == previousStart)
             slot = random.uniform(1, n);
+        starts.push_back(slot);
         previousStart = slot;
+    }
+    return starts;
+}
+
+void permute(TrainerState &state, int n, RandomSource &random)
+{
+    for (int position = 1; position <= MaxChordTypes; ++position)
+        state.ShuffleOrder[position] = EmptySlot;
+    const std::vector<int> starts = shuffleStarts(n, random);
+    for (int chordType = 1; chordType <= n; ++chordType) {
+        int slot = starts[chordType - 1];
         while (state.ShuffleOrder[slot] != EmptySlot)
             slot = slot == n ? 1 : slot + 1;
         state.ShuffleOrder[slot] = chordType;

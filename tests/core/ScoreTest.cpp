@@ -165,11 +165,21 @@ TEST(Score, MeanTimeIsCutWithItsSeparatorLast)
     EXPECT_EQ(note(series.state, '.').meanTime, "Réflexion moy.: 123. sec.");
 }
 
-TEST(Permute, FillsAPermutationAndDrawsDifferentConsecutiveStarts)
+TEST(Permute, FillsAPermutationFromDifferentConsecutiveStarts)
 {
     for (int n : {8, 12, 24, 28, 36, 40}) {
         for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-            // Record every start drawn: a second generator with the same seed replays them.
+            RandomSource drawn(seed);
+            const std::vector<int> starts = shuffleStarts(n, drawn);
+            ASSERT_EQ(static_cast<int>(starts.size()), n);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_GE(starts[k], 1);
+                ASSERT_LE(starts[k], n);
+                if (k > 0) {
+                    ASSERT_NE(starts[k], starts[k - 1]) << "n " << n << " seed " << seed;
+                }
+            }
+
             TrainerState state;
             state.ShufflePos = 7;
             RandomSource random(seed);
@@ -183,15 +193,11 @@ TEST(Permute, FillsAPermutationAndDrawsDifferentConsecutiveStarts)
                 ASSERT_EQ(state.ShuffleOrder[position], EmptySlot);
             EXPECT_EQ(state.ShufflePos, 1);
 
-            RandomSource replay(seed);
-            int previous = 0;
-            for (int k = 1; k <= n; ++k) {
-                int start = replay.uniform(1, n);
-                while (k > 1 && start == previous)
-                    start = replay.uniform(1, n);
-                ASSERT_NE(start, previous);
-                previous = start;
-            }
+            // permute took exactly those draws, and each type sits at its start slot
+            // unless an earlier type had taken it.
+            EXPECT_EQ(random.uniform(1, 1 << 30), drawn.uniform(1, 1 << 30));
+            for (int k = 1; k <= n; ++k)
+                ASSERT_LE(state.ShuffleOrder[starts[k - 1]], k) << "n " << n << " seed " << seed;
         }
     }
 }
