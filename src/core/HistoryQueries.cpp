@@ -79,6 +79,17 @@ std::optional<double> firstPressTrend(const std::vector<bool> &rightAtFirstPress
     return percent(latest, static_cast<int>(window)) - percent(before, static_cast<int>(window));
 }
 
+bool HistoryQueries::empty() const
+{
+    if (!m_store.available())
+        return true;
+    SqliteStatement query(m_store.connection(), "SELECT 1 FROM questions LIMIT 1");
+    const int step = query.step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return step != SQLITE_ROW;
+}
+
 std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter &filter) const
 {
     std::vector<ChordTypeStatistics> result;

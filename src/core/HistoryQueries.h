@@ -75,6 +75,8 @@ class HistoryQueries {
 public:
     explicit HistoryQueries(HistoryStore &store) : m_store(store) {}
 
+    // True when not one question is kept, whatever the filter.
+    bool empty() const;
     // One entry per chord type asked, by chord type.
     std::vector<ChordTypeStatistics> chordTypes(const HistoryFilter &filter) const;
     // Asked type x first wrong press, the most frequent first (then by asked, pressed).
