@@ -82,15 +82,15 @@ void StatisticsWindow::build()
         connect(box, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
         return box;
     };
-    period = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
-    category = combo("Catégorie :", "category",
+    periodFilter = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
+    categoryFilter = combo("Catégorie :", "category",
                      {"Toutes", "Accords parfaits", "+ Septièmes de dominante", "+ Septièmes d'espèces",
                       "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers"});
-    width = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
-    style = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
-    period->blockSignals(true);
-    period->setCurrentIndex(2);
-    period->blockSignals(false);
+    widthFilter = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
+    styleFilter = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
+    periodFilter->blockSignals(true);
+    periodFilter->setCurrentIndex(2);
+    periodFilter->blockSignals(false);
     filters->addStretch();
     exportButton = new QPushButton(QStringLiteral("Exporter…"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
@@ -164,11 +164,11 @@ HistoryFilter StatisticsWindow::filter() const
     HistoryFilter f;
     static constexpr HistoryPeriod periods[] = {HistoryPeriod::LastSevenDays, HistoryPeriod::LastThirtyDays,
                                                 HistoryPeriod::Everything};
-    f.period = periods[std::max(0, period->currentIndex())];
-    f.category = category->currentIndex();
-    f.positionMode = width->currentIndex();
-    if (style->currentIndex() > 0)
-        f.arpeggiated = style->currentIndex() == 2;
+    f.period = periods[std::max(0, periodFilter->currentIndex())];
+    f.category = categoryFilter->currentIndex();
+    f.positionMode = widthFilter->currentIndex();
+    if (styleFilter->currentIndex() > 0)
+        f.arpeggiated = styleFilter->currentIndex() == 2;
     f.nowUtcMs = m_nowUtcMs;
     return f;
 }
@@ -193,7 +193,7 @@ void StatisticsWindow::refresh()
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
     exportButton->setEnabled(!nothing);
-    for (QComboBox *box : {period, category, width, style})
+    for (QComboBox *box : {periodFilter, categoryFilter, widthFilter, styleFilter})
         box->setEnabled(!historyEmpty);
 
     QStringList problems;

@@ -34,10 +34,10 @@ public:
     // Writes the filtered answers as CSV to `file`; false when it could not.
     bool exportTo(const QString &file);
 
-    QComboBox *period = nullptr;
-    QComboBox *category = nullptr;
-    QComboBox *width = nullptr;
-    QComboBox *style = nullptr;
+    QComboBox *periodFilter = nullptr;
+    QComboBox *categoryFilter = nullptr;
+    QComboBox *widthFilter = nullptr;
+    QComboBox *styleFilter = nullptr;
     QPushButton *exportButton = nullptr;
     QLabel *failureText = nullptr;
     QLabel *emptyText = nullptr;
