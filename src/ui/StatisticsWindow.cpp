@@ -61,7 +61,6 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
       m_nowUtcMs(nowUtcMs)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
-    setWindowTitle(QStringLiteral("Statistiques des réponses"));
     build();
     refresh();
     resize(1000, 700); // inside 1024 x 768 with the window's frame
@@ -184,6 +183,13 @@ void StatisticsWindow::refresh()
     const bool historyEmpty = m_queries.empty();
     const std::vector<ChordTypeStatistics> types = historyEmpty ? std::vector<ChordTypeStatistics>() : m_queries.chordTypes(f);
     const bool nothing = types.empty();
+    int answers = 0;
+    for (const ChordTypeStatistics &t : types)
+        answers += t.questions;
+    setWindowTitle(nothing ? QStringLiteral("Statistiques des réponses")
+                           : QStringLiteral("Statistiques des réponses — %1 réponse%2")
+                                 .arg(answers)
+                                 .arg(answers > 1 ? QStringLiteral("s") : QString()));
     if (!nothing) {
         fillChordTable(types);
         fillConfusions(types, m_queries.confusions(f));
