@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "core/TrainerObserver.h"
 #include "core/TrainerState.h"
 #include "ui/Fonts.h"
 #include "ui/PictureBox.h"
@@ -33,12 +34,18 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
     widget->setPalette(palette);
 }
 
+TrainerObserver &nobody()
+{
+    static TrainerObserver none;
+    return none;
+}
+
 } // namespace
 
 TForm1::TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
                const RegionalSettings &regionalSettings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_random(random),
-      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings)
+      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings), m_observer(&nobody())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8("Reconnaissance auditive d'accords"));

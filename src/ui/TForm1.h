@@ -19,6 +19,7 @@ class PictureBox;
 class RandomSource;
 class ResultsLog;
 class XorRectangle;
+class TrainerObserver;
 struct TrainerState;
 
 // The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
@@ -30,6 +31,10 @@ class TForm1 : public QWidget {
 public:
     TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
            const RegionalSettings &regionalSettings, QWidget *parent = nullptr);
+
+    // Tells `observer` (which must outlive the window) of each question, press, replay, give-up
+    // and finished series; by default nobody is told.
+    void setTrainerObserver(TrainerObserver &observer) { m_observer = &observer; }
 
     // Places the window in the middle of the screen (never above or left of its corner).
     void centreOnScreen();
@@ -136,6 +141,7 @@ private:
     RandomSource &m_random;
     ResultsLog &m_resultsLog;
     RegionalSettings m_regionalSettings;
+    TrainerObserver *m_observer;
 };
 
 } // namespace accords

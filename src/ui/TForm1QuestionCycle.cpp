@@ -2,6 +2,7 @@
 
 #include "core/AnswerGrid.h"
 #include "core/ChordTable.h"
+#include "core/TrainerObserver.h"
 #include "core/Voicing.h"
 #include "core/TrainerState.h"
 #include "midi/TMidi.h"
@@ -35,6 +36,7 @@ void TForm1::BitBtn1Click()
     ++m_state.ShufflePos;
     if (m_state.ShufflePos > m_state.ChordTypeCount)
         m_state.ShufflePos = 1;
+    m_observer->questionAsked(m_state);
 }
 
 void TForm1::posepro()
@@ -55,6 +57,7 @@ void TForm1::Audition()
 void TForm1::BitBtn4Click()
 {
     Audition();
+    m_observer->chordReplayed(m_state);
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
@@ -86,6 +89,7 @@ void TForm1::verifreponse()
         affiche();
         note();
     }
+    m_observer->pressJudged(m_state);
 }
 
 void TForm1::BitBtn3Click()
@@ -101,6 +105,7 @@ void TForm1::BitBtn3Click()
     BitBtn3->hide();
     inversionvideo();
     Midi->PlayAbandon();
+    m_observer->questionGivenUp(m_state);
 }
 
 void TForm1::inversionvideo()

@@ -6,6 +6,7 @@
 #include "core/RecordLine.h"
 #include "core/ResultsLog.h"
 #include "core/Score.h"
+#include "core/TrainerObserver.h"
 #include "core/TrainerState.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/PictureBox.h"
@@ -70,6 +71,7 @@ bool TForm1::Sauveresul()
         showFileError(*failure);
         return false;
     }
+    m_observer->seriesFinished(m_state);
     return true;
 }
 

@@ -39,6 +39,8 @@ class Session:
         self.env.update({
             "DISPLAY": self.display,
             "HOME": self.home,
+            # The history of answers lands in the temporary home too.
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_RUNTIME_DIR": self.runtime,
             "QT_QPA_PLATFORM": "xcb",
             "LANG": USERS_LOCALE,
