@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page lists exactly the options of --help: the page is made from --help at build
 # time, and this catches an option that help2man did not read as one, or a stale page.
 set -euo pipefail
