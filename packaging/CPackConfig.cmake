@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the trainer: `cpack -G DEB` in a build folder.
 set(CPACK_PACKAGE_NAME "accords")
 set(CPACK_PACKAGE_VENDOR "Accords")

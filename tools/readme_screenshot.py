@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the README's screenshot: the window after one question answered right.
 
     /usr/bin/python3 tools/readme_screenshot.py build/release/src/app/accords docs/screenshot.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the trainer into a DESTDIR and builds its Debian package, then checks both as a
 # distribution would: the files, the launcher, the AppStream metadata, the manual page,
 # the copyright and changelog, and lintian on the package.
