@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every benchmark of the trainer and prints one table, each figure beside its goal
 and the floor it is measured against in the same run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown order: the MIDI output first (its "no device" box comes before
 // any window), then the window; at the end the MIDI output is silenced and closed before
 // the window is destroyed.

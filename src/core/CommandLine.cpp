@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CommandLine.h"
 
 namespace accords {
@@ -98,7 +99,11 @@ std::string usageText(const std::string &programName)
 
 std::string versionText(const std::string &version)
 {
-    return "Accords " + version + "\n";
+    return "Accords " + version + "\n"
+           "Copyright © 2026 les développeurs d'Accords\n"
+           "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+           "Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.\n"
+           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n";
 }
 
 } // namespace accords

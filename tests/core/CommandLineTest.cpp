@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ TEST(CommandLine, UsageNamesEveryOption)
     const std::string usage = usageText("accords");
     for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont", "--stats"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
-    EXPECT_EQ(versionText("1.0.0"), "Accords 1.0.0\n");
+    const std::string version = versionText("1.0.0");
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
+    EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever fails while the results log is written, the old file stays byte for byte as it
 // was, no temporary file is left, no descriptor leaks, and the next try can succeed.
 // Each situation is made for real where the machine allows it; read-only files and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session through the window: thousands of questions with every kind of
 // press, replays, give-ups, menu entries and closes, some of them with a results file that
 // fails. After every step the window is checked against a model kept by the test; at the

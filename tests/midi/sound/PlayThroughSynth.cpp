@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays chords through TMidi and the FluidSynth port, with real waits, for the sound tests.
 //
 //   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
