@@ -44,6 +44,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             version = true;
         } else if (argument == "--list-midi-ports") {
             listPorts = true;
+        } else if (argument == "--full") {
+            result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
             if (!error.empty()) {
@@ -82,6 +84,9 @@ std::string usageText(const std::string &programName)
            "  --list-midi-ports    affiche les ports MIDI externes, un par ligne sous la forme\n"
            "                       que prend --midi-port, et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
+           "  --full               entraînement complet : toutes les catégories, positions et\n"
+           "                       styles, le choix du timbre, et les réglages gardés d'une\n"
+           "                       séance à l'autre dans ~/.config/Vellarinde/Accords.conf\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

@@ -61,4 +61,18 @@ TEST(CommandLine, UsageNamesEveryOption)
     EXPECT_EQ(versionText("1.0.0"), "Accords 1.0.0\n");
 }
 
+TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
+{
+    EXPECT_FALSE(parseCommandLine({}).full);
+    const CommandLine full = parseCommandLine({"--full"});
+    EXPECT_EQ(full.action, Action::Run);
+    EXPECT_TRUE(full.full);
+    const CommandLine withPort = parseCommandLine({"--midi-port", "x", "--full"});
+    EXPECT_EQ(withPort.action, Action::Run);
+    EXPECT_TRUE(withPort.full);
+    EXPECT_EQ(withPort.midiPort, "x");
+    EXPECT_EQ(parseCommandLine({"--full=1"}).action, Action::Error);
+    EXPECT_NE(usageText("accords").find("--full"), std::string::npos);
+}
+
 } // namespace
