@@ -2,6 +2,7 @@
 #include "ui/SettingsFile.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <cstdio>
@@ -10,9 +11,9 @@ namespace accords {
 
 QString SettingsFile::defaultPath()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vellarinde"),
-                     QStringLiteral("Accords"))
-        .fileName();
+    // QSettings' own user path would end in ".ini" for the INI format.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vellarinde/Accords.conf");
 }
 
 void SettingsFile::reportOnStandardError(const std::string &utf8Text)

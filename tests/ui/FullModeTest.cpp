@@ -467,6 +467,22 @@ TEST_F(FullTrainer, UnwritableFileIsReportedOnceAndTheTrainerGoesOn)
     }
 }
 
+TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", "/home/eleve");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsFile::defaultPath(), "/home/eleve/.config/Vellarinde/Accords.conf");
+    qputenv("XDG_CONFIG_HOME", "/srv/config");
+    EXPECT_EQ(SettingsFile::defaultPath(), "/srv/config/Vellarinde/Accords.conf");
+    qputenv("HOME", home);
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
+}
+
 // Permissions bind only users other than root.
 TEST_F(FullTrainer, ReadOnlyAndUnreadableFiles)
 {
