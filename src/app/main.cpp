@@ -12,9 +12,11 @@
 #include "core/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
+#include "ui/FullMode.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
 #include "ui/ScreenScaling.h"
+#include "ui/SettingsFile.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
@@ -82,6 +84,13 @@ int main(int argc, char **argv)
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
         Form1.setTrainerObserver(recorder);
+        // The full trainer; without --full no settings file is read or written.
+        std::unique_ptr<SettingsFile> settingsFile;
+        std::unique_ptr<FullMode> fullMode;
+        if (options.full) {
+            settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
+            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+        }
         Form1.centreOnScreen();
         Form1.show();
         exitCode = QApplication::exec();

@@ -48,6 +48,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             listPorts = true;
         } else if (argument == "--stats") {
             stats = true;
+        } else if (argument == "--full") {
+            result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
             if (!error.empty()) {
@@ -89,6 +91,9 @@ std::string usageText(const std::string &programName)
            "                       que prend --midi-port, et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
            "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
+           "  --full               entraînement complet : toutes les catégories, positions et\n"
+           "                       styles, le choix du timbre, et les réglages gardés d'une\n"
+           "                       séance à l'autre dans ~/.config/Vellarinde/Accords.conf\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

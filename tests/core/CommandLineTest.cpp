@@ -66,4 +66,18 @@ TEST(CommandLine, UsageNamesEveryOption)
     EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
 }
 
+TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
+{
+    EXPECT_FALSE(parseCommandLine({}).full);
+    const CommandLine full = parseCommandLine({"--full"});
+    EXPECT_EQ(full.action, Action::Run);
+    EXPECT_TRUE(full.full);
+    const CommandLine withPort = parseCommandLine({"--midi-port", "x", "--full"});
+    EXPECT_EQ(withPort.action, Action::Run);
+    EXPECT_TRUE(withPort.full);
+    EXPECT_EQ(withPort.midiPort, "x");
+    EXPECT_EQ(parseCommandLine({"--full=1"}).action, Action::Error);
+    EXPECT_NE(usageText("accords").find("--full"), std::string::npos);
+}
+
 } // namespace
