@@ -51,7 +51,7 @@ double peakMegabytes()
     return 0;
 }
 
-// A log of about `bytes` bytes, its lines ended by `lineEnd`, written a megabyte at a time.
+// A log of about `bytes` bytes, its lines ended by `lineEnd`, written 64 KiB at a time.
 std::filesystem::path makeLog(std::size_t bytes, const std::string &lineEnd, long lines = -1)
 {
     const std::filesystem::path file = makeFolder() / "Résultats.txt";
@@ -65,7 +65,7 @@ std::filesystem::path makeLog(std::size_t bytes, const std::string &lineEnd, lon
         block += line;
         written += line.size();
         ++count;
-        if (block.size() >= (1u << 20)) {
+        if (block.size() >= (1u << 16)) {
             out << block;
             block.clear();
         }

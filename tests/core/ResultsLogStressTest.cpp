@@ -148,18 +148,24 @@ TEST(ResultsLogLock, SecondTrainerWaitsForTheFirstAndBothLand)
     first.tell = firstTells[1];
     first.wait = firstWaits[0];
     const pid_t firstChild = appendInChild(file, first, "premier");
-    ASSERT_EQ(hear(firstTells[0]), 'I');
+    // Only the children write to these: a child that ends without a word ends the wait.
+    ::close(firstTells[1]);
+    ::close(firstWaits[0]);
+    const char firstSays = hear(firstTells[0]);
 
     SignallingFiles second;
     second.tell = secondTells[1];
     const pid_t secondChild = appendInChild(file, second, "second");
-    ASSERT_EQ(hear(secondTells[0]), 'W');
-    ASSERT_EQ(::write(firstWaits[1], "G", 1), 1);
+    ::close(secondTells[1]);
+    const char secondSays = hear(secondTells[0]);
+    EXPECT_EQ(::write(firstWaits[1], "G", 1), 1);
+    for (int fd : {firstTells[0], firstWaits[1], secondTells[0]})
+        ::close(fd);
+    EXPECT_EQ(firstSays, 'I') << "the first trainer did not stop inside its rewrite";
+    EXPECT_EQ(secondSays, 'W') << "the second trainer did not find the file locked";
 
     EXPECT_TRUE(exitedWell(firstChild));
     EXPECT_TRUE(exitedWell(secondChild));
-    for (int fd : {firstTells[0], firstTells[1], firstWaits[0], firstWaits[1], secondTells[0], secondTells[1]})
-        ::close(fd);
     EXPECT_TRUE(readBytes(file) == withCrLf(old) + "premier\r\nsecond\r\n");
     EXPECT_EQ(folderEntries(base.path()), std::vector<std::string>{logFileName().string()});
 }
@@ -329,14 +335,14 @@ TEST_P(ResultsLogKilled, OldFileKeptAndTheNextRecordClearsUp)
         ResultsLog(file, files).append("jamais");
         ::_exit(6);
     }
+    ::close(tells[1]);
     if (c.by == KillBy::Signal) {
-        ASSERT_EQ(hear(tells[0]), 'K');
+        EXPECT_EQ(hear(tells[0]), 'K') << "the child did not reach the point";
         ::kill(child, SIGKILL);
     }
+    ::close(tells[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(tells[0]);
-    ::close(tells[1]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed";
 
     // What the killed trainer left: its temporary file, and the old file as it was.
