@@ -98,7 +98,8 @@ pid_t temporaryOwner(std::string_view entry, const std::string &name)
     pid_t pid = 0;
     const auto [pidEnd, pidError] = std::from_chars(numbers.data(), numbers.data() + dot, pid);
     unsigned serial = 0;
-    const auto [serialEnd, serialError] = std::from_chars(numbers.data() + dot + 1, numbers.data() + numbers.size(), serial);
+    const auto [serialEnd, serialError] =
+        std::from_chars(numbers.data() + dot + 1, numbers.data() + numbers.size(), serial);
     if (pidError != std::errc() || pidEnd != numbers.data() + dot || serialError != std::errc()
         || serialEnd != numbers.data() + numbers.size() || pid <= 0)
         return 0;
@@ -181,7 +182,9 @@ private:
     }
 
     // Removes the temporary files that an instance killed while writing left beside the
-    // file; never one whose process still runs.
+    // file; never one whose process still runs. A writer holds a lock on its temporary
+    // file, which also keeps the file of a writer whose process id means nothing here
+    // (another machine sharing the folder, another process-id namespace).
     void removeStaleTemporaries()
     {
         std::vector<std::string> names;
@@ -189,10 +192,12 @@ private:
             return;
         for (const std::string &entry : names) {
             const pid_t owner = temporaryOwner(entry, m_target.name);
-            if (owner == 0 || owner == ::getpid())
+            if (owner == 0 || owner == ::getpid() || m_files.kill(owner, 0) == 0 || errno != ESRCH)
                 continue;
-            if (m_files.kill(owner, 0) != 0 && errno == ESRCH)
-                m_files.unlink((m_target.folder + '/' + entry).c_str());
+            const std::string stale = m_target.folder + '/' + entry;
+            Descriptor held(m_files, m_files.open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (held.get() >= 0 && m_files.flock(held.get(), LOCK_EX | LOCK_NB) == 0)
+                m_files.unlink(stale.c_str());
         }
     }
 
@@ -362,6 +367,8 @@ private:
         if (fd < 0)
             return Outcome::CannotCreate;
         Descriptor out(m_files, fd);
+        // Held until the file is in place or gone: see removeStaleTemporaries().
+        m_files.flock(fd, LOCK_EX | LOCK_NB);
 
         Outcome written = old != nullptr && !keepOwnerAndMode(fd, *old) ? Outcome::CannotCreate : write(fd);
         if (written == Outcome::Done && m_files.fsync(fd) != 0)

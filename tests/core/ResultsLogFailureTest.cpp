@@ -111,7 +111,10 @@ public:
         return fault == Fault::ReadOnlyFolder ? failWith(EACCES) : ResultsLogFiles::link(from, to);
     }
     // The wait for a lock passes without sleeping.
-    std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::time_point() + slept; }
+    std::chrono::steady_clock::time_point steadyNow() override
+    {
+        return std::chrono::steady_clock::time_point() + slept;
+    }
     void sleepFor(std::chrono::nanoseconds duration) override { slept += duration; }
 
     std::chrono::nanoseconds slept{0};

@@ -178,7 +178,10 @@ public:
     std::chrono::milliseconds holdFor{1000};
     std::chrono::nanoseconds slept{0};
 
-    std::chrono::steady_clock::time_point steadyNow() override { return std::chrono::steady_clock::time_point() + slept; }
+    std::chrono::steady_clock::time_point steadyNow() override
+    {
+        return std::chrono::steady_clock::time_point() + slept;
+    }
     void sleepFor(std::chrono::nanoseconds duration) override
     {
         slept += duration;
@@ -217,7 +220,8 @@ pid_t deadProcess()
 }
 
 // Temporary files of processes that are gone are removed at the next record, whether it
-// makes the file or adds to it; a running process's and other names stay.
+// makes the file or adds to it; a running process's, one still locked by its writer (a
+// process elsewhere whose id means nothing here) and other names stay.
 TEST(ResultsLogTemporaries, DeadProcessesFilesGoLiveOnesAndOtherNamesStay)
 {
     for (const bool fileExists : {true, false}) {
@@ -231,6 +235,7 @@ TEST(ResultsLogTemporaries, DeadProcessesFilesGoLiveOnesAndOtherNamesStay)
         const std::string deadOnes[] = {temporaryName(dead, 0), temporaryName(dead, 17)};
         const std::string keptOnes[] = {
             temporaryName(::getppid(), 0),             // a running process's
+            temporaryName(dead, 5),                    // locked by its writer, below
             "." + name + "." + std::to_string(dead) + ".tmp", // not a name the log makes
             name + "." + std::to_string(dead) + ".0.tmp",
             ".autre.txt." + std::to_string(dead) + ".0.tmp",
@@ -239,6 +244,8 @@ TEST(ResultsLogTemporaries, DeadProcessesFilesGoLiveOnesAndOtherNamesStay)
             writeBytes(base.path() / entry, std::string(1000, 'x'));
         for (const std::string &entry : keptOnes)
             writeBytes(base.path() / entry, "y");
+        const int writer = ::open((base.path() / temporaryName(dead, 5)).c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
         ASSERT_EQ(ResultsLog(file).append(Record), std::nullopt);
         std::vector<std::string> expected(std::begin(keptOnes), std::end(keptOnes));
@@ -246,6 +253,7 @@ TEST(ResultsLogTemporaries, DeadProcessesFilesGoLiveOnesAndOtherNamesStay)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(folderEntries(base.path()), expected);
         EXPECT_EQ(readBytes(file), HeaderBytes + RecordBytes);
+        ::close(writer);
     }
 }
 
@@ -269,7 +277,8 @@ public:
     }
     ssize_t write(int fd, const void *buffer, std::size_t size) override
     {
-        if (fd == m_temporary && ++m_writes == (point == KillPoint::MidCopy ? 2 : 1) && point != KillPoint::BeforeRename) {
+        const int fatalWrite = point == KillPoint::MidCopy ? 2 : 1;
+        if (fd == m_temporary && point != KillPoint::BeforeRename && ++m_writes == fatalWrite) {
             // Half the piece reaches the file first.
             ResultsLogFiles::write(fd, buffer, size / 2);
             die();
