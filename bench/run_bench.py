@@ -280,6 +280,15 @@ def results_log_stress(build):
     return rewrites, races
 
 
+def history(build):
+    """The history of answers at 100,000 answers: recording one, opening the statistics."""
+    exe = build.path("bench", "accords_bench_history")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    record = subprocess.run([exe, "--record"], capture_output=True, text=True, check=True).stdout.split()
+    window = subprocess.run([exe, "--window"], capture_output=True, text=True, check=True, env=env).stdout.split()
+    return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]))
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -428,6 +437,13 @@ def main():
         f"{cold_total:.2f} ms", "<= 10 ms",
         f"grid {cold['grid']:.2f}, glyphs {cold['glyphs']:.2f}, icon {cold['icon']:.2f} ms; "
         f"warm {steady:.2f} ms", cold_total <= 10)
+
+    print("run_bench: history of answers", file=sys.stderr)
+    (record_median, record_worst), (window_first, window_median) = history(build)
+    row("7. record one answer into a history of 100,000 (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
+        f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row", record_median <= 2)
+    row("7. statistics window on 100,000 answers, opened and painted", f"{window_first:.0f} ms", "<= 300 ms",
+        f"first in the process; median of 5 more {window_median:.0f} ms", window_first <= 300)
 
     print()
     print(f"Machine: {machine()}")

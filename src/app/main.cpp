@@ -3,6 +3,8 @@
 // the window is destroyed.
 #include "core/Clock.h"
 #include "core/CommandLine.h"
+#include "core/HistoryRecorder.h"
+#include "core/HistoryStore.h"
 #include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
@@ -11,6 +13,8 @@
 #include "midi/TMidi.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
+#include "ui/ScreenScaling.h"
+#include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
 
@@ -44,15 +48,25 @@ int main(int argc, char **argv)
         for (const std::string &name : listMidiPorts())
             std::printf("%s\n", name.c_str());
         return 0;
+    case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
         break;
     }
 
-    // The layout is in pixels and is never scaled.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+    turnOffScreenScaling();
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+
+    // The history of answers; a failure is said on standard error and changes nothing else.
+    const HistoryClocks historyClocks = HistoryClocks::system();
+    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    if (options.action == CommandLine::Action::Stats) {
+        StatisticsWindow statistics(history, regionalSettingsFromLocale().decimalSeparator,
+                                    historyClocks.utcMilliseconds());
+        statistics.show();
+        return QApplication::exec();
+    }
+    HistoryRecorder recorder(history, historyClocks);
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
@@ -66,9 +80,11 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        Form1.setTrainerObserver(recorder);
         Form1.centreOnScreen();
         Form1.show();
         exitCode = QApplication::exec();
+        recorder.programEnding(state);
 
         Midi->Close();
         Midi = nullptr;
