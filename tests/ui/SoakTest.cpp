@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -67,6 +68,9 @@ public:
         const bool writing = (flags & O_ACCMODE) != O_RDONLY;
         return m_failure == Failure::ReadOnly && writing ? fail(EACCES) : ResultsLogFiles::open(path, flags, mode);
     }
+    // The wait for the lock passes without sleeping.
+    std::chrono::steady_clock::time_point steadyNow() override { return m_now; }
+    void sleepFor(std::chrono::nanoseconds duration) override { m_now += duration; }
 
 private:
     static int fail(int error)
@@ -75,6 +79,7 @@ private:
         return -1;
     }
     Failure m_failure = Failure::None;
+    std::chrono::steady_clock::time_point m_now;
 };
 
 // What the window should show, kept apart from the window's own state.
