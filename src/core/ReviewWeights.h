@@ -14,6 +14,8 @@ struct ReviewEvidence {
     int slow = 0;           // of those: right at the first press, but slower than the user's
                             // median reflection time in the category
     int pressedInstead = 0; // first wrong presses on this type when another one was asked
+
+    bool operator==(const ReviewEvidence &) const = default;
 };
 
 // How many of a type's last questions the evidence covers: recent practice counts, an old
