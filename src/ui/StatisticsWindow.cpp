@@ -181,7 +181,8 @@ void StatisticsWindow::refresh()
 {
     const HistoryFilter f = filter();
     const bool historyEmpty = m_queries.empty();
-    const std::vector<ChordTypeStatistics> types = historyEmpty ? std::vector<ChordTypeStatistics>() : m_queries.chordTypes(f);
+    const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
+    const std::vector<ChordTypeStatistics> &types = summary.chordTypes;
     const bool nothing = types.empty();
     int answers = 0;
     for (const ChordTypeStatistics &t : types)
@@ -192,7 +193,7 @@ void StatisticsWindow::refresh()
                                  .arg(answers > 1 ? QStringLiteral("s") : QString()));
     if (!nothing) {
         fillChordTable(types);
-        fillConfusions(types, m_queries.confusions(f));
+        fillConfusions(types, summary.confusions);
         fillProgress(m_queries.series(f));
     }
     emptyText->setText(QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
