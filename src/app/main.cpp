@@ -13,6 +13,7 @@
 #include "midi/TMidi.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
+#include "ui/ScreenScaling.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
@@ -52,9 +53,7 @@ int main(int argc, char **argv)
         break;
     }
 
-    // The layout is in pixels and is never scaled.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+    turnOffScreenScaling();
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
 

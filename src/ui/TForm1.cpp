@@ -10,6 +10,7 @@
 #include "ui/pictures/ButtonGlyphs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -181,6 +182,16 @@ void TForm1::bindEvents()
     connect(plaques, &QAction::triggered, this, [this] { plaquesClick(); });
     connect(arpeg, &QAction::triggered, this, [this] { arpegClick(); });
     connect(Barmezro1, &QAction::triggered, this, [this] { Barmezro1Click(); });
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && focused != this && isAncestorOf(focused) && focused->isHidden()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TForm1::centreOnScreen()

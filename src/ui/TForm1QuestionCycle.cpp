@@ -32,6 +32,7 @@ void TForm1::BitBtn1Click()
     m_state.QuestionPending = true;
     maj();
     m_state.QuestionStart = m_state.ClockReading;
+    m_state.SteadyStart = m_state.SteadyReading;
     ++m_state.ShufflePos;
     if (m_state.ShufflePos > m_state.ChordTypeCount)
         m_state.ShufflePos = 1;
@@ -73,6 +74,7 @@ void TForm1::verifreponse()
     if (m_state.ClickedCell == m_state.AskedChord) {
         maj();
         m_state.QuestionEnd = m_state.ClockReading;
+        m_state.SteadyEnd = m_state.SteadyReading;
         Midi->PlaySuccess();
         inversionvideo();
         ++m_state.CorrectCount;
@@ -94,6 +96,7 @@ void TForm1::BitBtn3Click()
 {
     maj();
     m_state.QuestionEnd = m_state.ClockReading;
+    m_state.SteadyEnd = m_state.SteadyReading;
     ++m_state.AbandonCount;
     m_state.QuestionPending = false;
     BitBtn1->show();

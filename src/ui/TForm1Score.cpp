@@ -61,6 +61,7 @@ void TForm1::note()
 void TForm1::maj()
 {
     m_state.ClockReading = secondsSinceMidnight(m_clock.now());
+    m_state.SteadyReading = static_cast<double>(m_clock.steadyMilliseconds() / 1000);
 }
 
 bool TForm1::Sauveresul()
