@@ -130,7 +130,12 @@ void StatisticsWindow::build()
     tabs->addTab(chordTable, QStringLiteral("Par accord"));
 
     auto *confusionPage = new QWidget(this);
-    auto *confusionLayout = new QHBoxLayout(confusionPage);
+    auto *confusionLayout = new QVBoxLayout(confusionPage);
+    topConfusions = new QLabel(confusionPage);
+    topConfusions->setObjectName(QStringLiteral("topConfusions"));
+    topConfusions->setWordWrap(true);
+    topConfusions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    confusionLayout->addWidget(topConfusions);
     heatMap = new ConfusionHeatMap(confusionPage);
     heatMap->setObjectName(QStringLiteral("heatMap"));
     auto *scroll = new QScrollArea(confusionPage);
@@ -138,12 +143,6 @@ void StatisticsWindow::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     confusionLayout->addWidget(scroll, 1);
-    topConfusions = new QLabel(confusionPage);
-    topConfusions->setObjectName(QStringLiteral("topConfusions"));
-    topConfusions->setWordWrap(true);
-    topConfusions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    topConfusions->setFixedWidth(260);
-    confusionLayout->addWidget(topConfusions);
     tabs->addTab(confusionPage, QStringLiteral("Confusions"));
 
     auto *progressPage = new QWidget(this);
