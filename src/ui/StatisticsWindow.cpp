@@ -195,7 +195,8 @@ void StatisticsWindow::refresh()
         fillConfusions(types, summary.confusions);
         fillProgress(m_queries.series(f));
     }
-    emptyText->setText(QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
+    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+                       : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
     exportButton->setEnabled(!nothing);
