@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietAlsa.h"
 
 namespace accords {
@@ -33,6 +34,9 @@ struct DriverDeleter {
 
 void discardLog(int, const char *, void *) {}
 
+// A note on with a velocity: the only message after which the synth renders sound.
+bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
+
 } // namespace
 
 // Declared in destruction order: the driver stops before the synth it reads goes away.
@@ -44,7 +48,7 @@ struct FluidSynthPort::Fluid {
 
 FluidSynthPort::FluidSynthPort() : FluidSynthPort(Options{}) {}
 
-FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid>())
+FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid>()), m_idle(std::move(options.idle))
 {
     // The libraries report to stderr the drivers and cards they could not open; the caller
     // only needs to know whether one did.
@@ -74,32 +78,65 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         return;
 
     for (const std::string &driver : options.audioDrivers) {
-        if (fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK)
-            continue;
-        m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
-        if (m_fluid->driver) {
+        if (startDriver(driver)) {
             m_audioDriver = driver;
             break;
         }
+    }
+    if (!m_idle.now)
+        m_idle.now = [] { return std::chrono::steady_clock::now(); };
+    if (idleStops() && !m_idle.checkAt) {
+        m_idleThread = std::make_unique<DeadlineThread>([this] { return checkIdle(); });
+        m_idle.checkAt = [thread = m_idleThread.get()](TimePoint when) { thread->arm(when); };
     }
 }
 
 FluidSynthPort::~FluidSynthPort() = default;
 
-unsigned FluidSynthPort::outputCount() { return m_fluid->driver ? 1 : 0; }
+bool FluidSynthPort::startDriver(const std::string &name)
+{
+    fluid_settings_t *settings = m_fluid->settings.get();
+    if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
+        return false;
+    m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
+    return m_fluid->driver != nullptr;
+}
+
+bool FluidSynthPort::idleStops() const { return m_idle.quiet.count() > 0 && !m_audioDriver.empty(); }
+
+unsigned FluidSynthPort::outputCount()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_audioDriver.empty() ? 0 : 1;
+}
 
 std::int32_t FluidSynthPort::openDefault()
 {
-    if (!m_fluid->driver)
-        return PortResult::BadDeviceId;
-    m_open = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_audioDriver.empty())
+            return PortResult::BadDeviceId;
+        m_open = true;
+    }
+    if (idleStops())
+        m_idle.checkAt(m_idle.now());
     return PortResult::Ok;
 }
 
 std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 {
+    std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
+    if (strikesNote(message) && idleStops()) {
+        const TimePoint now = m_idle.now();
+        if (!m_fluid->driver) {
+            if (!startDriver(m_audioDriver))
+                return PortResult::NoDriver;
+            m_idle.checkAt(now + m_idle.quiet);
+        }
+        m_lastHeard = now;
+    }
     fluid_synth_t *synth = m_fluid->synth.get();
     const int status = static_cast<int>(message & 0xFF);
     const int channel = status & 0x0F;
@@ -140,6 +177,7 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 
 std::int32_t FluidSynthPort::close()
 {
+    const std::lock_guard lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
     m_open = false;
@@ -148,5 +186,26 @@ std::int32_t FluidSynthPort::close()
 }
 
 const std::string &FluidSynthPort::audioDriver() const { return m_audioDriver; }
+
+bool FluidSynthPort::audioRunning() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_fluid->driver != nullptr;
+}
+
+std::optional<FluidSynthPort::TimePoint> FluidSynthPort::checkIdle()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_open || !m_fluid->driver)
+        return std::nullopt;
+    const IdleRule rule{m_idle.quiet, m_idle.recount};
+    const IdleCheck check = accords::checkIdle(rule, m_idle.now(), m_lastHeard,
+                                               fluid_synth_get_active_voice_count(m_fluid->synth.get()));
+    m_lastHeard = check.lastHeard;
+    if (!check.stop)
+        return check.next;
+    m_fluid->driver.reset();
+    return std::nullopt;
+}
 
 } // namespace accords
