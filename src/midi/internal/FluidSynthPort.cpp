@@ -4,6 +4,7 @@
 
 #include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietAlsa.h"
+#include "midi/internal/RealtimeThreads.h"
 
 namespace accords {
 
@@ -19,6 +20,13 @@ constexpr double Gain = 2.2;
 // still at times (the client's own I/O thread runs at normal priority); with 1024 a note
 // reaches the sink 40 ms after its note on.
 constexpr int PeriodSize = 1024;
+// The period where the audio threads may run at real-time priority (FluidSynth's
+// audio.realtime-prio, 60 by default): both FluidSynth's and PulseAudio's client thread
+// then keep up with a shorter one, measured in the benchmark.
+constexpr int RealtimePeriodSize = 512;
+// The name of the I/O thread of PulseAudio's client library, which FluidSynth's driver
+// starts at normal priority.
+constexpr const char *PulseClientThread = "threaded-ml";
 // ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
 constexpr int PeriodCount = 2;
 
@@ -72,6 +80,13 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         fluid_settings_setint(settings, name.c_str(), value);
     for (const auto &[name, value] : options.numberSettings)
         fluid_settings_setnum(settings, name.c_str(), value);
+    int priority = 0;
+    fluid_settings_getint(settings, "audio.realtime-prio", &priority);
+    if (priority > 0 && realtimeGranted(priority)) {
+        m_realtimePriority = priority;
+        if (options.intSettings.count("audio.period-size") == 0)
+            fluid_settings_setint(settings, "audio.period-size", RealtimePeriodSize);
+    }
 
     m_fluid->synth.reset(new_fluid_synth(settings));
     if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
@@ -98,7 +113,10 @@ bool FluidSynthPort::startDriver(const std::string &name)
     fluid_settings_t *settings = m_fluid->settings.get();
     if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
         return false;
+    const std::set<int> threadsBefore = m_realtimePriority > 0 ? threadIds() : std::set<int>{};
     m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
+    if (m_fluid->driver && m_realtimePriority > 0)
+        raiseNewThreads(threadsBefore, PulseClientThread, m_realtimePriority);
     return m_fluid->driver != nullptr;
 }
 
@@ -186,6 +204,15 @@ std::int32_t FluidSynthPort::close()
 }
 
 const std::string &FluidSynthPort::audioDriver() const { return m_audioDriver; }
+
+int FluidSynthPort::realtimePriority() const { return m_realtimePriority; }
+
+int FluidSynthPort::periodSize() const
+{
+    int frames = 0;
+    fluid_settings_getint(m_fluid->settings.get(), "audio.period-size", &frames);
+    return frames;
+}
 
 bool FluidSynthPort::audioRunning() const
 {

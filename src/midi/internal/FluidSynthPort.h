@@ -70,6 +70,11 @@ public:
 
     // The audio driver that started ("pulseaudio", "alsa", "file"...), empty when none did.
     const std::string &audioDriver() const;
+    // The real-time priority of the audio threads, 0 where the system does not grant one
+    // (then the period is longer, so that the output does not run dry on a busy machine).
+    int realtimePriority() const;
+    // Frames rendered at a time.
+    int periodSize() const;
     // Whether the audio output is running now.
     bool audioRunning() const;
     // Counts the sounding voices and stops the audio output when IdleRule says so; the
@@ -83,6 +88,7 @@ private:
     struct Fluid;
     std::unique_ptr<Fluid> m_fluid;
     std::string m_audioDriver;
+    int m_realtimePriority = 0;
     Idle m_idle;
     mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread
     bool m_open = false;

@@ -4,7 +4,7 @@
 //                     [--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] ACTION...
 //   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS
 //
-// Prints "driver NAME" once the output is open, and "start ACTION SECONDS running|stopped"
+// Prints "driver NAME" once the output is open, then its period and real-time priority, and "start ACTION SECONDS running|stopped"
 // on the monotonic clock just before each play action, with the state of the audio output.
 // The audio output keeps running unless --idle-stop gives the quiet time after which it
 // stops, as in the trainer. Exits with 3 when there is no output.
@@ -81,7 +81,8 @@ int main(int argc, char **argv)
         midi.Close();
         return 3;
     }
-    std::printf("driver %s\n", port.audioDriver().c_str());
+    std::printf("driver %s\nperiod %d frames, real-time priority %d\n", port.audioDriver().c_str(), port.periodSize(),
+                port.realtimePriority());
     std::fflush(stdout);
 
     const auto outputState = [&port] { return std::string(port.audioRunning() ? "running" : "stopped"); };

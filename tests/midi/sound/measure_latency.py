@@ -4,9 +4,12 @@ loading the machine: the time from a note on to its first sound at the null sink
 drop-outs while a chord is held for 3 s, for several period sizes. A tool, not a test: it
 takes about a minute.
 
-    measure_latency.py HELPER [--busy N] [PERIOD...]
+    measure_latency.py HELPER [--busy N] [--no-realtime] [PERIOD...]
 
 --busy sets how many busy processes to start (2 by default; 0 on a machine already loaded).
+--no-realtime keeps the audio threads at normal priority (FluidSynth's audio.realtime-prio
+0), as where the system grants no real-time scheduling. A PERIOD of "auto" leaves the
+period to the synth (shorter where real-time scheduling is granted).
 
 The latency is read on the sink's monitor, through a recorder whose 10 ms fragments make
 it late by up to 10 ms; a null sink has no device latency of its own to add.
@@ -27,12 +30,14 @@ def busy_loops(count):
     return [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(count)]
 
 
-def measure(pulse, helper, period):
+def measure(pulse, helper, period, realtime=True):
     start_frame = len(pulse.recorder.recording()[0]) // 4
-    # The chord comes 0.7 s after the output starts, as in the program, long after start-up.
+    settings = [] if period == "auto" else ["--setint", f"audio.period-size={period}"]
+    if not realtime:
+        settings += ["--setint", "audio.realtime-prio=0"]
+    # The chord comes 0.7 s after the output starts, with the output running.
     played = subprocess.run(
-        [helper, "--driver", "pulseaudio", "--setint", f"audio.period-size={period}",
-         "wait", "700", "block", "526467", "3000", "wait", "200"],
+        [helper, "--driver", "pulseaudio", *settings, "wait", "700", "block", "526467", "3000", "wait", "200"],
         env=pulse.env, capture_output=True, text=True, timeout=20)
     time.sleep(0.1)
     data, ends = pulse.recorder.recording()
@@ -40,7 +45,9 @@ def measure(pulse, helper, period):
     frames = pitches.read_raw_s16_stereo(data)[start_frame:]
     onset = pitches.first_sound(pitches.mono(frames))
     latency = private_pulse.frame_time(ends, start_frame + onset) - note_on
-    return latency, pitches.dropouts(frames[onset: onset + int(2.9 * RATE)])
+    chosen = played.stdout.split("period ")[1].split()[0]
+    priority = played.stdout.split("real-time priority ")[1].split()[0]
+    return latency, pitches.dropouts(frames[onset: onset + int(2.9 * RATE)]), chosen, priority
 
 
 def main():
@@ -50,16 +57,18 @@ def main():
     if arguments[:1] == ["--busy"]:
         busy = int(arguments[1])
         arguments = arguments[2:]
-    periods = [int(p) for p in arguments] or [512, 768, 1024]
+    realtime = "--no-realtime" not in arguments
+    periods = [p for p in arguments if p != "--no-realtime"] or ["512", "768", "1024"]
     with private_pulse.PrivatePulse() as pulse:
         loads = busy_loops(busy)
         try:
             for attempt in range(ROUNDS):
                 for period in periods:
-                    latency, gaps = measure(pulse, helper, period)
+                    latency, gaps, chosen, priority = measure(pulse, helper, period, realtime)
                     load = open("/proc/loadavg").read().split()[0]
-                    print(f"load {load:>5}, period {period:5d}: latency {latency * 1000:5.1f} ms, "
-                          f"{len(gaps)} dropout(s) {[n for _, n in gaps][:6]}", flush=True)
+                    print(f"load {load:>5}, period {chosen:>5}, real-time priority {priority:>2}: "
+                          f"latency {latency * 1000:5.1f} ms, {len(gaps)} dropout(s) {[n for _, n in gaps][:6]}",
+                          flush=True)
         finally:
             for load in loads:
                 load.kill()
