@@ -46,8 +46,10 @@ void step(const char *what)
         return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "%.3f %s\n", static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6,
-                 what);
+    // Microseconds as an integer: Qt sets the process locale, whose decimal separator may
+    // be a comma.
+    std::fprintf(stderr, "%lld.%03lld %s\n", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000,
+                 static_cast<long long>(now.tv_nsec / 1000 % 1000), what);
 }
 
 } // namespace

@@ -291,10 +291,12 @@ def sound_latency(build, realtime=True):
     """Runs the MIDI tool that plays a held chord through a private PulseAudio null sink
     with both cores busy, at the period that the synth chooses: shorter where the audio
     threads may run at real-time priority (here as root), 1024 frames where they may not
-    (realtime=False: FluidSynth's audio.realtime-prio 0)."""
+    (realtime=False: FluidSynth's audio.realtime-prio 0). The server runs at real-time
+    priority in both, as a desktop's does."""
     helper = build.path("tests", "midi", "accords_midi_play")
     tool = os.path.join(ROOT, "tests", "midi", "sound", "measure_latency.py")
-    result = subprocess.run(["/usr/bin/python3", tool, helper] + ([] if realtime else ["--no-realtime"]) + ["auto"],
+    result = subprocess.run(["/usr/bin/python3", tool, helper, "--realtime-server"]
+                            + ([] if realtime else ["--no-realtime"]) + ["auto"],
                             capture_output=True, text=True, timeout=300,
                             env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
     latencies, dropouts, period, priority = [], [], None, None

@@ -29,6 +29,10 @@ constexpr int RealtimePeriodSize = 512;
 constexpr const char *PulseClientThread = "threaded-ml";
 // ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
 constexpr int PeriodCount = 2;
+// Voices the synth can sound at once. The trainer's busiest moment, the give-up jingle's
+// ten notes over the chord's release, needs about 30; the library's 256 take twice as long
+// to make at start-up (bench/SynthStartup.cpp).
+constexpr int Polyphony = 64;
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t *settings) const { delete_fluid_settings(settings); }
@@ -71,6 +75,7 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     fluid_settings_setnum(settings, "synth.gain", Gain);
     fluid_settings_setint(settings, "audio.period-size", PeriodSize);
     fluid_settings_setint(settings, "audio.periods", PeriodCount);
+    fluid_settings_setint(settings, "synth.polyphony", Polyphony);
     // Load a preset's samples when a channel first uses it (the piano and the drum kit at
     // start) instead of every sample of the soundfont: start-up is about 25 ms shorter.
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);

@@ -4,12 +4,15 @@ loading the machine: the time from a note on to its first sound at the null sink
 drop-outs while a chord is held for 3 s, for several period sizes. A tool, not a test: it
 takes about a minute.
 
-    measure_latency.py HELPER [--busy N] [--no-realtime] [PERIOD...]
+    measure_latency.py HELPER [--busy N] [--no-realtime] [--realtime-server] [PERIOD...]
 
 --busy sets how many busy processes to start (2 by default; 0 on a machine already loaded).
 --no-realtime keeps the audio threads at normal priority (FluidSynth's audio.realtime-prio
-0), as where the system grants no real-time scheduling. A PERIOD of "auto" leaves the
-period to the synth (shorter where real-time scheduling is granted).
+0), as where the system grants no real-time scheduling. --realtime-server runs the private
+daemon and its recorder at real-time priority where this process may, as a desktop's sound
+server runs: otherwise short periods drop out in the server rather than in the synth. A
+PERIOD of "auto" leaves the period to the synth (shorter where real-time scheduling is
+granted).
 
 The latency is read on the sink's monitor, through a recorder whose 10 ms fragments make
 it late by up to 10 ms; a null sink has no device latency of its own to add.
@@ -50,6 +53,18 @@ def measure(pulse, helper, period, realtime=True):
     return latency, pitches.dropouts(frames[onset: onset + int(2.9 * RATE)]), chosen, priority
 
 
+def raise_server(pulse, priority=50):
+    """Every thread of the daemon and of the recorder at real-time priority, where allowed."""
+    import os
+    for pid in (pulse.daemon.pid, pulse.recorder.pid):
+        for thread in os.listdir(f"/proc/{pid}/task"):
+            try:
+                os.sched_setscheduler(int(thread), os.SCHED_FIFO, os.sched_param(priority))
+            except OSError as error:
+                print(f"the sound server stays at its own priority: {error}", flush=True)
+                return
+
+
 def main():
     helper = sys.argv[1]
     arguments = sys.argv[2:]
@@ -58,8 +73,11 @@ def main():
         busy = int(arguments[1])
         arguments = arguments[2:]
     realtime = "--no-realtime" not in arguments
-    periods = [p for p in arguments if p != "--no-realtime"] or ["512", "768", "1024"]
+    realtime_server = "--realtime-server" in arguments
+    periods = [p for p in arguments if not p.startswith("--")] or ["512", "768", "1024"]
     with private_pulse.PrivatePulse() as pulse:
+        if realtime_server:
+            raise_server(pulse)
         loads = busy_loops(busy)
         try:
             for attempt in range(ROUNDS):
