@@ -162,11 +162,16 @@ def cpu_over(pids, seconds):
 IDLE_SECONDS = 20
 
 
+TAIL_SECONDS = 5
+
+
 def idle_cpu(session, mapwatch, trainer, floor_window, helper, daemon_pid, pulse_env):
     """CPU of a program and of the sound server over 20 s in which nobody touches it: the
-    bare Qt window; the trainer right after its window maps, then right after the sound of
-    a question (asked, then given up: the chord and the give-up jingle); a synth whose
-    output never stops (the sound helper), for comparison. Pairs (program, server) in ms."""
+    bare Qt window; the trainer right after its window maps; the trainer after the sound of
+    a question (asked, then given up: the chord and the give-up jingle), first over the 5 s
+    in which the notes die away and the output waits its quiet time ("tail"), then over
+    the next 20 s; a synth whose output never stops (the sound helper), for comparison.
+    Pairs (program, server) in ms."""
     figures = {}
     bare = Launch(session, mapwatch, floor_window)
     try:
@@ -181,6 +186,7 @@ def idle_cpu(session, mapwatch, trainer, floor_window, helper, daemon_pid, pulse
         time.sleep(2.5)  # the chord: at most four notes of 500 ms
         session.click(*GIVE_UP)
         time.sleep(0.6)  # the give-up jingle
+        figures["tail"] = cpu_over([trainer_run.pid, daemon_pid], TAIL_SECONDS)
         figures["question"] = cpu_over([trainer_run.pid, daemon_pid], IDLE_SECONDS)
     finally:
         trainer_run.stop()
@@ -431,7 +437,7 @@ def main():
                     f"growth {after200 - after20:+.2f} MB; the results file logged {asked} questions",
                     after200 - after20 < 0.5)
             if "idle" in wanted and pulse is not None:
-                print(f"run_bench: CPU while idle ({4 * IDLE_SECONDS + 10} s)", file=sys.stderr)
+                print(f"run_bench: CPU while idle ({4 * IDLE_SECONDS + TAIL_SECONDS + 10} s)", file=sys.stderr)
                 cpu = idle_cpu(session, mapwatch, trainer, floor_window, helper, pulse.daemon.pid, pulse_env)
                 base = sum(cpu["bare"])
 
@@ -441,8 +447,9 @@ def main():
                     f"{added('started'):.0f} / {added('question'):.0f} ms", "<= 40 ms",
                     f"beyond a bare Qt window and the same server ({cpu['bare'][0]:.0f} + {cpu['bare'][1]:.0f} ms); "
                     f"trainer + server: {cpu['started'][0]:.0f} + {cpu['started'][1]:.0f} / "
-                    f"{cpu['question'][0]:.0f} + {cpu['question'][1]:.0f} ms; a synth whose output never stops: "
-                    f"{cpu['never'][0]:.0f} + {cpu['never'][1]:.0f} ms",
+                    f"{cpu['question'][0]:.0f} + {cpu['question'][1]:.0f} ms, the question's "
+                    f"{TAIL_SECONDS} s tail before them (release, quiet time, stop) {sum(cpu['tail']):.0f} ms; "
+                    f"a synth whose output never stops: {cpu['never'][0]:.0f} + {cpu['never'][1]:.0f} ms",
                     max(added("started"), added("question")) <= 40)
             if "resume" in wanted and pulse is not None:
                 print("run_bench: note on to sound after 30 s idle (about two minutes)", file=sys.stderr)

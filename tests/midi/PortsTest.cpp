@@ -153,9 +153,9 @@ TEST_F(FluidSynthPortTest, StopsTheAudioWhileSilentAndStartsItAgainBeforeTheNext
     EXPECT_TRUE(port.audioRunning()); // the output is tried at once, for the start-up's answer
     EXPECT_TRUE(m_checksAsked.empty());
     ASSERT_EQ(port.openDefault(), 0);
-    ASSERT_EQ(m_checksAsked, std::vector{at(0)});
+    ASSERT_EQ(m_checksAsked, std::vector{at(250)}); // once the opener is done
 
-    advanceTo(10);
+    advanceTo(250);
     EXPECT_EQ(port.checkIdle(), std::nullopt); // nothing has sounded: nothing to finish
     EXPECT_FALSE(port.audioRunning());
     // Messages that strike nothing leave it stopped.

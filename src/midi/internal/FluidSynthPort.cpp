@@ -15,14 +15,16 @@ namespace {
 // quieter.
 constexpr double Gain = 2.2;
 // Frames the synth renders at a time, which is also PulseAudio's target buffer: 23 ms at
-// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py): 512 and
-// 768 frames drop out in most 3-second chords, 1024 in about one in five, and 1536 or 2048
-// still at times (the client's own I/O thread runs at normal priority); with 1024 a note
-// reaches the sink 40 ms after its note on.
+// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py) and the
+// audio threads at normal priority: 512 and 768 frames drop out in most 3-second chords,
+// 1024 in about one in five, and 1536 or 2048 still at times; with 1024 a note reaches the
+// sink 30 to 40 ms after its note on.
 constexpr int PeriodSize = 1024;
 // The period where the audio threads may run at real-time priority (FluidSynth's
-// audio.realtime-prio, 60 by default): both FluidSynth's and PulseAudio's client thread
-// then keep up with a shorter one, measured in the benchmark.
+// audio.realtime-prio, 60 by default; root, CAP_SYS_NICE or RLIMIT_RTPRIO): FluidSynth's
+// thread and PulseAudio's client thread then keep up with half the period, and a note
+// reaches the sink 10 to 20 ms after its note on (with a sound server at real-time
+// priority too, as a desktop's is).
 constexpr int RealtimePeriodSize = 512;
 // The name of the I/O thread of PulseAudio's client library, which FluidSynth's driver
 // starts at normal priority.
@@ -141,8 +143,10 @@ std::int32_t FluidSynthPort::openDefault()
             return PortResult::BadDeviceId;
         m_open = true;
     }
+    // Not at once: stopping holds the synth for a few milliseconds, which the opener's
+    // "all notes off" messages would wait for just before the window shows.
     if (idleStops())
-        m_idle.checkAt(m_idle.now());
+        m_idle.checkAt(m_idle.now() + m_idle.recount);
     return PortResult::Ok;
 }
 

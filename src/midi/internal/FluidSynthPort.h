@@ -28,7 +28,9 @@ public:
 
     // When the audio output stops.
     struct Idle {
-        // Stops after this long without a sounding voice; 0: never stops.
+        // Stops after this long without a sounding voice; 0: never stops. Two seconds: a
+        // quick answer's jingle still finds the output running, and a piano note's release
+        // (about a second after its note off) is counted as sounding anyway.
         std::chrono::milliseconds quiet{2000};
         // How often the voices are counted while some sound (their release tails).
         std::chrono::milliseconds recount{250};

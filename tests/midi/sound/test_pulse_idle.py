@@ -28,6 +28,9 @@ NOTE_SECONDS = 0.5
 ATTEMPTS = 3
 RATE = private_pulse.RATE
 QUIET_MS = 300
+# The period that keeps a busy machine from running dry without real-time priority: this
+# test is about the stop and the start, not the latency.
+STEADY_PERIOD = ["--setint", "audio.period-size=1024"]
 
 
 def first_time_without_input(env, deadline):
@@ -67,7 +70,8 @@ def play_and_check(pulse, helper):
     dropout left it unjudged."""
     start_frame = len(pulse.recorder.recording()[0]) // 4
     helper_run = subprocess.Popen(
-        [helper, "--driver", "pulseaudio", "--idle-stop", str(QUIET_MS), "block", "526467", "300", "wait", "3000",
+        [helper, "--driver", "pulseaudio", "--idle-stop", str(QUIET_MS), *STEADY_PERIOD, "block", "526467", "300",
+         "wait", "3000",
          "arpeggio", "526467", str(int(NOTE_SECONDS * 1000)), "wait", "300"],
         env=pulse.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     lines = []
