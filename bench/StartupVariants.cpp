@@ -13,6 +13,8 @@
 // With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
 // the monotonic clock (the map watcher prints the exec's on the same clock).
 #include "core/Clock.h"
+#include "core/HistoryRecorder.h"
+#include "core/HistoryStore.h"
 #include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
@@ -21,6 +23,7 @@
 #include "midi/internal/FluidSynthPort.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
+#include "ui/ScreenScaling.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
 
@@ -75,8 +78,7 @@ int main(int argc, char **argv)
         return port;
     };
 
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+    turnOffScreenScaling();
     std::future<std::unique_ptr<OutputPort>> outputStarting;
     std::unique_ptr<OutputPort> port;
     if (sequential)
@@ -88,12 +90,17 @@ int main(int argc, char **argv)
     step("QApplication made");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     step("icon drawn");
+    const HistoryClocks historyClocks = HistoryClocks::system();
+    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    HistoryRecorder recorder(history, historyClocks);
+    step("history opened");
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
+    form->setTrainerObserver(recorder);
     form->centreOnScreen();
     step("window built (fonts, grid, glyphs)");
     if (!sequential)

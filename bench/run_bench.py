@@ -373,6 +373,15 @@ def micro(build):
     return medians, cold, cold_appends
 
 
+def history(build):
+    """The history of answers at 100,000 answers: recording one, opening the statistics."""
+    exe = build.path("bench", "accords_bench_history")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    record = subprocess.run([exe, "--record"], capture_output=True, text=True, check=True).stdout.split()
+    window = subprocess.run([exe, "--window"], capture_output=True, text=True, check=True, env=env).stdout.split()
+    return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]))
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -443,7 +452,7 @@ def main():
 
                 def added(case):
                     return sum(cpu[case]) - base
-                row(f"7. CPU over {IDLE_SECONDS} s idle, trainer + sound server, after start-up / after a question",
+                row(f"8. CPU over {IDLE_SECONDS} s idle, trainer + sound server, after start-up / after a question",
                     f"{added('started'):.0f} / {added('question'):.0f} ms", "<= 40 ms",
                     f"beyond a bare Qt window and the same server ({cpu['bare'][0]:.0f} + {cpu['bare'][1]:.0f} ms); "
                     f"trainer + server: {cpu['started'][0]:.0f} + {cpu['started'][1]:.0f} / "
@@ -458,7 +467,7 @@ def main():
                 if idle and running:
                     idle_ms = statistics.median(r[0] for r in idle)
                     running_ms = statistics.median(r[0] for r in running)
-                    row("8. note on to first sound after 30 s idle / output running (PulseAudio null sink)",
+                    row("9. note on to first sound after 30 s idle / output running (PulseAudio null sink)",
                         f"{idle_ms:.1f} / {running_ms:.1f} ms", "<= running + 10 ms",
                         f"{len(idle)} runs each, worst {max(r[0] for r in idle):.1f} / "
                         f"{max(r[0] for r in running):.1f} ms; output when the chord began: "
@@ -580,6 +589,13 @@ def micro_rows(build, row):
         f"{cold_total:.2f} ms", "<= 10 ms",
         f"grid {cold['grid']:.2f}, glyphs {cold['glyphs']:.2f}, icon {cold['icon']:.2f} ms; "
         f"warm {steady:.2f} ms", cold_total <= 10)
+
+    print("run_bench: history of answers", file=sys.stderr)
+    (record_median, record_worst), (window_first, window_median) = history(build)
+    row("7. record one answer into a history of 100,000 (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
+        f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row", record_median <= 2)
+    row("7. statistics window on 100,000 answers, opened and painted", f"{window_first:.0f} ms", "<= 300 ms",
+        f"first in the process; median of 5 more {window_median:.0f} ms", window_first <= 300)
 
 
 def print_table(rows, notes):

@@ -4,6 +4,8 @@
 // closed before the window is destroyed.
 #include "core/Clock.h"
 #include "core/CommandLine.h"
+#include "core/HistoryRecorder.h"
+#include "core/HistoryStore.h"
 #include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
@@ -12,6 +14,8 @@
 #include "midi/TMidi.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
+#include "ui/ScreenScaling.h"
+#include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
 
@@ -46,20 +50,32 @@ int main(int argc, char **argv)
         for (const std::string &name : listMidiPorts())
             std::printf("%s\n", name.c_str());
         return 0;
+    case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
         break;
     }
 
-    // The layout is in pixels and is never scaled.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+    turnOffScreenScaling();
 
-    // Once the environment is set, the sound output starts on a thread of its own: the synth
-    // and its soundfont, most of the start-up's time, load while Qt starts.
-    std::future<std::unique_ptr<OutputPort>> outputStarting = startOutputPort(options.midiPort, options.soundfont);
+    // Once the environment is set, the trainer's sound output starts on a thread of its
+    // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
+    std::future<std::unique_ptr<OutputPort>> outputStarting;
+    if (options.action == CommandLine::Action::Run)
+        outputStarting = startOutputPort(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+
+    // The history of answers; a failure is said on standard error and changes nothing else.
+    const HistoryClocks historyClocks = HistoryClocks::system();
+    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    if (options.action == CommandLine::Action::Stats) {
+        StatisticsWindow statistics(history, regionalSettingsFromLocale().decimalSeparator,
+                                    historyClocks.utcMilliseconds());
+        statistics.show();
+        return QApplication::exec();
+    }
+    HistoryRecorder recorder(history, historyClocks);
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
@@ -68,6 +84,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        Form1.setTrainerObserver(recorder);
         Form1.centreOnScreen();
 
         // Nothing shows before the output's answer: without a device its box comes first.
@@ -77,6 +94,7 @@ int main(int argc, char **argv)
 
         Form1.show();
         exitCode = QApplication::exec();
+        recorder.programEnding(state);
 
         Midi->Close();
         Midi = nullptr;

@@ -16,6 +16,12 @@ LocalDateTime SystemClock::now() const
             static_cast<int>(millis)};
 }
 
+long long SystemClock::steadyMilliseconds() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int secondsSinceMidnight(const LocalDateTime &time)
 {
     return time.hour * 3600 + time.minute * 60 + time.second;

@@ -13,16 +13,20 @@ struct LocalDateTime {
     int millisecond = 0;
 };
 
-// The local clock. Production reads the system's; tests use a manual one.
+// The local clock, and beside it a monotonic one that no clock setting moves. Production
+// reads the system's; tests use a manual one.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
+    // Milliseconds from an arbitrary start; never goes back.
+    virtual long long steadyMilliseconds() const = 0;
 };
 
 class SystemClock final : public Clock {
 public:
     LocalDateTime now() const override;
+    long long steadyMilliseconds() const override;
 };
 
 // Whole seconds since local midnight, 0 .. 86399; milliseconds are dropped.

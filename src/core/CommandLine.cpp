@@ -35,6 +35,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
     bool help = false;
     bool version = false;
     bool listPorts = false;
+    bool stats = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         std::string error;
@@ -44,6 +45,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             version = true;
         } else if (argument == "--list-midi-ports") {
             listPorts = true;
+        } else if (argument == "--stats") {
+            stats = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
             if (!error.empty()) {
@@ -66,6 +69,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         result.action = CommandLine::Action::Version;
     } else if (listPorts) {
         result.action = CommandLine::Action::ListMidiPorts;
+    } else if (stats) {
+        result.action = CommandLine::Action::Stats;
     }
     return result;
 }
@@ -82,11 +87,13 @@ std::string usageText(const std::string &programName)
            "  --list-midi-ports    affiche les ports MIDI externes, un par ligne sous la forme\n"
            "                       que prend --midi-port, et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
+           "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"
            "Sans option, le son vient du synthétiseur intégré avec la banque General MIDI de Debian.\n"
-           "Les résultats s'ajoutent à ~/Vellarinde/Résultats.txt.\n";
+           "Les résultats s'ajoutent à ~/Vellarinde/Résultats.txt ; chaque réponse est aussi gardée\n"
+           "dans ~/.local/share/accords/history.sqlite (ou sous $XDG_DATA_HOME).\n";
 }
 
 std::string versionText(const std::string &version)

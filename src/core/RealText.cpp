@@ -1,8 +1,8 @@
 #include "core/RealText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 namespace accords {
 
@@ -18,17 +18,25 @@ struct DecimalDigits {
 // Rounds |x| to 15 significant digits: a 16th digit of 5 or more rounds up.
 DecimalDigits decimalDigits(double magnitude)
 {
-    // glibc prints the exact binary value: 40 digits are more than enough to see the
-    // 16th digit of any double without a rounding of its own.
+    // The exact binary value to 40 digits: more than enough to see the 16th digit of any
+    // double without a rounding of its own. to_chars writes the same bytes whatever the
+    // process locale says (printf would write the locale's decimal separator).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.39e", magnitude);
+    const std::to_chars_result printed =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 39);
     std::string mantissa;
     const char *p = buffer;
-    for (; *p && *p != 'e'; ++p) {
+    for (; p != printed.ptr && *p != 'e'; ++p) {
         if (*p != '.')
             mantissa += *p;
     }
-    int exponent = std::atoi(p + 1) + 1;
+    // The exponent reads "e+01" or "e-05"; from_chars takes no plus sign.
+    const char *exponentStart = p + 1;
+    if (exponentStart != printed.ptr && *exponentStart == '+')
+        ++exponentStart;
+    int exponent = 0;
+    std::from_chars(exponentStart, printed.ptr, exponent);
+    exponent += 1;
 
     std::string digits = mantissa.substr(0, SignificantDigits);
     if (mantissa[SignificantDigits] >= '5') {

@@ -32,16 +32,15 @@ NoteTexts note(TrainerState &state, char decimalSeparator)
     NoteTexts texts;
     texts.mark = "Moyenne  : " + RealText(state.Mark, MarkLength, decimalSeparator);
     if (!state.QuestionPending)
-        state.TotalReflection = state.TotalReflection + reflectionSeconds(state.QuestionStart, state.QuestionEnd);
+        state.TotalReflection = state.TotalReflection + reflectionSeconds(state);
     const double meanTime = state.TotalReflection / state.QuestionCount;
     texts.meanTime = MeanTimeCaption + RealText(meanTime, MeanTimeLength, decimalSeparator) + " sec.";
     return texts;
 }
 
-double reflectionSeconds(double questionStart, double questionEnd)
+double reflectionSeconds(const TrainerState &state)
 {
-    const double seconds = questionEnd - questionStart;
-    return seconds < 0 ? seconds + SecondsPerDay : seconds;
+    return state.SteadyEnd - state.SteadyStart;
 }
 
 void clearScore(TrainerState &state)
@@ -53,16 +52,27 @@ void clearScore(TrainerState &state)
     state.Mark = NoMark;
 }
 
-void permute(TrainerState &state, int n, RandomSource &random)
+std::vector<int> shuffleStarts(int n, RandomSource &random)
 {
-    for (int position = 1; position <= MaxChordTypes; ++position)
-        state.ShuffleOrder[position] = EmptySlot;
+    std::vector<int> starts;
     int previousStart = 0;
     for (int chordType = 1; chordType <= n; ++chordType) {
         int slot = random.uniform(1, n);
         while (chordType > 1 && slot == previousStart)
             slot = random.uniform(1, n);
+        starts.push_back(slot);
         previousStart = slot;
+    }
+    return starts;
+}
+
+void permute(TrainerState &state, int n, RandomSource &random)
+{
+    for (int position = 1; position <= MaxChordTypes; ++position)
+        state.ShuffleOrder[position] = EmptySlot;
+    const std::vector<int> starts = shuffleStarts(n, random);
+    for (int chordType = 1; chordType <= n; ++chordType) {
+        int slot = starts[chordType - 1];
         while (state.ShuffleOrder[slot] != EmptySlot)
             slot = slot == n ? 1 : slot + 1;
         state.ShuffleOrder[slot] = chordType;

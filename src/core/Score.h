@@ -3,6 +3,7 @@
 #include "core/TrainerState.h"
 
 #include <string>
+#include <vector>
 
 namespace accords {
 
@@ -32,15 +33,19 @@ struct NoteTexts {
 // time to TotalReflection. Needs QuestionCount >= 1 and at least one judged press or abandon.
 NoteTexts note(TrainerState &state, char decimalSeparator);
 
-// The length of a question from two readings of the seconds since midnight. A question
-// that runs over midnight still counts its true length (the readings wrap at 86400).
-double reflectionSeconds(double questionStart, double questionEnd);
+// The length of the last question in whole seconds, from the monotonic readings taken when
+// it was asked and when it ended (midnight and clock changes do not count).
+double reflectionSeconds(const TrainerState &state);
 
 // Counters to 0 and Mark to NoMark: the score part of a reset.
 void clearScore(TrainerState &state);
 
-// Fills ShuffleOrder with an order of the chord types 1..n (linear probing from a random
-// start, each start different from the previous one) and sets ShufflePos to 1.
+// The start slot of each chord type 1..n in turn: uniform over 1..n, each one different
+// from the one before.
+std::vector<int> shuffleStarts(int n, RandomSource &random);
+
+// Fills ShuffleOrder with an order of the chord types 1..n (each placed at its start slot
+// from shuffleStarts, or the next free one after it, wrapping) and sets ShufflePos to 1.
 void permute(TrainerState &state, int n, RandomSource &random);
 
 } // namespace accords

@@ -43,6 +43,12 @@ struct TrainerState {
     StoredReal QuestionStart;   // seconds
     StoredReal QuestionEnd;     // seconds
     StoredReal TotalReflection; // seconds
+
+    // Whole seconds on the monotonic clock, read with each ClockReading: reflection times
+    // come from these, so a clock set back or forward during a question changes nothing.
+    double SteadyReading = 0;
+    double SteadyStart = 0;
+    double SteadyEnd = 0;
 };
 
 } // namespace accords

@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "core/TrainerObserver.h"
 #include "core/TrainerState.h"
 #include "ui/Fonts.h"
 #include "ui/PictureBox.h"
@@ -9,6 +10,7 @@
 #include "ui/pictures/ButtonGlyphs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,12 +34,18 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
     widget->setPalette(palette);
 }
 
+TrainerObserver &nobody()
+{
+    static TrainerObserver none;
+    return none;
+}
+
 } // namespace
 
 TForm1::TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
                const RegionalSettings &regionalSettings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_random(random),
-      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings)
+      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings), m_observer(&nobody())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8("Reconnaissance auditive d'accords"));
@@ -174,6 +182,16 @@ void TForm1::bindEvents()
     connect(plaques, &QAction::triggered, this, [this] { plaquesClick(); });
     connect(arpeg, &QAction::triggered, this, [this] { arpegClick(); });
     connect(Barmezro1, &QAction::triggered, this, [this] { Barmezro1Click(); });
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused != nullptr && focused != this && isAncestorOf(focused) && focused->isHidden()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TForm1::centreOnScreen()

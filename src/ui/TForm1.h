@@ -19,6 +19,7 @@ class PictureBox;
 class RandomSource;
 class ResultsLog;
 class XorRectangle;
+class TrainerObserver;
 struct TrainerState;
 
 // The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
@@ -31,27 +32,31 @@ public:
     TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
            const RegionalSettings &regionalSettings, QWidget *parent = nullptr);
 
+    // Tells `observer` (which must outlive the window) of each question, press, replay, give-up
+    // and finished series; by default nobody is told.
+    void setTrainerObserver(TrainerObserver &observer) { m_observer = &observer; }
+
     // Places the window in the middle of the screen (never above or left of its corner).
     void centreOnScreen();
 
-    // Controls, named as in the window's layout.
-    QFrame *Bevel3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label11 = nullptr;
-    PictureBox *Image1 = nullptr;
-    XorRectangle *Shape1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-    QPushButton *BitBtn5 = nullptr;
-    QPushButton *Button25 = nullptr;
+    // Controls, named as in the window's layout, with the role of each.
+    QFrame *Bevel3 = nullptr;       // the etched frame around the window's content
+    QLabel *Label2 = nullptr;       // the voicing width, " Positions réduites "...
+    QLabel *Label3 = nullptr;       // score panel: questions asked
+    QLabel *Label4 = nullptr;       // score panel: right answers
+    QLabel *Label5 = nullptr;       // score panel: wrong presses
+    QLabel *Label6 = nullptr;       // score panel: questions given up
+    QLabel *Label7 = nullptr;       // score panel: mean reflection time
+    QLabel *Label8 = nullptr;       // score panel: the mark out of 20
+    QLabel *Label9 = nullptr;       // the playing style, " Accords arpégés "...
+    QLabel *Label11 = nullptr;      // the title on blue
+    PictureBox *Image1 = nullptr;   // the answer grid: a press in it answers
+    XorRectangle *Shape1 = nullptr; // the highlight of the right cell, in inverse video
+    QPushButton *BitBtn1 = nullptr; // "?": asks a question
+    QPushButton *BitBtn3 = nullptr; // STOP: gives the question up
+    QPushButton *BitBtn4 = nullptr; // the loudspeaker: plays the chord again
+    QPushButton *BitBtn5 = nullptr; // close: writes the series' record and quits
+    QPushButton *Button25 = nullptr; // "Paramètres": opens the settings menu PopupMenu1
 
     // The settings menu and its entries, in order.
     QMenu *PopupMenu1 = nullptr;
@@ -113,6 +118,13 @@ public:
     // Where Button25Click opens the menu, in screen coordinates.
     QPoint settingsMenuPosition() const;
 
+protected:
+    // A focused button that hides leaves the keyboard focus with the window itself, no
+    // control focused: Space typed during a chord then does nothing, where Qt would hand
+    // the focus on to the next button (the close button, after "?"). Tab moves on from
+    // the start of the focus order.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void buildControls();
     void buildSettingsMenu();
@@ -129,6 +141,7 @@ private:
     RandomSource &m_random;
     ResultsLog &m_resultsLog;
     RegionalSettings m_regionalSettings;
+    TrainerObserver *m_observer;
 };
 
 } // namespace accords

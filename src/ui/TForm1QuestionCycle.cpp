@@ -2,6 +2,7 @@
 
 #include "core/AnswerGrid.h"
 #include "core/ChordTable.h"
+#include "core/TrainerObserver.h"
 #include "core/Voicing.h"
 #include "core/TrainerState.h"
 #include "midi/TMidi.h"
@@ -31,9 +32,11 @@ void TForm1::BitBtn1Click()
     m_state.QuestionPending = true;
     maj();
     m_state.QuestionStart = m_state.ClockReading;
+    m_state.SteadyStart = m_state.SteadyReading;
     ++m_state.ShufflePos;
     if (m_state.ShufflePos > m_state.ChordTypeCount)
         m_state.ShufflePos = 1;
+    m_observer->questionAsked(m_state);
 }
 
 void TForm1::posepro()
@@ -54,6 +57,7 @@ void TForm1::Audition()
 void TForm1::BitBtn4Click()
 {
     Audition();
+    m_observer->chordReplayed(m_state);
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
@@ -70,6 +74,7 @@ void TForm1::verifreponse()
     if (m_state.ClickedCell == m_state.AskedChord) {
         maj();
         m_state.QuestionEnd = m_state.ClockReading;
+        m_state.SteadyEnd = m_state.SteadyReading;
         Midi->PlaySuccess();
         inversionvideo();
         ++m_state.CorrectCount;
@@ -84,12 +89,14 @@ void TForm1::verifreponse()
         affiche();
         note();
     }
+    m_observer->pressJudged(m_state);
 }
 
 void TForm1::BitBtn3Click()
 {
     maj();
     m_state.QuestionEnd = m_state.ClockReading;
+    m_state.SteadyEnd = m_state.SteadyReading;
     ++m_state.AbandonCount;
     m_state.QuestionPending = false;
     BitBtn1->show();
@@ -98,6 +105,7 @@ void TForm1::BitBtn3Click()
     BitBtn3->hide();
     inversionvideo();
     Midi->PlayAbandon();
+    m_observer->questionGivenUp(m_state);
 }
 
 void TForm1::inversionvideo()

@@ -6,6 +6,7 @@
 #include "core/RecordLine.h"
 #include "core/ResultsLog.h"
 #include "core/Score.h"
+#include "core/TrainerObserver.h"
 #include "core/TrainerState.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/PictureBox.h"
@@ -60,6 +61,7 @@ void TForm1::note()
 void TForm1::maj()
 {
     m_state.ClockReading = secondsSinceMidnight(m_clock.now());
+    m_state.SteadyReading = static_cast<double>(m_clock.steadyMilliseconds() / 1000);
 }
 
 bool TForm1::Sauveresul()
@@ -69,6 +71,7 @@ bool TForm1::Sauveresul()
         showFileError(*failure);
         return false;
     }
+    m_observer->seriesFinished(m_state);
     return true;
 }
 

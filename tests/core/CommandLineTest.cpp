@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--version"}, Action::Version, "", ""},
                       CommandLineCase{{"--version", "--help"}, Action::Help, "", ""},
                       CommandLineCase{{"--list-midi-ports"}, Action::ListMidiPorts, "", ""},
+                      CommandLineCase{{"--stats"}, Action::Stats, "", ""},
+                      CommandLineCase{{"--stats", "--help"}, Action::Help, "", ""},
                       CommandLineCase{{"--midi-port", "FLUID Synth"}, Action::Run, "FLUID Synth", ""},
                       CommandLineCase{{"--midi-port=128:0"}, Action::Run, "128:0", ""},
                       CommandLineCase{{"--soundfont", "/tmp/a b.sf2"}, Action::Run, "", "/tmp/a b.sf2"},
@@ -56,7 +58,7 @@ TEST(CommandLine, ErrorsNameTheOffendingOption)
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("accords");
-    for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont"})
+    for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont", "--stats"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText("1.0.0"), "Accords 1.0.0\n");
 }

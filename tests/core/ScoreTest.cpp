@@ -18,15 +18,18 @@ public:
         clearScore(state);
         state.ChordTypeCount = 8;
     }
-    void ask(double atSeconds)
+    // Times in seconds; the monotonic reading goes with the time of day unless given.
+    void ask(double atSeconds, double steady = -1)
     {
         ++state.QuestionCount;
         state.QuestionPending = true;
         state.QuestionStart = atSeconds;
+        state.SteadyStart = steady < 0 ? atSeconds : steady;
     }
-    NoteTexts correct(double atSeconds)
+    NoteTexts correct(double atSeconds, double steady = -1)
     {
         state.QuestionEnd = atSeconds;
+        state.SteadyEnd = steady < 0 ? atSeconds : steady;
         ++state.CorrectCount;
         state.QuestionPending = false;
         return note(state, '.');
@@ -39,6 +42,7 @@ public:
     NoteTexts abandon(double atSeconds)
     {
         state.QuestionEnd = atSeconds;
+        state.SteadyEnd = atSeconds;
         ++state.AbandonCount;
         state.QuestionPending = false;
         return note(state, '.');
@@ -120,14 +124,32 @@ TEST(Score, AbandonCountsIntoMarkAndMeanTime)
     EXPECT_EQ(series.state.TotalReflection, 6);
 }
 
-TEST(Score, QuestionOverMidnightCountsItsTrueLength)
+// A question of 14 s by the monotonic clock, whatever the time of day did meanwhile.
+struct ClockChangeCase {
+    const char *what;
+    double askedAt; // seconds since midnight
+    double endedAt;
+};
+
+class ReflectionWhileTheClockMoves : public ::testing::TestWithParam<ClockChangeCase> {};
+
+TEST_P(ReflectionWhileTheClockMoves, CountsTheTrueLength)
 {
+    const ClockChangeCase &c = GetParam();
     Series series;
-    series.ask(23 * 3600 + 59 * 60 + 50);
-    const NoteTexts texts = series.correct(4);
-    EXPECT_EQ(series.state.TotalReflection, 14);
-    EXPECT_EQ(texts.meanTime, "Réflexion moy.: 14 sec.");
+    series.ask(c.askedAt, 5000);
+    const NoteTexts texts = series.correct(c.endedAt, 5014);
+    EXPECT_EQ(series.state.TotalReflection, 14) << c.what;
+    EXPECT_EQ(texts.meanTime, "Réflexion moy.: 14 sec.") << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReflectionWhileTheClockMoves,
+    ::testing::Values(ClockChangeCase{"plain question", 36000, 36014},
+                      ClockChangeCase{"across midnight", 23 * 3600 + 59 * 60 + 50, 4},
+                      ClockChangeCase{"clock set back 1 h", 36000, 36014 - 3600},
+                      ClockChangeCase{"clock set forward 1 h", 36000, 36014 + 3600},
+                      ClockChangeCase{"set back across midnight", 10, 86400 - 3600 + 24}));
 
 TEST(Score, MeanTimeIsCutWithItsSeparatorLast)
 {
@@ -138,15 +160,26 @@ TEST(Score, MeanTimeIsCutWithItsSeparatorLast)
     series.state.CorrectCount = 0;
     series.state.QuestionPending = false;
     series.state.QuestionEnd = 1;
+    series.state.SteadyEnd = 1;
     series.state.CorrectCount = 1;
     EXPECT_EQ(note(series.state, '.').meanTime, "Réflexion moy.: 123. sec.");
 }
 
-TEST(Permute, FillsAPermutationAndDrawsDifferentConsecutiveStarts)
+TEST(Permute, FillsAPermutationFromDifferentConsecutiveStarts)
 {
     for (int n : {8, 12, 24, 28, 36, 40}) {
         for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-            // Record every start drawn: a second generator with the same seed replays them.
+            RandomSource drawn(seed);
+            const std::vector<int> starts = shuffleStarts(n, drawn);
+            ASSERT_EQ(static_cast<int>(starts.size()), n);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_GE(starts[k], 1);
+                ASSERT_LE(starts[k], n);
+                if (k > 0) {
+                    ASSERT_NE(starts[k], starts[k - 1]) << "n " << n << " seed " << seed;
+                }
+            }
+
             TrainerState state;
             state.ShufflePos = 7;
             RandomSource random(seed);
@@ -160,15 +193,11 @@ TEST(Permute, FillsAPermutationAndDrawsDifferentConsecutiveStarts)
                 ASSERT_EQ(state.ShuffleOrder[position], EmptySlot);
             EXPECT_EQ(state.ShufflePos, 1);
 
-            RandomSource replay(seed);
-            int previous = 0;
-            for (int k = 1; k <= n; ++k) {
-                int start = replay.uniform(1, n);
-                while (k > 1 && start == previous)
-                    start = replay.uniform(1, n);
-                ASSERT_NE(start, previous);
-                previous = start;
-            }
+            // permute took exactly those draws, and each type sits at its start slot
+            // unless an earlier type had taken it.
+            EXPECT_EQ(random.uniform(1, 1 << 30), drawn.uniform(1, 1 << 30));
+            for (int k = 1; k <= n; ++k)
+                ASSERT_LE(state.ShuffleOrder[starts[k - 1]], k) << "n " << n << " seed " << seed;
         }
     }
 }

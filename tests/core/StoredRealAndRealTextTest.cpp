@@ -1,9 +1,12 @@
+#include "ProcessLocale.h"
 #include "core/RealText.h"
 #include "core/StoredReal.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 using namespace accords;
 
@@ -40,13 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RealTextCase{999999999999999.0, "999999999999999", "99999", "9999"},
                       RealTextCase{0.99999999999999999, "1", "1", "1"},
                       RealTextCase{9.99999999999999999e-5, "0.0001", "0.000", "0.00"},
-                      RealTextCase{-0.5, "-0.5", "-0.5", "-0.5"}));
+                      RealTextCase{-0.5, "-0.5", "-0.5", "-0.5"}, RealTextCase{5, "5", "5", "5"},
+                      RealTextCase{0.8, "0.8", "0.8", "0.8"},
+                      RealTextCase{20.0 * 22 / 65, "6.76923076923077", "6.769", "6.76"},
+                      RealTextCase{-2.5e-7, "-2.5E-7", "-2.5E", "-2.5"},
+                      RealTextCase{6.02e23, "6.02E23", "6.02E", "6.02"}));
+
+// The comma runs of this program set the process locale (ACCORDS_PROCESS_LOCALE); make
+// sure the C library really writes a comma there, or those runs would prove nothing.
+TEST(ProcessLocale, IsTheOneTheRunAskedFor)
+{
+    const char *wanted = std::getenv("ACCORDS_PROCESS_LOCALE");
+    if (wanted == nullptr || *wanted == '\0') {
+        EXPECT_EQ(fakes::processDecimalSeparator(), '.');
+        return;
+    }
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), wanted);
+    EXPECT_EQ(fakes::processDecimalSeparator(), ',');
+}
 
 TEST(RealText, UsesTheGivenDecimalSeparator)
 {
     EXPECT_EQ(RealText(20.0 * 2 / 3, 5, ','), "13,33");
     EXPECT_EQ(RealText(3.5, 4, ','), "3,5");
     EXPECT_EQ(RealText(1.5e-5, 10, ','), "1,5E-5");
+    EXPECT_EQ(RealText(20, 5, ','), "20");
+    EXPECT_EQ(RealText(123.5, 5, ','), "123,5");
+    EXPECT_EQ(RealText(StoredReal(20.0 * 7 / 25), 5, ','), "5,599");
+    EXPECT_EQ(RealText(20.0 * 22 / 65, 4, ','), "6,76");
 }
 
 struct StoredMarkCase {

@@ -14,10 +14,20 @@ SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 WINDOW_NAME = "Reconnaissance auditive d'accords"
 NO_DEVICE_BOX_NAME = "Accords"
 POLL_SECONDS = 0.01
+# The users' locale: every scenario runs under it (scripts/install-deps generates it).
+USERS_LOCALE = "fr_FR.UTF-8"
+
+
+def require_users_locale():
+    """A scenario without the French locale would hide the faults it is there to find."""
+    known = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if "fr_FR.utf8" not in known:
+        raise RuntimeError(f"the locale {USERS_LOCALE} is missing: run scripts/install-deps")
 
 
 class Session:
     def __init__(self, program, sound=False, extra_env=None):
+        require_users_locale()
         self.program = program
         self.home = tempfile.mkdtemp(prefix="accords-e2e-")
         self.runtime = os.path.join(self.home, "xdg-runtime")
@@ -29,9 +39,12 @@ class Session:
         self.env.update({
             "DISPLAY": self.display,
             "HOME": self.home,
+            # The history of answers lands in the temporary home too.
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_RUNTIME_DIR": self.runtime,
             "QT_QPA_PLATFORM": "xcb",
-            "LC_ALL": "fr_FR.UTF-8",
+            "LANG": USERS_LOCALE,
+            "LC_ALL": USERS_LOCALE,
         })
         self.env.pop("QT_SCALE_FACTOR", None)
         if not sound:

@@ -67,10 +67,9 @@ def answer_abandon_replay_and_close(program):
         wrong = right - 1
         expected = (f"Questions: 2, Justes: 1, Fausses: {wrong}, Abandons: 1")
         assert expected in record, (expected, record)
-        mark = 20 * 1 / (1 + wrong + 1)
-        assert ", Note: " in record, record
-        shown = record.split(", Note: ")[1]
-        assert abs(float(shown.replace(",", ".")) - mark) < 0.01, (shown, mark)
+        # The mark 20 x 1 / (presses + abandons), as the French desktop writes it.
+        marks = {0: "10", 1: "6,666", 2: "5", 3: "4", 4: "3,333", 5: "2,857", 6: "2,5", 7: "2,222"}
+        assert record.endswith(", Note: " + marks[wrong]), (record, marks[wrong])
 
 
 if __name__ == "__main__":

@@ -7,7 +7,22 @@ BACKGROUND = (153, 180, 209)
 BLUE = (0, 0, 255)
 
 
+# Whatever the environment asks of Qt's scaling, the window keeps its pixels.
+SCALING_ENVIRONMENTS = [
+    {"QT_SCREEN_SCALE_FACTORS": "2"},
+    {"QT_SCALE_FACTOR": "2", "QT_SCALE_FACTOR_ROUNDING_POLICY": "PassThrough"},
+    {"QT_ENABLE_HIGHDPI_SCALING": "1", "QT_FONT_DPI": "192", "QT_USE_PHYSICAL_DPI": "1"},
+]
+
+
 def window_appears_centred_and_closes_without_record(program):
+    for environment in SCALING_ENVIRONMENTS:
+        with Session(program, extra_env=environment) as session:
+            session.open_trainer()
+            assert session.window_geometry() == (192, 144, 640, 480), (environment, session.window_geometry())
+            session.click(607 + 12, 9 + 12)
+            assert session.wait_exit() == 0
+
     with Session(program) as session:
         session.open_trainer()
         assert session.window_geometry() == (192, 144, 640, 480), session.window_geometry()

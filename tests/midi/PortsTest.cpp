@@ -20,6 +20,7 @@ namespace {
 class FixedClock final : public Clock {
 public:
     LocalDateTime now() const override { return {2024, 3, 14, 1, 2, 3, 456}; }
+    long long steadyMilliseconds() const override { return 0; }
 };
 
 TEST(RecordingPort, StampsMessagesWithTheClocksTimeOfDayAndTheirResult)

@@ -29,6 +29,9 @@ public:
         m_now.hour = static_cast<int>(total / 3600000);
     }
 
+    // The monotonic reading: only advancing moves it, setting the time of day does not.
+    long long steadyMilliseconds() const override { return SteadyOrigin + m_elapsedMilliseconds; }
+
     // Milliseconds the clock has moved since it was made.
     long long elapsedMilliseconds() const { return m_elapsedMilliseconds; }
 
@@ -43,6 +46,7 @@ public:
     const std::vector<int> &sleeps() const { return m_sleeps; }
 
 private:
+    static constexpr long long SteadyOrigin = 7'000'000; // any start: steady clocks do not begin at 0
     LocalDateTime m_now;
     long long m_elapsedMilliseconds = 0;
     std::vector<int> m_sleeps;

@@ -234,6 +234,42 @@ TEST_F(QuestionCycle, ThreeWrongPressesThenTheRightOne)
     EXPECT_EQ(form->Label8->text(), "Moyenne  : 5");
 }
 
+// The process runs under fr_FR.UTF-8, as the users' does: the decimal comma appears once,
+// on screen and in the record.
+TEST_F(QuestionCycle, MarksAndTimesWithADecimalCommaOnScreenAndInTheFile)
+{
+    ask();
+    clock.advanceMilliseconds(3000);
+    pressCell(wrongCellFor(state.AskedChord));
+    pressCell(wrongCellFor(state.AskedChord));
+    pressCell(state.AskedChord);
+    EXPECT_EQ(form->Label8->text(), "Moyenne  : 6,666");
+    // The two failure jingles play within the question: its reflection time is 4 s.
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("Réflexion moy.: 4 sec."));
+
+    ask();
+    clock.advanceMilliseconds(3000);
+    pressCell(state.AskedChord);
+    EXPECT_EQ(form->Label8->text(), "Moyenne  : 10");
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("Réflexion moy.: 3,5 sec."));
+
+    form->BitBtn5Click();
+    EXPECT_NE(resultsFileBytes().find("Rapidit\xE9: 3,5 sec., Note: 10\r\n"), std::string::npos);
+}
+
+// The end of summer time, or a time server's step, during a 5 s question.
+TEST_F(QuestionCycle, AClockSetBackDuringAQuestionDoesNotChangeItsLength)
+{
+    ask();
+    LocalDateTime earlier = clock.now();
+    earlier.hour -= 1;
+    clock.set(earlier);
+    clock.advanceMilliseconds(5000);
+    pressCell(state.AskedChord);
+    EXPECT_EQ(state.TotalReflection, 5);
+    EXPECT_EQ(form->Label7->text(), QString::fromUtf8("Réflexion moy.: 5 sec."));
+}
+
 TEST_F(QuestionCycle, EightQuestionsAskEachTypeOnceThenTheOrderRepeats)
 {
     std::vector<int> asked;

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/HistoryQueries.h"
+
+#include "core/ChordTable.h"
+#include "core/HistoryStore.h"
+#include "core/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <string>
+
+namespace accords {
+
+namespace {
+
+constexpr std::int64_t MillisecondsPerDay = 24LL * 3600 * 1000;
+
+// Binds ?1 .. ?4; `prefix` names the table's columns ("" or "q.").
+std::string filterClause(const char *timeColumn, const std::string &prefix = "")
+{
+    return std::string(" WHERE ") + prefix + timeColumn + " >= ?1 AND (?2 = 0 OR " + prefix + "category = ?2) AND (?3 = 0 OR "
+           + prefix + "position_mode = ?3) AND (?4 < 0 OR " + prefix + "arpeggiated = ?4)";
+}
+
+void bindFilter(SqliteStatement &statement, const HistoryFilter &filter)
+{
+    statement.bind(1, filter.sinceUtcMs());
+    statement.bind(2, filter.category);
+    statement.bind(3, filter.positionMode);
+    statement.bind(4, filter.arpeggiated ? (*filter.arpeggiated ? 1 : 0) : -1);
+}
+
+double percent(int part, int whole)
+{
+    return whole > 0 ? 100.0 * part / whole : 0.0;
+}
+
+std::optional<std::int64_t> median(std::vector<std::int64_t> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    if (values.size() % 2 == 1)
+        return values[middle];
+    const std::int64_t upper = values[middle];
+    const std::int64_t lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+    return (lower + upper) / 2;
+}
+
+} // namespace
+
+std::int64_t HistoryFilter::sinceUtcMs() const
+{
+    switch (period) {
+    case HistoryPeriod::LastSevenDays: return nowUtcMs - 7 * MillisecondsPerDay;
+    case HistoryPeriod::LastThirtyDays: return nowUtcMs - 30 * MillisecondsPerDay;
+    case HistoryPeriod::Everything: break;
+    }
+    return std::numeric_limits<std::int64_t>::min();
+}
+
+std::optional<double> firstPressTrend(const std::vector<bool> &rightAtFirstPressInOrder)
+{
+    const std::size_t n = rightAtFirstPressInOrder.size();
+    if (n < 10)
+        return std::nullopt;
+    const std::size_t window = std::min<std::size_t>(n / 2, 20);
+    const auto rightIn = [&](std::size_t from) {
+        return static_cast<int>(std::count(rightAtFirstPressInOrder.begin() + static_cast<std::ptrdiff_t>(from),
+                                           rightAtFirstPressInOrder.begin() + static_cast<std::ptrdiff_t>(from + window),
+                                           true));
+    };
+    const int latest = rightIn(n - window);
+    const int before = rightIn(n - 2 * window);
+    return percent(latest, static_cast<int>(window)) - percent(before, static_cast<int>(window));
+}
+
+bool HistoryQueries::empty() const
+{
+    if (!m_store.available())
+        return true;
+    SqliteStatement query(m_store.connection(), "SELECT 1 FROM questions LIMIT 1");
+    const int step = query.step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return step != SQLITE_ROW;
+}
+
+std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter &filter) const
+{
+    std::vector<ChordTypeStatistics> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT asked_type, outcome, first_press, reflection_ms FROM questions"
+                              + filterClause("asked_at") + " ORDER BY asked_at");
+    bindFilter(query, filter);
+
+    struct Tally {
+        ChordTypeStatistics statistics;
+        std::vector<bool> rightAtFirstPress;
+        std::vector<std::int64_t> rightReflections;
+    };
+    std::map<int, Tally> tallies;
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        const int asked = query.integer32(0);
+        const auto outcome = static_cast<Outcome>(query.integer32(1));
+        Tally &tally = tallies[asked];
+        ++tally.statistics.questions;
+        const bool rightFirst = !query.isNull(2) && query.integer32(2) == asked;
+        tally.rightAtFirstPress.push_back(rightFirst);
+        tally.statistics.rightAtFirstPress += rightFirst ? 1 : 0;
+        if (outcome == Outcome::GivenUp)
+            ++tally.statistics.givenUp;
+        if (outcome == Outcome::Right && !query.isNull(3))
+            tally.rightReflections.push_back(query.integer(3));
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    for (auto &[chordType, tally] : tallies) {
+        ChordTypeStatistics statistics = tally.statistics;
+        statistics.chordType = chordType;
+        statistics.rightAtFirstPressPercent = percent(statistics.rightAtFirstPress, statistics.questions);
+        statistics.givenUpPercent = percent(statistics.givenUp, statistics.questions);
+        statistics.medianReflectionMs = median(std::move(tally.rightReflections));
+        statistics.trendPoints = firstPressTrend(tally.rightAtFirstPress);
+        result.push_back(statistics);
+    }
+    return result;
+}
+
+std::vector<Confusion> HistoryQueries::confusions(const HistoryFilter &filter) const
+{
+    std::vector<Confusion> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT asked_type, CASE WHEN first_press BETWEEN 1 AND chord_type_count THEN first_press"
+                          " ELSE 0 END AS pressed, count(*) AS times FROM questions"
+                              + filterClause("asked_at")
+                              + " AND first_press IS NOT NULL AND first_press <> asked_type"
+                                " GROUP BY asked_type, pressed ORDER BY times DESC, asked_type, pressed");
+    bindFilter(query, filter);
+    int step;
+    while ((step = query.step()) == SQLITE_ROW)
+        result.push_back({query.integer32(0), query.integer32(1), query.integer32(2)});
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return result;
+}
+
+std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) const
+{
+    std::vector<SeriesPoint> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT id, started_at, question_count, mark, mean_reflection_s FROM series"
+                              + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
+    bindFilter(query, filter);
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        SeriesPoint point;
+        point.seriesId = query.integer(0);
+        point.startedAtUtcMs = query.integer(1);
+        point.questions = query.integer32(2);
+        if (!query.isNull(3))
+            point.mark = query.real(3);
+        point.meanReflectionSeconds = query.real(4);
+        result.push_back(point);
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return result;
+}
+
+std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) const
+{
+    std::vector<AnswerRow> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
+                          " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
+                          " q.replays, q.review, p.cell, p.ms_after_asked"
+                          " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
+                              + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
+    bindFilter(query, filter);
+    std::int64_t lastId = 0;
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        const std::int64_t id = query.integer(0);
+        if (result.empty() || id != lastId) {
+            lastId = id;
+            AnswerRow row;
+            row.seriesId = query.integer(1);
+            QuestionRecord &q = row.question;
+            q.askedAtUtcMs = query.integer(2);
+            q.settings = {query.integer32(3), query.integer32(4), query.integer32(5), query.integer(6) != 0,
+                          query.integer32(7)};
+            q.askedType = query.integer32(8);
+            q.chordNotes = query.text(9);
+            q.outcome = static_cast<Outcome>(query.integer32(10));
+            if (!query.isNull(11))
+                q.reflectionMs = query.integer(11);
+            q.replays = query.integer32(12);
+            q.review = query.integer(13) != 0;
+            result.push_back(std::move(row));
+        }
+        if (!query.isNull(14))
+            result.back().question.presses.push_back({query.integer32(14), query.integer(15)});
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return result;
+}
+
+} // namespace accords

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <span>
+
+namespace accords {
+
+// The history database's layout, kept in PRAGMA user_version. Version 0 is an empty file;
+// migration step i brings version i to version i + 1 and runs in one transaction.
+inline constexpr int HistorySchemaVersion = 1;
+
+// The SQL of each step, in order: historyMigrationSteps()[i] brings version i to i + 1.
+std::span<const char *const> historyMigrationSteps();
+
+} // namespace accords

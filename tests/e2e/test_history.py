@@ -1,0 +1,89 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Three questions answered through the real window (a press on the strip under the grid
+first, so that each starts wrong; the third given up), then `accords --stats` on the same
+history: its window maps and counts the three answers.
+
+With ACCORDS_STATISTICS_SCREENSHOT=FILE the statistics window is saved there as PNG
+(docs/statistics.png in the README)."""
+import os
+import sqlite3
+import subprocess
+import time
+
+from harness import Session, run
+
+IMAGE_LEFT, IMAGE_TOP_8 = 29, 317  # the grid block with 8 chord types
+BITBTN1 = (534 + 18, 417 + 18)
+BITBTN3 = (482 + 18, 418 + 18)
+BITBTN5 = (607 + 12, 9 + 12)
+# The 3-pixel strip under the last row: the grid's hit test gives cell 9 there.
+STRIP = (IMAGE_LEFT + 307 + 35, IMAGE_TOP_8 + 71)
+STATISTICS_TITLE = "Statistiques des r\u00e9ponses \u2014 3 r\u00e9ponses"
+
+
+def cell_centre(chord_type):
+    index = chord_type - 1
+    return IMAGE_LEFT + 307 + 70 * (index % 4) + 35, IMAGE_TOP_8 + 35 * (index // 4) + 17
+
+
+def history_file(session):
+    return os.path.join(session.home, ".local", "share", "accords", "history.sqlite")
+
+
+def questions(session):
+    with sqlite3.connect(f"file:{history_file(session)}?mode=ro", uri=True) as db:
+        return db.execute("SELECT id, asked_type, outcome, press_count FROM questions ORDER BY id").fetchall()
+
+
+def wait_for_questions(session, count, timeout=60.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(history_file(session)) and len(questions(session)) >= count:
+            return
+        time.sleep(0.05)
+    raise TimeoutError(f"the history never held {count} questions")
+
+
+def answer_three_questions_then_show_them(program):
+    with Session(program) as session:
+        session.open_trainer()
+        for number in (1, 2):
+            session.click(*BITBTN1)
+            session.click(*STRIP)
+            for chord_type in range(1, 9):  # judged in order once the chord has played
+                session.click(*cell_centre(chord_type))
+            wait_for_questions(session, number)
+        session.click(*BITBTN1)
+        session.click(*STRIP)
+        session.click(*BITBTN3)
+        wait_for_questions(session, 3)
+        session.click(*BITBTN5)
+        assert session.wait_exit(timeout=60) == 0
+        assert os.path.exists(session.results_file())
+
+        rows = questions(session)
+        assert len(rows) == 3, rows
+        assert [outcome for _, _, outcome, _ in rows] == [1, 1, 2], rows
+        with sqlite3.connect(history_file(session)) as db:
+            for question_id, asked, outcome, press_count in rows:
+                presses = [cell for (cell,) in db.execute(
+                    "SELECT cell FROM presses WHERE question_id = ? ORDER BY ordinal", (question_id,))]
+                assert presses[0] == 9, presses  # the strip first
+                expected = [9] + list(range(1, asked + 1)) if outcome == 1 else [9]
+                assert presses == expected, (asked, presses)
+                assert press_count == len(presses)
+            series = db.execute("SELECT question_count, correct_count, abandon_count, ended_at IS NOT NULL"
+                                " FROM series").fetchall()
+            assert series == [(3, 2, 1, 1)], series
+
+        session.start(["--stats"])
+        window = session.find_window(STATISTICS_TITLE)
+        target = os.environ.get("ACCORDS_STATISTICS_SCREENSHOT")
+        if target:
+            time.sleep(0.5)  # let the window paint once
+            subprocess.run(["import", "-window", window, target], env=session.env, check=True)
+        session.xdotool("windowclose", window, check=False)
+
+
+if __name__ == "__main__":
+    run(answer_three_questions_then_show_them)

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Takes the README's statistics screenshot: `accords --stats` on a made-up year of answers
+(written by the history benchmark's fixture), its "Confusions" tab shown.
+
+    /usr/bin/python3 tools/statistics_screenshot.py build/release-bench/src/app/accords \\
+        build/release-bench/bench/accords_bench_history docs/statistics.png
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+from harness import Session  # noqa: E402
+
+CONFUSIONS_TAB = (143, 52)  # window coordinates of the tab's caption
+ANSWERS = 3000
+
+
+def main(program, fixture_tool, output):
+    with Session(program) as session:
+        folder = os.path.join(session.env["XDG_DATA_HOME"], "accords")
+        os.makedirs(folder)
+        subprocess.run([fixture_tool, "--fixture", os.path.join(folder, "history.sqlite"), str(ANSWERS)], check=True)
+        session.start(["--stats"])
+        session.window = session.find_window(f"Statistiques des r\u00e9ponses \u2014 {ANSWERS} r\u00e9ponses")
+        session.click(*CONFUSIONS_TAB)
+        time.sleep(0.5)  # the tab's first paint
+        subprocess.run(["import", "-window", session.window, output], env=session.env, check=True)
+
+
+if __name__ == "__main__":
+    main(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3])
