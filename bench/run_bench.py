@@ -162,15 +162,15 @@ def cpu_over(pids, seconds):
 IDLE_SECONDS = 20
 
 
-TAIL_SECONDS = 5
+TAIL_SECONDS = 10
 
 
 def idle_cpu(session, mapwatch, trainer, floor_window, helper, daemon_pid, pulse_env):
     """CPU of a program and of the sound server over 20 s in which nobody touches it: the
     bare Qt window; the trainer right after its window maps; the trainer after the sound of
-    a question (asked, then given up: the chord and the give-up jingle), first over the 5 s
-    in which the notes die away and the output waits its quiet time ("tail"), then over
-    the next 20 s; a synth whose output never stops (the sound helper), for comparison.
+    a question (asked, then given up: the chord and the give-up jingle), first over the 10 s
+    in which the notes die away (the piano's high notes sound for seconds after their note
+    off) and the output waits its quiet time ("tail"), then over the next 20 s; a synth whose output never stops (the sound helper), for comparison.
     Pairs (program, server) in ms."""
     figures = {}
     bare = Launch(session, mapwatch, floor_window)
