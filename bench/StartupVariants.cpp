@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's start-up, step by step, and the changes tried on it, to be timed against
 // the program itself by run_bench.py (exec to window mapped):
 //

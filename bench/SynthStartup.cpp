@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where FluidSynth's share of the start-up goes: the synth, the soundfont (with and
 // without loading samples on demand; without reverb and chorus; with fewer voices) and the
 // audio driver, in ms, median of 7 fresh

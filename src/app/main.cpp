@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown order: the MIDI output starts first, on a thread of its own, while
 // Qt starts and the window is built; nothing is shown before the output has answered, so
 // its "no device" box comes before the window. At the end the MIDI output is silenced and
@@ -12,9 +13,11 @@
 #include "core/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
+#include "ui/FullMode.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
 #include "ui/ScreenScaling.h"
+#include "ui/SettingsFile.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
@@ -85,13 +88,20 @@ int main(int argc, char **argv)
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
         Form1.setTrainerObserver(recorder);
-        Form1.centreOnScreen();
 
         // Nothing shows before the output's answer: without a device its box comes first.
         std::unique_ptr<OutputPort> port = outputStarting.get();
         auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
         Midi = midi.get();
 
+        // The full trainer; without --full no settings file is read or written.
+        std::unique_ptr<SettingsFile> settingsFile;
+        std::unique_ptr<FullMode> fullMode;
+        if (options.full) {
+            settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
+            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+        }
+        Form1.centreOnScreen();
         Form1.show();
         exitCode = QApplication::exec();
         recorder.programEnding(state);

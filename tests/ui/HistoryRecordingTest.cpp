@@ -110,7 +110,7 @@ TEST_F(HistoryRecording, AnUnwritableHistoryLeavesTheTrainerAndItsResultsFileAsT
                 }
             }
             std::filesystem::remove(resultsFolder / "Résultats.txt");
-            clock.set({2024, 3, 14, 15, 7, 42, 0});
+            clock = ManualClock(); // time of day and monotonic reading as at the start
             state = TrainerState();
             random = RandomSource(20240314);
             form = std::make_unique<TForm1>(state, clock, random, resultsLog, RegionalSettings::french());

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays chords through TMidi and the FluidSynth port, with real waits, for the sound tests.
 //
 //   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
 //                     [--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] ACTION...
-//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS
+//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS | program N
 //
-// Prints "driver NAME" once the output is open, then its period and real-time priority, and "start ACTION SECONDS running|stopped"
-// on the monotonic clock just before each play action, with the state of the audio output.
+// Prints "driver NAME" once the output is open, then its period and real-time priority,
+// and "start ACTION SECONDS running|stopped" on the monotonic clock just before each play
+// action, with the state of the audio output.
 // The audio output keeps running unless --idle-stop gives the quiet time after which it
 // stops, as in the trainer. Exits with 3 when there is no output.
 
@@ -28,7 +30,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT] "
                          "[--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] "
-                         "(block NOTES MS | arpeggio NOTES MS | wait MS)...\n");
+                         "(block NOTES MS | arpeggio NOTES MS | wait MS | program N)...\n");
     return 2;
 }
 
