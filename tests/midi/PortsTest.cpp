@@ -197,6 +197,7 @@ TEST_F(FluidSynthPortTest, ANoteThatCannotStartTheAudioIsRefusedAndTheNextOneTri
     EXPECT_EQ(port.sendShort(ShortMessage::noteOn(64)), 0);
     EXPECT_TRUE(port.audioRunning());
     EXPECT_TRUE(std::filesystem::exists(m_folder / "sound" / "out.wav"));
+}
 
 TEST_F(FluidSynthPortTest, ListsTheSoundfontsBankZeroPresetsByProgramNumber)
 {
