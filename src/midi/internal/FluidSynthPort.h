@@ -29,9 +29,10 @@ public:
 
     // When the audio output stops.
     struct Idle {
-        // Stops after this long without a sounding voice; 0: never stops. Two seconds: a
-        // quick answer's jingle still finds the output running, and a piano note's release
-        // (about a second after its note off) is counted as sounding anyway.
+        // Stops after this long without a sounding voice; 0: never stops (for the "file"
+        // driver, which would start a new file each time). Two seconds: a quick answer's
+        // jingle still finds the output running, while a piano note's release (one to
+        // several seconds after its note off) is counted as sounding anyway.
         std::chrono::milliseconds quiet{2000};
         // How often the voices are counted while some sound (their release tails).
         std::chrono::milliseconds recount{250};
