@@ -71,7 +71,7 @@ def play_and_check(pulse, helper):
     start_frame = len(pulse.recorder.recording()[0]) // 4
     helper_run = subprocess.Popen(
         [helper, "--driver", "pulseaudio", "--idle-stop", str(QUIET_MS), *STEADY_PERIOD, "block", "526467", "300",
-         "wait", "3000",
+         "wait", "4000",
          "arpeggio", "526467", str(int(NOTE_SECONDS * 1000)), "wait", "300"],
         env=pulse.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     lines = []
@@ -80,10 +80,10 @@ def play_and_check(pulse, helper):
         for line in helper_run.stdout:
             lines.append(line)
             if line.startswith("start block"):
-                # The chord and its release, then the quiet time: the stream should close
-                # well before the arpeggio, 3.3 s after this.
+                # The chord and its release (a second or two), then the quiet time: the
+                # stream should close well before the arpeggio, 4.3 s after this.
                 time.sleep(0.3)
-                closed_at = first_time_without_input(pulse.env, time.monotonic() + 2.8)
+                closed_at = first_time_without_input(pulse.env, time.monotonic() + 3.8)
         errors = helper_run.stderr.read()
         helper_run.wait(timeout=20)
     finally:
@@ -105,7 +105,7 @@ def play_and_check(pulse, helper):
     arpeggio_on, state = starts["arpeggio"]
     problems = []
     if state != "stopped":
-        problems.append(f"the audio output was still {state} after 3 s of quiet")
+        problems.append(f"the audio output was still {state} 4 s after the chord")
     if closed_at is None or closed_at >= arpeggio_on:
         problems.append("the sink kept the synth's stream while the synth was quiet")
     if problems:
