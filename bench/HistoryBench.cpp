@@ -8,6 +8,7 @@
 //                                         the file to the first paint done: "window FIRST MEDIAN"
 //                                         (the first in the process, then the median of 5)
 //   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
+#include "core/HistoryQueries.h"
 #include "core/HistoryStore.h"
 #include "ui/StatisticsWindow.h"
 
@@ -200,6 +201,25 @@ int benchWindow(int argc, char **argv)
         QApplication::processEvents();
         window.grab(); // the first paint, done
         times.push_back(millisecondsSince(start));
+    }
+    if (std::getenv("ACCORDS_BENCH_DETAIL")) {
+        for (int i = 0; i < 3; ++i) {
+            HistoryStore store(file, Now);
+            HistoryQueries queries(store);
+            HistoryFilter all;
+            auto t = std::chrono::steady_clock::now();
+            queries.empty();
+            std::printf("empty %.1f ", millisecondsSince(t));
+            t = std::chrono::steady_clock::now();
+            queries.chordTypes(all);
+            std::printf("types %.1f ", millisecondsSince(t));
+            t = std::chrono::steady_clock::now();
+            queries.confusions(all);
+            std::printf("confusions %.1f ", millisecondsSince(t));
+            t = std::chrono::steady_clock::now();
+            queries.series(all);
+            std::printf("series %.1f\n", millisecondsSince(t));
+        }
     }
     const double first = times.front();
     std::sort(times.begin() + 1, times.end());

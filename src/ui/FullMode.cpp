@@ -96,6 +96,7 @@ void FullMode::chooseInstrument()
     if (program != m_kept.program) {
         m_kept.program = program;
         m_settingsFile.save(m_kept);
+        emit programChanged(program);
     }
 }
 

@@ -29,6 +29,10 @@ public:
     // Writes no record and starts no new series.
     void chooseInstrument();
 
+signals:
+    // Channel 1 now plays this General MIDI program (1..128).
+    void programChanged(int program);
+
 private:
     void enableEntries();
     void restore(const FullSettings &settings);

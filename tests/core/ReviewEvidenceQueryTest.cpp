@@ -11,6 +11,13 @@
 
 #include <fstream>
 
+namespace accords {
+void PrintTo(const ReviewEvidence &e, std::ostream *out)
+{
+    *out << "{" << e.questions << ", " << e.missed << ", " << e.slow << ", " << e.pressedInstead << "}";
+}
+} // namespace accords
+
 using namespace accords;
 using namespace accords::testfiles;
 using namespace accords::testhistory;
@@ -19,17 +26,6 @@ namespace {
 
 const HistorySettings CategoryOne{1, 8, 1, true, 0};
 const HistorySettings CategoryTwo{2, 12, 1, true, 0};
-
-bool operator==(const ReviewEvidence &a, const ReviewEvidence &b)
-{
-    return a.questions == b.questions && a.missed == b.missed && a.slow == b.slow
-           && a.pressedInstead == b.pressedInstead;
-}
-
-void PrintTo(const ReviewEvidence &e, std::ostream *out)
-{
-    *out << "{" << e.questions << ", " << e.missed << ", " << e.slow << ", " << e.pressedInstead << "}";
-}
 
 class ReviewEvidenceQuery : public ::testing::Test {
 protected:

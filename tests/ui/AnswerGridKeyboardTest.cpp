@@ -60,6 +60,7 @@ protected:
 
 TEST_F(AnswerGridKeys, ArrowsMoveTheFrameWithinTheCellsInPlayAndEnterAnswers)
 {
+    grid->clearFocus();
     EXPECT_FALSE(keyboard->focusFrame()->isVisible());
     grid->setFocus();
     EXPECT_TRUE(keyboard->focusFrame()->isVisible());
