@@ -41,14 +41,15 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --timeout 600 -E '$(SANITIZE_SKIP)'
 
-# Not part of CI: a Release build with the benchmarks, then one table of figures.
+# Not part of CI: a Release build with the benchmarks, then one table of figures
+# (BENCH_SECTIONS="idle resume" runs only those; see bench/run_bench.py).
 BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing \
                  accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep \
                  accords_bench_synth_startup accords_bench_startup_variant accords_bench_history
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DACCORDS_BENCH=ON -DACCORDS_TESTS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)
-	/usr/bin/python3 bench/run_bench.py $(BENCH_DIR)
+	/usr/bin/python3 bench/run_bench.py $(BENCH_DIR) $(BENCH_SECTIONS)
 
 clean:
 	rm -rf $(BUILD_DIR)

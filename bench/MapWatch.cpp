@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // accords_bench_mapwatch TITLE PROGRAM [ARGS...]
 //
-// Starts PROGRAM and prints, in milliseconds, the time from just before its exec to the
-// mapping of its first window named TITLE on the X display ($DISPLAY); then prints the
-// child's process id and waits for it to end. With no window manager, top-level windows
+// Starts PROGRAM and prints, in milliseconds, the monotonic clock just before its exec
+// ("start"), then the time from there to the mapping of its first window named TITLE on
+// the X display ($DISPLAY) ("mapped"); then prints the child's process id and waits for it
+// to end. With no window manager, top-level windows
 // are children of the root window, whose substructure events report their mapping.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     XSync(display, False);
 
     const double start = nowMilliseconds();
+    std::printf("start %.3f\n", start);
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
         execvp(argv[2], argv + 2);

@@ -1,33 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trainer's start-up with the changes tried for the start-up moonshot, to be timed
-// against the program itself by run_bench.py (exec to window mapped):
+// The trainer's start-up, step by step, and the changes tried on it, to be timed against
+// the program itself by run_bench.py (exec to window mapped):
 //
-//   accords_bench_startup_variant [--parallel] [--on-demand]
+//   accords_bench_startup_variant [--sequential] [--no-effects]
 //
-// --parallel   the synth is made and its soundfont loaded on a second thread, started
-//              first thing, while Qt starts and the window is built (not shown); the
-//              window shows only after TMidi has opened the output, so a "no MIDI device"
-//              box still comes before it.
-// --on-demand  FluidSynth loads a preset's samples only when a channel selects it
-//              (synth.dynamic-sample-loading): at start-up the piano and the drum kit.
-// Otherwise it is the trainer's own order. Everything else is as in src/app/main.cpp.
+// By default it is the trainer's own order (src/app/main.cpp): the output starts on a
+// thread of its own first thing, Qt starts and the window is built meanwhile, and the
+// window shows once TMidi has opened the output.
+// --sequential  the output is made on the main thread before QApplication, as the trainer
+//               did before.
+// --no-effects  the synth without its reverb and chorus.
+//
+// With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
+// the monotonic clock (the map watcher prints the exec's on the same clock).
 #include "core/Clock.h"
+#include "core/HistoryRecorder.h"
+#include "core/HistoryStore.h"
+#include "core/PacedSleep.h"
 #include "core/RandomSource.h"
 #include "core/ResultsLog.h"
-#include "core/Sleep.h"
 #include "core/TrainerState.h"
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
+#include "ui/ScreenScaling.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,16 +43,17 @@
 
 namespace {
 
-// With ACCORDS_BENCH_TRACE set, the milestones of the start-up go to stderr, in ms from
-// the start of main.
-const auto mainStarted = std::chrono::steady_clock::now();
-void milestone(const char *what)
+void step(const char *what)
 {
     static const bool trace = std::getenv("ACCORDS_BENCH_TRACE") != nullptr;
-    if (trace)
-        std::fprintf(stderr, "%8.2f %s\n",
-                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mainStarted).count(),
-                     what);
+    if (!trace)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Microseconds as an integer: Qt sets the process locale, whose decimal separator may
+    // be a comma.
+    std::fprintf(stderr, "%lld.%03lld %s\n", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000,
+                 static_cast<long long>(now.tv_nsec / 1000 % 1000), what);
 }
 
 } // namespace
@@ -53,56 +61,58 @@ void milestone(const char *what)
 int main(int argc, char **argv)
 {
     using namespace accords;
-    bool parallel = false;
-    bool onDemand = false;
+    step("main");
+    bool sequential = false;
+    bool noEffects = false;
     for (int i = 1; i < argc; ++i) {
-        parallel = parallel || std::strcmp(argv[i], "--parallel") == 0;
-        onDemand = onDemand || std::strcmp(argv[i], "--on-demand") == 0;
+        sequential = sequential || std::strcmp(argv[i], "--sequential") == 0;
+        noEffects = noEffects || std::strcmp(argv[i], "--no-effects") == 0;
     }
-    const auto makePort = [onDemand]() -> std::unique_ptr<OutputPort> {
+    const auto makePort = [noEffects]() -> std::unique_ptr<OutputPort> {
         FluidSynthPort::Options options;
-        if (onDemand)
-            options.intSettings["synth.dynamic-sample-loading"] = 1;
-        milestone("port: start");
+        if (noEffects) {
+            options.intSettings["synth.reverb.active"] = 0;
+            options.intSettings["synth.chorus.active"] = 0;
+        }
         auto port = std::make_unique<FluidSynthPort>(options);
-        milestone("port: ready");
+        step("output ready (synth, soundfont, audio driver)");
         return port;
     };
-    std::future<std::unique_ptr<OutputPort>> portReady;
-    if (parallel)
-        portReady = std::async(std::launch::async, makePort);
 
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    milestone("main");
+    turnOffScreenScaling();
+    std::future<std::unique_ptr<OutputPort>> outputStarting;
+    std::unique_ptr<OutputPort> port;
+    if (sequential)
+        port = makePort();
+    else
+        outputStarting = std::async(std::launch::async, makePort);
+
     QApplication application(argc, argv);
-    milestone("QApplication made");
+    step("QApplication made");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    step("icon drawn");
+    const HistoryClocks historyClocks = HistoryClocks::system();
+    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    HistoryRecorder recorder(history, historyClocks);
+    step("history opened");
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
-
-    std::unique_ptr<OutputPort> port;
-    std::unique_ptr<TMidi> midi;
-    std::unique_ptr<TForm1> form;
-    if (parallel) {
-        form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
-        milestone("window built");
-        port = portReady.get();
-        milestone("port taken");
-        midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
-    } else {
-        port = makePort();
-        midi = std::make_unique<TMidi>(*port, sleepForReal, random, showNoDeviceBox);
-        form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
-        milestone("window built");
-    }
-    Midi = midi.get();
+    auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
+    form->setTrainerObserver(recorder);
     form->centreOnScreen();
+    step("window built (fonts, grid, glyphs)");
+    if (!sequential)
+        port = outputStarting.get();
+    step("output's answer taken");
+    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    Midi = midi.get();
+    step("output open");
     form->show();
-    milestone("shown");
+    step("shown");
+    QTimer::singleShot(0, [] { step("first event loop turn"); });
     const int exitCode = QApplication::exec();
     Midi->Close();
     Midi = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where FluidSynth's share of the start-up goes: the synth, the soundfont (with and
-// without loading samples on demand) and the audio driver, in ms, median of 7 fresh
+// without loading samples on demand; without reverb and chorus; with fewer voices) and the
+// audio driver, in ms, median of 7 fresh
 // runs each in a child process (so that every run starts with FluidSynth cold in memory
 // but the soundfont file warm in the page cache). Prints "<phase> <ms>" lines.
 //
@@ -23,12 +24,30 @@ double since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The synths compared: the soundfont's samples all loaded at once or on demand (the
+// trainer's choice), and on demand with what else might make the synth quicker to start.
+struct Mode {
+    const char *name;
+    bool dynamicSamples;
+    bool effects;
+    int polyphony;
+};
+constexpr Mode Modes[] = {
+    {"preloaded", false, true, 256},
+    {"on-demand", true, true, 256},
+    {"no-effects", true, false, 256},
+    {"polyphony-64", true, true, 64},
+};
+
 // One run in this process; writes "settings synth soundfont driver" timings to `out`.
-void run(bool dynamicSamples, const char *driverName, int out)
+void run(const Mode &mode, const char *driverName, int out)
 {
     auto start = std::chrono::steady_clock::now();
     fluid_settings_t *settings = new_fluid_settings();
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", dynamicSamples ? 1 : 0);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", mode.dynamicSamples ? 1 : 0);
+    fluid_settings_setint(settings, "synth.reverb.active", mode.effects ? 1 : 0);
+    fluid_settings_setint(settings, "synth.chorus.active", mode.effects ? 1 : 0);
+    fluid_settings_setint(settings, "synth.polyphony", mode.polyphony);
     fluid_settings_setint(settings, "audio.period-size", 1024);
     fluid_settings_setint(settings, "audio.periods", 2);
     fluid_settings_setstr(settings, "audio.driver", driverName);
@@ -63,7 +82,7 @@ int main(int argc, char **argv)
     const char *driverName = argc > 1 ? argv[1] : "pulseaudio";
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
-    for (const bool dynamicSamples : {false, true}) {
+    for (const Mode &mode : Modes) {
         std::vector<std::vector<double>> phases(5);
         int opened = 0;
         for (int r = 0; r < 8; ++r) {
@@ -73,7 +92,7 @@ int main(int argc, char **argv)
             const pid_t child = fork();
             if (child == 0) {
                 close(pipeEnds[0]);
-                run(dynamicSamples, driverName, pipeEnds[1]);
+                run(mode, driverName, pipeEnds[1]);
                 _exit(0);
             }
             close(pipeEnds[1]);
@@ -94,9 +113,9 @@ int main(int argc, char **argv)
         const char *names[] = {"settings", "synth", "soundfont", "driver", "first-note"};
         for (int i = 0; i < 5; ++i) {
             std::sort(phases[i].begin(), phases[i].end());
-            std::printf("%s %s %.2f\n", dynamicSamples ? "on-demand" : "preloaded", names[i], phases[i][phases[i].size() / 2]);
+            std::printf("%s %s %.2f\n", mode.name, names[i], phases[i][phases[i].size() / 2]);
         }
-        std::printf("%s driver-opened %d/7\n", dynamicSamples ? "on-demand" : "preloaded", opened);
+        std::printf("%s driver-opened %d/7\n", mode.name, opened);
     }
     return 0;
 }

@@ -3,9 +3,10 @@
 """Runs every benchmark of the trainer and prints one table, each figure beside its goal
 and the floor it is measured against in the same run.
 
-    run_bench.py BUILD_DIR
+    run_bench.py BUILD_DIR [SECTION...]
 
 BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
+SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro.
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
@@ -80,15 +81,17 @@ class Launch:
     """A program started through the map watcher: .mapped is the time from exec to its
     window's mapping in ms, .pid its process id."""
 
-    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30):
+    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30, stderr=subprocess.DEVNULL):
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
         command = list(program) if isinstance(program, (list, tuple)) else [program]
         self.watcher = subprocess.Popen([mapwatch, TITLE, *command], env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True)
+                                        stderr=stderr, text=True)
         self.mapped = self.pid = None
-        # The watcher prints both lines at once, when the window maps.
+        # The exec's instant on the monotonic clock comes at once; the other two lines
+        # together, when the window maps.
+        self.started = float(self.watcher.stdout.readline().split()[1])
         ready, _, _ = select.select([self.watcher.stdout], [], [], timeout)
         if ready:
             for line in self.watcher.stdout:
@@ -119,6 +122,116 @@ def startup_times(session, mapwatch, program, runs=STARTUP_RUNS):
         times.append(launch.mapped)
         launch.stop()
     return statistics.median(times), times
+
+
+def startup_steps(session, mapwatch, variant, runs=STARTUP_RUNS):
+    """The trainer's start-up step by step (the variant that mirrors it, with its trace):
+    for each step, the median time from exec in ms, in the order of the steps."""
+    import tempfile
+    offsets = {}
+    order = []
+    for run in range(runs + 1):
+        with tempfile.TemporaryFile(mode="w+") as trace:
+            launch = Launch(session, mapwatch, variant, {"ACCORDS_BENCH_TRACE": "1"}, stderr=trace)
+            time.sleep(0.3)
+            launch.stop()
+            trace.seek(0)
+            steps = [line.split(" ", 1) for line in trace.read().splitlines() if line[:1].isdigit()]
+        if run == 0:
+            continue  # warm-up
+        for when, what in steps + [[launch.started + launch.mapped, "mapped"]]:
+            if what not in offsets:
+                offsets[what] = []
+                order.append(what)
+            offsets[what].append(float(when) - launch.started)
+    return [(what, statistics.median(offsets[what])) for what in order]
+
+
+def process_cpu_ms(pid):
+    """CPU used by every thread of a process so far, in ms."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_over(pids, seconds):
+    before = [process_cpu_ms(p) for p in pids]
+    time.sleep(seconds)
+    return [process_cpu_ms(p) - b for p, b in zip(pids, before)]
+
+
+IDLE_SECONDS = 20
+
+
+TAIL_SECONDS = 10
+
+
+def idle_cpu(session, mapwatch, trainer, floor_window, helper, daemon_pid, pulse_env):
+    """CPU of a program and of the sound server over 20 s in which nobody touches it: the
+    bare Qt window; the trainer right after its window maps; the trainer after the sound of
+    a question (asked, then given up: the chord and the give-up jingle), first over the 10 s
+    in which the notes die away (the piano's high notes sound for seconds after their note
+    off) and the output waits its quiet time ("tail"), then over the next 20 s; a synth whose output never stops (the sound helper), for comparison.
+    Pairs (program, server) in ms."""
+    figures = {}
+    bare = Launch(session, mapwatch, floor_window)
+    try:
+        figures["bare"] = cpu_over([bare.pid, daemon_pid], IDLE_SECONDS)
+    finally:
+        bare.stop()
+    trainer_run = Launch(session, mapwatch, trainer)
+    try:
+        figures["started"] = cpu_over([trainer_run.pid, daemon_pid], IDLE_SECONDS)
+        session.main_window()
+        session.click(*ASK)
+        time.sleep(2.5)  # the chord: at most four notes of 500 ms
+        session.click(*GIVE_UP)
+        time.sleep(0.6)  # the give-up jingle
+        figures["tail"] = cpu_over([trainer_run.pid, daemon_pid], TAIL_SECONDS)
+        figures["question"] = cpu_over([trainer_run.pid, daemon_pid], IDLE_SECONDS)
+    finally:
+        trainer_run.stop()
+    never = subprocess.Popen([helper, "--driver", "pulseaudio", "wait", str(IDLE_SECONDS * 1000 + 2000)],
+                             env=dict(os.environ, **pulse_env), stdout=subprocess.PIPE, text=True)
+    try:
+        never.stdout.readline()  # the output is open
+        time.sleep(0.5)
+        figures["never"] = cpu_over([never.pid, daemon_pid], IDLE_SECONDS)
+    finally:
+        never.kill()
+        never.wait()
+    return figures
+
+
+def latency_after_idle(pulse, helper, runs=3, idle_seconds=30):
+    """Note on to first sound at the sink: after 30 s of quiet (the audio output stopped and
+    starts again for the chord), and with the output running (0.7 s after it opened).
+    For each case the latencies in ms, the dropouts in the held chord and the output's
+    state when the chord began."""
+    import pitches
+    import private_pulse as pp
+    results = {"idle": [], "running": []}
+    for _ in range(runs):
+        for case, arguments in (("running", ["--idle-stop", "0", "wait", "700"]),
+                                ("idle", ["--idle-stop", "2000", "wait", str(idle_seconds * 1000)])):
+            start_frame = len(pulse.recorder.recording()[0]) // 4
+            played = subprocess.run([helper, "--driver", "pulseaudio", *arguments, "block", "526467", "1000",
+                                     "wait", "200"], env=pulse.env, capture_output=True, text=True,
+                                    timeout=idle_seconds + 20)
+            time.sleep(0.1)
+            data, ends = pulse.recorder.recording()
+            words = played.stdout.split("start block ")[1].split()
+            note_on, state = float(words[0]), words[1]
+            frames = pitches.read_raw_s16_stereo(data)
+            first = next(i for i, (end, _) in enumerate(ends) if pp.frame_time(ends, end - 1) >= note_on - 0.2)
+            from_frame = max(start_frame, ends[first - 1][0] if first else 0)
+            onset = pitches.first_sound(pitches.mono(frames[from_frame:]))
+            if onset is None:
+                continue
+            latency = (pp.frame_time(ends, from_frame + onset) - note_on) * 1000
+            gaps = pitches.dropouts(frames[from_frame + onset: from_frame + onset + int(0.9 * pp.RATE)])
+            results[case].append((latency, len(gaps), state))
+    return results
 
 
 def drive_questions(session, window, count, rng):
@@ -181,28 +294,28 @@ def note_timing(build):
     return figures
 
 
-def sound_latency(build):
+def sound_latency(build, realtime=True):
     """Runs the MIDI tool that plays a held chord through a private PulseAudio null sink
-    with both cores busy, at the synth's own period size."""
-    period = None
-    with open(os.path.join(ROOT, "src", "midi", "internal", "FluidSynthPort.cpp")) as f:
-        m = re.search(r"PeriodSize\s*=\s*(\d+)", f.read())
-        if m:
-            period = m.group(1)
+    with both cores busy, at the period that the synth chooses: shorter where the audio
+    threads may run at real-time priority (here as root), 1024 frames where they may not
+    (realtime=False: FluidSynth's audio.realtime-prio 0). The server runs at real-time
+    priority in both, as a desktop's does."""
     helper = build.path("tests", "midi", "accords_midi_play")
     tool = os.path.join(ROOT, "tests", "midi", "sound", "measure_latency.py")
-    result = subprocess.run(["/usr/bin/python3", tool, helper] + ([period] if period else []),
+    result = subprocess.run(["/usr/bin/python3", tool, helper, "--realtime-server"]
+                            + ([] if realtime else ["--no-realtime"]) + ["auto"],
                             capture_output=True, text=True, timeout=300,
                             env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
-    latencies, dropouts = [], []
+    latencies, dropouts, period, priority = [], [], None, None
     for line in result.stdout.splitlines():
-        m = re.search(r"latency\s+([\d.]+) ms, (\d+) dropout", line)
+        m = re.search(r"period\s+(\d+), real-time priority\s+(\d+): latency\s+([\d.]+) ms, (\d+) dropout", line)
         if m:
-            latencies.append(float(m.group(1)))
-            dropouts.append(int(m.group(2)))
+            period, priority = m.group(1), m.group(2)
+            latencies.append(float(m.group(3)))
+            dropouts.append(int(m.group(4)))
     if not latencies:
-        return None, result.stdout + result.stderr, period
-    return (statistics.median(latencies), max(latencies), sum(dropouts), len(latencies)), "", period
+        return None, result.stdout + result.stderr, "1024", "0"
+    return (statistics.median(latencies), max(latencies), sum(dropouts), len(latencies)), "", period, priority
 
 
 def file_driver_latency(build, period, runs=4):
@@ -308,8 +421,15 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
+SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro")
+
+
 def main():
     build = Build(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release-bench"))
+    wanted = set(sys.argv[2:]) or set(SECTIONS)
+    if wanted - set(SECTIONS):
+        sys.exit(f"run_bench: sections are {', '.join(SECTIONS)}")
+    helper = build.path("tests", "midi", "accords_midi_play")
     trainer = build.path("src", "app", "accords")
     mapwatch = build.path("bench", "accords_bench_mapwatch")
     floor_window = build.path("bench", "accords_floor_window")
@@ -334,46 +454,97 @@ def main():
         notes.append(f"PulseAudio could not start ({error}); the trainer started without sound")
     try:
         with harness.Session(trainer, sound=True, extra_env=pulse_env) as session:
-            bare, bare_all = startup_times(session, mapwatch, floor_window)
-            synth, synth_all = startup_times(session, mapwatch, floor_synth)
-            mine, mine_all = startup_times(session, mapwatch, trainer)
-            row("1. start-up, exec to window mapped (median of 7)", f"{mine:.1f} ms",
-                "<= 1.2 x floor 2", f"floor 1 (bare Qt) {bare:.1f} ms, floor 2 (+synth, soundfont) {synth:.1f} ms; "
-                f"ratio {mine / synth:.2f}", mine <= 1.2 * synth)
-            row("1m. moonshot: within 10 ms of floor 1", f"{mine - bare:+.1f} ms", "<= +10 ms",
-                f"floor 1 {bare:.1f} ms", mine - bare <= 10)
-            notes.append("start-up runs (ms): bare " + ", ".join(f"{t:.0f}" for t in bare_all)
-                         + "; synth " + ", ".join(f"{t:.0f}" for t in synth_all)
-                         + "; trainer " + ", ".join(f"{t:.0f}" for t in mine_all))
-            # What was tried for the moonshot, each timed in this run like the trainer.
-            for flags, what in ((["--on-demand"], "samples loaded on demand"),
-                                (["--parallel"], "synth made while the window is built"),
-                                (["--parallel", "--on-demand"], "both")):
-                tried, _ = startup_times(session, mapwatch, [variant, *flags])
-                row(f"1t. tried: {what}", f"{tried:.1f} ms", "-",
-                    f"{tried / synth:.2f} x floor 2, {tried - bare:+.1f} ms from floor 1, "
-                    f"{tried - mine:+.1f} ms against the trainer", None)
-            phases = subprocess.run([synth_startup], env=dict(os.environ, **pulse_env), capture_output=True,
-                                    text=True).stdout.split("\n")
-            phase = {tuple(p.split()[:2]): p.split()[2] for p in phases if len(p.split()) == 3}
-            if phase:
-                row("1p. FluidSynth phases, all samples / on demand", " / ".join(
-                    phase.get((mode, "soundfont"), "?") for mode in ("preloaded", "on-demand")) + " ms soundfont",
-                    "-", "synth " + phase.get(("preloaded", "synth"), "?") + " ms, audio driver "
-                    + phase.get(("preloaded", "driver"), "?") + " ms, first note "
-                    + phase.get(("on-demand", "first-note"), "?") + " ms (on demand); medians of 7", None)
+            if "startup" in wanted:
+                startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant, synth_startup, pulse_env,
+                             row, notes)
+            if "memory" in wanted:
+                floor_mb, started, after20, after200, asked = memory(session, mapwatch, trainer, floor_synth,
+                                                                     fastsleep)
+                row("2. peak RSS after start-up", f"{started:.1f} MB", "<= floor 2 + 10 MB",
+                    f"floor 2 {floor_mb:.1f} MB (+{started - floor_mb:.1f} MB)", started <= floor_mb + 10)
+                row("2. peak RSS after 20 / 200 questions", f"{after20:.1f} / {after200:.1f} MB",
+                    "no growth 20 -> 200 (< 0.5 MB)",
+                    f"growth {after200 - after20:+.2f} MB; the results file logged {asked} questions",
+                    after200 - after20 < 0.5)
+            if "idle" in wanted and pulse is not None:
+                print(f"run_bench: CPU while idle ({4 * IDLE_SECONDS + TAIL_SECONDS + 10} s)", file=sys.stderr)
+                cpu = idle_cpu(session, mapwatch, trainer, floor_window, helper, pulse.daemon.pid, pulse_env)
+                base = sum(cpu["bare"])
 
-            floor_mb, started, after20, after200, asked = memory(session, mapwatch, trainer, floor_synth,
-                                                                 fastsleep)
-            row("2. peak RSS after start-up", f"{started:.1f} MB", "<= floor 2 + 10 MB",
-                f"floor 2 {floor_mb:.1f} MB (+{started - floor_mb:.1f} MB)", started <= floor_mb + 10)
-            row("2. peak RSS after 20 / 200 questions", f"{after20:.1f} / {after200:.1f} MB",
-                "no growth 20 -> 200 (< 0.5 MB)",
-                f"growth {after200 - after20:+.2f} MB; the results file logged {asked} questions", after200 - after20 < 0.5)
+                def added(case):
+                    return sum(cpu[case]) - base
+                row(f"8. CPU over {IDLE_SECONDS} s idle, trainer + sound server, after start-up / after a question",
+                    f"{added('started'):.0f} / {added('question'):.0f} ms", "<= 40 ms",
+                    f"beyond a bare Qt window and the same server ({cpu['bare'][0]:.0f} + {cpu['bare'][1]:.0f} ms); "
+                    f"trainer + server: {cpu['started'][0]:.0f} + {cpu['started'][1]:.0f} / "
+                    f"{cpu['question'][0]:.0f} + {cpu['question'][1]:.0f} ms, the question's "
+                    f"{TAIL_SECONDS} s tail before them (release, quiet time, stop) {sum(cpu['tail']):.0f} ms; "
+                    f"a synth whose output never stops: {cpu['never'][0]:.0f} + {cpu['never'][1]:.0f} ms",
+                    max(added("started"), added("question")) <= 40)
+            if "resume" in wanted and pulse is not None:
+                print("run_bench: note on to sound after 30 s idle (about two minutes)", file=sys.stderr)
+                resumed = latency_after_idle(pulse, helper)
+                idle, running = resumed["idle"], resumed["running"]
+                if idle and running:
+                    idle_ms = statistics.median(r[0] for r in idle)
+                    running_ms = statistics.median(r[0] for r in running)
+                    row("9. note on to first sound after 30 s idle / output running (PulseAudio null sink)",
+                        f"{idle_ms:.1f} / {running_ms:.1f} ms", "<= running + 10 ms",
+                        f"{len(idle)} runs each, worst {max(r[0] for r in idle):.1f} / "
+                        f"{max(r[0] for r in running):.1f} ms; output when the chord began: "
+                        + ", ".join(sorted({r[2] for r in idle})) + " / " + ", ".join(sorted({r[2] for r in running}))
+                        + f"; dropouts {sum(r[1] for r in idle)} / {sum(r[1] for r in running)}",
+                        idle_ms <= running_ms + 10)
     finally:
         if pulse is not None:
             pulse.__exit__(None, None, None)
+    if not wanted & {"timing", "latency", "micro"}:
+        print_table(rows, notes)
+        return
 
+    if "timing" in wanted:
+        timing_rows(build, row)
+    if "latency" in wanted:
+        latency_rows(build, row, notes)
+    if "micro" in wanted:
+        micro_rows(build, row)
+    print_table(rows, notes)
+
+
+def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant, synth_startup, pulse_env, row, notes):
+    bare, bare_all = startup_times(session, mapwatch, floor_window)
+    synth, synth_all = startup_times(session, mapwatch, floor_synth)
+    mine, mine_all = startup_times(session, mapwatch, trainer)
+    row("1. start-up, exec to window mapped (median of 7)", f"{mine:.1f} ms",
+        "<= 1.2 x floor 2", f"floor 1 (bare Qt) {bare:.1f} ms, floor 2 (+synth, soundfont) {synth:.1f} ms; "
+        f"ratio {mine / synth:.2f}", mine <= 1.2 * synth)
+    row("1m. moonshot: within 10 ms of floor 1", f"{mine - bare:+.1f} ms", "<= +10 ms",
+        f"floor 1 {bare:.1f} ms", mine - bare <= 10)
+    notes.append("start-up runs (ms): bare " + ", ".join(f"{t:.0f}" for t in bare_all)
+                 + "; synth " + ", ".join(f"{t:.0f}" for t in synth_all)
+                 + "; trainer " + ", ".join(f"{t:.0f}" for t in mine_all))
+    steps = startup_steps(session, mapwatch, variant)
+    row("1s. start-up steps, ms from exec (median of 7)", "; ".join(f"{what} {t:.1f}" for what, t in steps), "-",
+        "the trainer's order, traced (bench/StartupVariants.cpp); the output starts on its own thread at main",
+        None)
+    # What was tried, each timed in this run like the trainer.
+    for flags, what in ((["--sequential"], "output made before QApplication (the order before)"),
+                        (["--no-effects"], "synth without reverb and chorus")):
+        tried, _ = startup_times(session, mapwatch, [variant, *flags])
+        row(f"1t. tried: {what}", f"{tried:.1f} ms", "-",
+            f"{tried - bare:+.1f} ms from floor 1, {tried - mine:+.1f} ms against the trainer", None)
+    phases = subprocess.run([synth_startup], env=dict(os.environ, **pulse_env), capture_output=True,
+                            text=True).stdout.split("\n")
+    phase = {tuple(p.split()[:2]): p.split()[2] for p in phases if len(p.split()) == 3}
+    if phase:
+        row("1p. FluidSynth phases, all samples / on demand", " / ".join(
+            phase.get((mode, "soundfont"), "?") for mode in ("preloaded", "on-demand")) + " ms soundfont",
+            "-", "synth " + phase.get(("preloaded", "synth"), "?") + " ms, audio driver "
+            + phase.get(("preloaded", "driver"), "?") + " ms, first note "
+            + phase.get(("on-demand", "first-note"), "?") + " ms (on demand); medians of 7", None)
+
+
+def timing_rows(build, row):
     print("run_bench: note timing (about a minute)", file=sys.stderr)
     timing = note_timing(build)
     for what in ("arpeggio", "block"):
@@ -388,11 +559,24 @@ def main():
         row(f"3t. tried: arpeggio with {label}", f"{idle[0]:.2f} / {busy[0]:.2f} ms", "<= 2 ms",
             f"medians {idle[1]:.2f} / {busy[1]:.2f} ms", max(idle[0], busy[0]) <= 2)
 
-    print("run_bench: sound latency (about a minute)", file=sys.stderr)
-    latency, failure, period = sound_latency(build)
-    if latency is None:
+
+
+def latency_rows(build, row, notes):
+    print("run_bench: sound latency (about two minutes)", file=sys.stderr)
+    for realtime in (True, False):
+        latency, failure, period, priority = sound_latency(build, realtime)
+        if latency is not None:
+            median, worst, dropouts, runs = latency
+            granted = f"real-time priority {priority}" if priority != "0" else "no real-time priority"
+            row(f"4. note on to first sound, cores busy, {granted} (PulseAudio null sink)",
+                f"{median:.1f} ms (worst {worst:.1f})", "<= 25 ms" if priority != "0" else "-",
+                f"{runs} runs, period {period} frames chosen by the synth; read with 10 ms recorder fragments",
+                worst <= 25 if priority != "0" else None)
+            row(f"4. dropouts in a held 3 s chord, cores busy, {granted}", f"{dropouts}", "0", f"{runs} runs",
+                dropouts == 0)
+            continue
         notes.append("PulseAudio could not start for the latency tool: " + failure.strip()[-300:])
-        latency = file_driver_latency(build, period or 1024)
+        latency = file_driver_latency(build, period)
         if latency is None:
             row("4. sound latency and dropouts", "not measured", "<= 25 ms, no dropout", "no sound", None)
         else:
@@ -401,13 +585,10 @@ def main():
                 f"{median:.1f} ms (worst {worst:.1f})", "<= 25 ms",
                 f"{runs} runs, period {period} frames; timed back from the recording's end, to one period", worst <= 25)
             row("4. dropouts in a held 3 s chord, cores busy", f"{dropouts}", "0", f"{runs} runs", dropouts == 0)
-    else:
-        median, worst, dropouts, runs = latency
-        row("4. note-on to first sound, cores busy (PulseAudio null sink)",
-            f"{median:.1f} ms (worst {worst:.1f})", "<= 25 ms",
-            f"{runs} runs, period {period} frames; read with 10 ms recorder fragments", worst <= 25)
-        row("4. dropouts in a held 3 s chord, cores busy", f"{dropouts}", "0", f"{runs} runs", dropouts == 0)
+        break
 
+
+def micro_rows(build, row):
     print("run_bench: results log and drawing", file=sys.stderr)
     medians, cold, cold_appends = micro(build)
     sizes = [1000, 10000, 100000]
@@ -446,6 +627,8 @@ def main():
     row("7. statistics window on 100,000 answers, opened and painted", f"{window_first:.0f} ms", "<= 300 ms",
         f"first in the process; median of 5 more {window_median:.0f} ms", window_first <= 300)
 
+
+def print_table(rows, notes):
     print()
     print(f"Machine: {machine()}")
     print()

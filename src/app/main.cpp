@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and shutdown order: the MIDI output first (its "no device" box comes before
-// any window), then the window; at the end the MIDI output is silenced and closed before
-// the window is destroyed.
+// Start-up and shutdown order: the MIDI output starts first, on a thread of its own, while
+// Qt starts and the window is built; nothing is shown before the output has answered, so
+// its "no device" box comes before the window. At the end the MIDI output is silenced and
+// closed before the window is destroyed.
 #include "core/Clock.h"
 #include "core/CommandLine.h"
 #include "core/HistoryRecorder.h"
@@ -27,6 +28,7 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,13 @@ int main(int argc, char **argv)
     }
 
     turnOffScreenScaling();
+
+    // Once the environment is set, the trainer's sound output starts on a thread of its
+    // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
+    std::future<std::unique_ptr<OutputPort>> outputStarting;
+    if (options.action == CommandLine::Action::Run)
+        outputStarting = startOutputPort(options.midiPort, options.soundfont);
+
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
 
@@ -74,17 +83,18 @@ int main(int argc, char **argv)
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
-
-    std::unique_ptr<OutputPort> port = makeOutputPort(options.midiPort, options.soundfont);
-    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
-    Midi = midi.get();
-
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
     int exitCode = 0;
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
         Form1.setTrainerObserver(recorder);
+
+        // Nothing shows before the output's answer: without a device its box comes first.
+        std::unique_ptr<OutputPort> port = outputStarting.get();
+        auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+        Midi = midi.get();
+
         // The full trainer; without --full no settings file is read or written.
         std::unique_ptr<SettingsFile> settingsFile;
         std::unique_ptr<FullMode> fullMode;

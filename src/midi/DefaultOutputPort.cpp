@@ -25,6 +25,11 @@ std::unique_ptr<OutputPort> makeOutputPort(const std::string &midiPort, const st
     return std::make_unique<RtMidiPort>(midiPort);
 }
 
+std::future<std::unique_ptr<OutputPort>> startOutputPort(const std::string &midiPort, const std::string &soundfont)
+{
+    return std::async(std::launch::async, [midiPort, soundfont] { return makeOutputPort(midiPort, soundfont); });
+}
+
 std::vector<std::string> listMidiPorts() { return RtMidiPort::listPorts(); }
 
 } // namespace accords

@@ -13,6 +13,7 @@ constexpr std::int32_t Ok = 0;
 constexpr std::int32_t Error = 1;          // unspecified failure
 constexpr std::int32_t BadDeviceId = 2;    // there is no output to open
 constexpr std::int32_t InvalidHandle = 5;  // the output is not open
+constexpr std::int32_t NoDriver = 6;       // the audio output behind the port cannot start
 constexpr std::int32_t InvalidParameter = 11; // not a channel message
 } // namespace PortResult
 

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -69,15 +71,36 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
+    // The real-time file driver, which the port never stops.
     FluidSynthPort::Options fileOutput() const
     {
         FluidSynthPort::Options options;
         options.audioDrivers = {"file"};
         options.stringSettings["audio.file.name"] = (m_folder / "out.wav").string();
+        options.idle.quiet = std::chrono::milliseconds(0);
         return options;
     }
 
+    // The file driver writing into a folder of its own, stopped after 2 s without a sounding
+    // voice on a manual clock; the checks that the port asks for are noted, and run by hand.
+    FluidSynthPort::Options idlingFileOutput()
+    {
+        std::filesystem::create_directories(m_folder / "sound");
+        FluidSynthPort::Options options = fileOutput();
+        options.stringSettings["audio.file.name"] = (m_folder / "sound" / "out.wav").string();
+        options.idle.quiet = std::chrono::milliseconds(2000);
+        options.idle.recount = std::chrono::milliseconds(250);
+        options.idle.now = [this] { return m_now; };
+        options.idle.checkAt = [this](FluidSynthPort::TimePoint when) { m_checksAsked.push_back(when); };
+        return options;
+    }
+    FluidSynthPort::TimePoint at(int milliseconds) const { return m_start + std::chrono::milliseconds(milliseconds); }
+    void advanceTo(int milliseconds) { m_now = at(milliseconds); }
+
     std::filesystem::path m_folder;
+    FluidSynthPort::TimePoint m_start = std::chrono::steady_clock::now();
+    FluidSynthPort::TimePoint m_now = m_start;
+    std::vector<FluidSynthPort::TimePoint> m_checksAsked;
 };
 
 TEST_F(FluidSynthPortTest, WithAWorkingDriverIsOneOutputThatTakesChannelMessagesWhileOpen)
@@ -126,6 +149,54 @@ TEST_F(FluidSynthPortTest, IsNoOutputWhenNoDriverStarts)
     FluidSynthPort port(options);
     EXPECT_EQ(port.outputCount(), 0u);
     EXPECT_EQ(port.openDefault(), PortResult::BadDeviceId);
+}
+
+TEST_F(FluidSynthPortTest, StopsTheAudioWhileSilentAndStartsItAgainBeforeTheNextNote)
+{
+    FluidSynthPort port(idlingFileOutput());
+    EXPECT_TRUE(port.audioRunning()); // the output is tried at once, for the start-up's answer
+    EXPECT_TRUE(m_checksAsked.empty());
+    ASSERT_EQ(port.openDefault(), 0);
+    ASSERT_EQ(m_checksAsked, std::vector{at(250)}); // once the opener is done
+
+    advanceTo(250);
+    EXPECT_EQ(port.checkIdle(), std::nullopt); // nothing has sounded: nothing to finish
+    EXPECT_FALSE(port.audioRunning());
+    // Messages that strike nothing leave it stopped.
+    EXPECT_EQ(port.sendShort(ShortMessage::allNotesOff(1)), 0);
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOff(60)), 0);
+    EXPECT_EQ(port.sendShort(0x003C90), 0); // a note on at velocity 0 is a note off
+    EXPECT_FALSE(port.audioRunning());
+
+    advanceTo(5000);
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), 0);
+    EXPECT_TRUE(port.audioRunning());
+    EXPECT_EQ(m_checksAsked.back(), at(7000));
+    advanceTo(7000);
+    EXPECT_EQ(port.checkIdle(), at(7250)); // the note is held: its voice sounds
+    EXPECT_TRUE(port.audioRunning());
+
+    EXPECT_EQ(port.close(), 0);
+    EXPECT_EQ(port.checkIdle(), std::nullopt);
+    EXPECT_FALSE(port.audioRunning());
+}
+
+TEST_F(FluidSynthPortTest, ANoteThatCannotStartTheAudioIsRefusedAndTheNextOneTriesAgain)
+{
+    FluidSynthPort port(idlingFileOutput());
+    ASSERT_EQ(port.openDefault(), 0);
+    EXPECT_EQ(port.checkIdle(), std::nullopt);
+    ASSERT_FALSE(port.audioRunning());
+
+    std::filesystem::remove_all(m_folder / "sound"); // the driver can no longer open its file
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), PortResult::NoDriver);
+    EXPECT_FALSE(port.audioRunning());
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOff(60)), 0);
+
+    std::filesystem::create_directories(m_folder / "sound");
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOn(64)), 0);
+    EXPECT_TRUE(port.audioRunning());
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "sound" / "out.wav"));
 }
 
 TEST_F(FluidSynthPortTest, ListsTheSoundfontsBankZeroPresetsByProgramNumber)

@@ -3,7 +3,9 @@
 
 #include <fluidsynth.h>
 
+#include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietAlsa.h"
+#include "midi/internal/RealtimeThreads.h"
 
 #include <algorithm>
 
@@ -16,13 +18,26 @@ namespace {
 // quieter.
 constexpr double Gain = 2.2;
 // Frames the synth renders at a time, which is also PulseAudio's target buffer: 23 ms at
-// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py): 512 and
-// 768 frames drop out in most 3-second chords, 1024 in about one in five, and 1536 or 2048
-// still at times (the client's own I/O thread runs at normal priority); with 1024 a note
-// reaches the sink 40 ms after its note on.
+// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py) and the
+// audio threads at normal priority: 512 and 768 frames drop out in most 3-second chords,
+// 1024 in about one in five, and 1536 or 2048 still at times; with 1024 a note reaches the
+// sink 30 to 40 ms after its note on.
 constexpr int PeriodSize = 1024;
+// The period where the audio threads may run at real-time priority (FluidSynth's
+// audio.realtime-prio, 60 by default; root, CAP_SYS_NICE or RLIMIT_RTPRIO): FluidSynth's
+// thread and PulseAudio's client thread then keep up with half the period, and a note
+// reaches the sink 10 to 20 ms after its note on (with a sound server at real-time
+// priority too, as a desktop's is).
+constexpr int RealtimePeriodSize = 512;
+// The name of the I/O thread of PulseAudio's client library, which FluidSynth's driver
+// starts at normal priority.
+constexpr const char *PulseClientThread = "threaded-ml";
 // ALSA's buffer holds this many periods (46 ms); the library's 16 would delay notes by 0.37 s.
 constexpr int PeriodCount = 2;
+// Voices the synth can sound at once. The trainer's busiest moment, the give-up jingle's
+// ten notes over the chord's release, needs about 30; the library's 256 take twice as long
+// to make at start-up (bench/SynthStartup.cpp).
+constexpr int Polyphony = 64;
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t *settings) const { delete_fluid_settings(settings); }
@@ -36,6 +51,9 @@ struct DriverDeleter {
 
 void discardLog(int, const char *, void *) {}
 
+// A note on with a velocity: the only message after which the synth renders sound.
+bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
+
 } // namespace
 
 // Declared in destruction order: the driver stops before the synth it reads goes away.
@@ -47,7 +65,7 @@ struct FluidSynthPort::Fluid {
 
 FluidSynthPort::FluidSynthPort() : FluidSynthPort(Options{}) {}
 
-FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid>())
+FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid>()), m_idle(std::move(options.idle))
 {
     // The libraries report to stderr the drivers and cards they could not open; the caller
     // only needs to know whether one did.
@@ -62,6 +80,7 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     fluid_settings_setnum(settings, "synth.gain", Gain);
     fluid_settings_setint(settings, "audio.period-size", PeriodSize);
     fluid_settings_setint(settings, "audio.periods", PeriodCount);
+    fluid_settings_setint(settings, "synth.polyphony", Polyphony);
     // Load a preset's samples when a channel first uses it (the piano and the drum kit at
     // start) instead of every sample of the soundfont: start-up is about 25 ms shorter.
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
@@ -71,38 +90,83 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         fluid_settings_setint(settings, name.c_str(), value);
     for (const auto &[name, value] : options.numberSettings)
         fluid_settings_setnum(settings, name.c_str(), value);
+    int priority = 0;
+    fluid_settings_getint(settings, "audio.realtime-prio", &priority);
+    if (priority > 0 && realtimeGranted(priority)) {
+        m_realtimePriority = priority;
+        if (options.intSettings.count("audio.period-size") == 0)
+            fluid_settings_setint(settings, "audio.period-size", RealtimePeriodSize);
+    }
 
     m_fluid->synth.reset(new_fluid_synth(settings));
     if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
         return;
 
     for (const std::string &driver : options.audioDrivers) {
-        if (fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK)
-            continue;
-        m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
-        if (m_fluid->driver) {
+        if (startDriver(driver)) {
             m_audioDriver = driver;
             break;
         }
+    }
+    if (!m_idle.now)
+        m_idle.now = [] { return std::chrono::steady_clock::now(); };
+    if (idleStops() && !m_idle.checkAt) {
+        m_idleThread = std::make_unique<DeadlineThread>([this] { return checkIdle(); });
+        m_idle.checkAt = [thread = m_idleThread.get()](TimePoint when) { thread->arm(when); };
     }
 }
 
 FluidSynthPort::~FluidSynthPort() = default;
 
-unsigned FluidSynthPort::outputCount() { return m_fluid->driver ? 1 : 0; }
+bool FluidSynthPort::startDriver(const std::string &name)
+{
+    fluid_settings_t *settings = m_fluid->settings.get();
+    if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
+        return false;
+    const std::set<int> threadsBefore = m_realtimePriority > 0 ? threadIds() : std::set<int>{};
+    m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
+    if (m_fluid->driver && m_realtimePriority > 0)
+        raiseNewThreads(threadsBefore, PulseClientThread, m_realtimePriority);
+    return m_fluid->driver != nullptr;
+}
+
+bool FluidSynthPort::idleStops() const { return m_idle.quiet.count() > 0 && !m_audioDriver.empty(); }
+
+unsigned FluidSynthPort::outputCount()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_audioDriver.empty() ? 0 : 1;
+}
 
 std::int32_t FluidSynthPort::openDefault()
 {
-    if (!m_fluid->driver)
-        return PortResult::BadDeviceId;
-    m_open = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_audioDriver.empty())
+            return PortResult::BadDeviceId;
+        m_open = true;
+    }
+    // Not at once: stopping holds the synth for a few milliseconds, which the opener's
+    // "all notes off" messages would wait for just before the window shows.
+    if (idleStops())
+        m_idle.checkAt(m_idle.now() + m_idle.recount);
     return PortResult::Ok;
 }
 
 std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 {
+    std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
+    if (strikesNote(message) && idleStops()) {
+        const TimePoint now = m_idle.now();
+        if (!m_fluid->driver) {
+            if (!startDriver(m_audioDriver))
+                return PortResult::NoDriver;
+            m_idle.checkAt(now + m_idle.quiet);
+        }
+        m_lastHeard = now;
+    }
     fluid_synth_t *synth = m_fluid->synth.get();
     const int status = static_cast<int>(message & 0xFF);
     const int channel = status & 0x0F;
@@ -143,6 +207,7 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 
 std::int32_t FluidSynthPort::close()
 {
+    const std::lock_guard lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
     m_open = false;
@@ -152,6 +217,7 @@ std::int32_t FluidSynthPort::close()
 
 std::vector<Instrument> FluidSynthPort::instruments()
 {
+    const std::lock_guard lock(m_mutex);
     std::vector<Instrument> found;
     fluid_synth_t *synth = m_fluid->synth.get();
     fluid_sfont_t *soundfont = synth ? fluid_synth_get_sfont(synth, 0) : nullptr;
@@ -171,5 +237,35 @@ std::vector<Instrument> FluidSynthPort::instruments()
 }
 
 const std::string &FluidSynthPort::audioDriver() const { return m_audioDriver; }
+
+int FluidSynthPort::realtimePriority() const { return m_realtimePriority; }
+
+int FluidSynthPort::periodSize() const
+{
+    int frames = 0;
+    fluid_settings_getint(m_fluid->settings.get(), "audio.period-size", &frames);
+    return frames;
+}
+
+bool FluidSynthPort::audioRunning() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_fluid->driver != nullptr;
+}
+
+std::optional<FluidSynthPort::TimePoint> FluidSynthPort::checkIdle()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_open || !m_fluid->driver)
+        return std::nullopt;
+    const IdleRule rule{m_idle.quiet, m_idle.recount};
+    const IdleCheck check = accords::checkIdle(rule, m_idle.now(), m_lastHeard,
+                                               fluid_synth_get_active_voice_count(m_fluid->synth.get()));
+    m_lastHeard = check.lastHeard;
+    if (!check.stop)
+        return check.next;
+    m_fluid->driver.reset();
+    return std::nullopt;
+}
 
 } // namespace accords

@@ -1,19 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "midi/IdleRule.h"
 #include "midi/OutputPort.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace accords {
 
+class DeadlineThread;
+
 // The default output: an embedded FluidSynth synthesizer playing a General MIDI soundfont
 // through the first audio driver that opens.
+//
+// While open, the audio output stops once no voice has sounded for a while (the synth, its
+// soundfont and settings stay), so that a trainer left waiting costs no CPU, and starts
+// again before the next message that strikes a note.
 class FluidSynthPort final : public OutputPort {
 public:
+    using TimePoint = IdleRule::TimePoint;
+
+    // When the audio output stops.
+    struct Idle {
+        // Stops after this long without a sounding voice; 0: never stops (for the "file"
+        // driver, which would start a new file each time). Two seconds: a quick answer's
+        // jingle still finds the output running, while a piano note's release (one to
+        // several seconds after its note off) is counted as sounding anyway.
+        std::chrono::milliseconds quiet{2000};
+        // How often the voices are counted while some sound (their release tails).
+        std::chrono::milliseconds recount{250};
+        // Seams for tests: the steady clock, and what asks for checkIdle() at an instant
+        // (by default a thread of the port's own).
+        std::function<TimePoint()> now;
+        std::function<void(TimePoint)> checkAt;
+    };
+
     struct Options {
         std::string soundfont = "/usr/share/sounds/sf2/default-GM.sf2";
         // Tried in this order. Never JACK: without a JACK server it takes seconds to fail.
@@ -23,6 +51,7 @@ public:
         std::map<std::string, std::string> stringSettings;
         std::map<std::string, int> intSettings;
         std::map<std::string, double> numberSettings;
+        Idle idle;
     };
 
     // Loads the soundfont and starts the audio output (silent until a note is sent).
@@ -36,6 +65,9 @@ public:
     unsigned outputCount() override;
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.
+    // A note on (velocity above 0) first starts the audio output again when it has stopped;
+    // when it cannot start, the message is dropped with PortResult::NoDriver and the next
+    // note tries again.
     std::int32_t sendShort(std::uint32_t message) override;
     // Stops the audio output.
     std::int32_t close() override;
@@ -44,12 +76,30 @@ public:
 
     // The audio driver that started ("pulseaudio", "alsa", "file"...), empty when none did.
     const std::string &audioDriver() const;
+    // The real-time priority of the audio threads, 0 where the system does not grant one
+    // (then the period is longer, so that the output does not run dry on a busy machine).
+    int realtimePriority() const;
+    // Frames rendered at a time.
+    int periodSize() const;
+    // Whether the audio output is running now.
+    bool audioRunning() const;
+    // Counts the sounding voices and stops the audio output when IdleRule says so; the
+    // result is when to check again (nothing: once stopped, or when the port is closed).
+    std::optional<TimePoint> checkIdle();
 
 private:
+    bool startDriver(const std::string &name);
+    bool idleStops() const;
+
     struct Fluid;
     std::unique_ptr<Fluid> m_fluid;
     std::string m_audioDriver;
+    int m_realtimePriority = 0;
+    Idle m_idle;
+    mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread
     bool m_open = false;
+    std::optional<TimePoint> m_lastHeard;
+    std::unique_ptr<DeadlineThread> m_idleThread; // last: stops before the rest goes
 };
 
 } // namespace accords

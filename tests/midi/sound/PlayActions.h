@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@ inline double monotonicSeconds()
 }
 
 // Plays the actions in order; with `printStarts`, prints "start ACTION SECONDS" on the
-// monotonic clock just before each play. False, after naming it on stderr, at the first
-// action that cannot be read.
-inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bool printStarts)
+// monotonic clock just before each play, followed by what `outputState` says when given.
+// False, after naming it on stderr, at the first action that cannot be read.
+inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bool printStarts,
+                        const std::function<std::string()> &outputState = {})
 {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string &action = actions[i];
@@ -36,7 +38,9 @@ inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bo
             const int milliseconds = std::atoi(actions[i + 2].c_str());
             i += 2;
             if (printStarts) {
-                std::printf("start %s %.6f\n", action.c_str(), monotonicSeconds());
+                const double now = monotonicSeconds();
+                std::printf("start %s %.6f%s\n", action.c_str(), now,
+                            outputState ? (" " + outputState()).c_str() : "");
                 std::fflush(stdout);
             }
             if (action == "block")

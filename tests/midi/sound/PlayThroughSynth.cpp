@@ -2,11 +2,14 @@
 // Plays chords through TMidi and the FluidSynth port, with real waits, for the sound tests.
 //
 //   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
-//                     [--setint NAME=N] [--setnum NAME=X] ACTION...
+//                     [--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] ACTION...
 //   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS | program N
 //
-// Prints "driver NAME" once the output is open, and "start ACTION SECONDS" on the monotonic
-// clock just before each play action. Exits with 3 when there is no output.
+// Prints "driver NAME" once the output is open, then its period and real-time priority,
+// and "start ACTION SECONDS running|stopped" on the monotonic clock just before each play
+// action, with the state of the audio output.
+// The audio output keeps running unless --idle-stop gives the quiet time after which it
+// stops, as in the trainer. Exits with 3 when there is no output.
 
 #include "PlayActions.h"
 
@@ -16,6 +19,7 @@
 #include "midi/internal/FluidSynthPort.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +30,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT] "
-                         "[--setint NAME=N] [--setnum NAME=X] (block NOTES MS | arpeggio NOTES MS | wait MS | program N)...\n");
+                         "[--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] "
+                         "(block NOTES MS | arpeggio NOTES MS | wait MS | program N)...\n");
     return 2;
 }
 
@@ -36,6 +41,7 @@ int main(int argc, char **argv)
 {
     using namespace accords;
     FluidSynthPort::Options options;
+    options.idle.quiet = std::chrono::milliseconds(0);
     std::vector<std::string> drivers;
     std::vector<std::string> actions;
     for (int i = 1; i < argc; ++i) {
@@ -60,6 +66,8 @@ int main(int argc, char **argv)
             double number = 0;
             std::from_chars(value.data(), value.data() + value.size(), number);
             options.numberSettings[name] = number;
+        } else if (argument == "--idle-stop" && hasValue) {
+            options.idle.quiet = std::chrono::milliseconds(std::atoi(argv[++i]));
         } else if (argument.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -78,10 +86,12 @@ int main(int argc, char **argv)
         midi.Close();
         return 3;
     }
-    std::printf("driver %s\n", port.audioDriver().c_str());
+    std::printf("driver %s\nperiod %d frames, real-time priority %d\n", port.audioDriver().c_str(), port.periodSize(),
+                port.realtimePriority());
     std::fflush(stdout);
 
-    const int status = sound::playActions(midi, actions, true) ? 0 : usage();
+    const auto outputState = [&port] { return std::string(port.audioRunning() ? "running" : "stopped"); };
+    const int status = sound::playActions(midi, actions, true, outputState) ? 0 : usage();
     midi.Close();
     return status;
 }

@@ -60,6 +60,10 @@ class Recorder:
             with self._lock:
                 self.chunks.append((time.monotonic(), data))
 
+    @property
+    def pid(self):
+        return self._process.pid
+
     def recording(self):
         """All bytes so far, and for each chunk the index of its last frame + 1 and its arrival."""
         with self._lock:
