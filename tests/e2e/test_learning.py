@@ -8,7 +8,7 @@
    arrows, Enter), no mouse click at all;
 3. with real sound through a private PulseAudio daemon's null sink: a right press on a cell
    other than the answer plays that cell's chord over the question's bass, in the question's
-   voicing, and judges nothing.
+   voicing, and judges nothing (without a PulseAudio daemon this part is left out, and says so).
 
 The history, the results file and the recorded sound tell what happened."""
 import os
@@ -148,8 +148,9 @@ def review_series_asks_the_confused_type_more(session):
     print(f"review series: {counts}")
     # A plain shuffle asks each type once in every 8 questions. With the history's weights
     # type 3 comes about 12 times in 40 and the six unrelated types about 3 times each (their
-    # weights grow as they are given up in the series too). A simulation of the draw puts the
-    # ratio below 1.25 in 0.07 % of series, below 2 in 3 %.
+    # weights grow as they are given up in the series too). A simulation of the weights and
+    # the draw over this history, every question given up, puts the ratio below 1.25 in
+    # 0.07 % of series (below 2 in 3 %).
     assert counts[CONFUSED] > 1.25 * mean_others, counts
     assert all(row[4] == 2 for row in questions(session, "review = 1"))
     line = records(session)[-1]
