@@ -15,7 +15,7 @@ BITBTN1 = (534 + 18, 417 + 18)
 BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
-MENU_ENTRIES = 18  # with --full, "Statistiques…" and "Révision des confusions" close the menu
+MENU_ENTRIES = 16
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 
