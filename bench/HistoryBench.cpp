@@ -8,6 +8,8 @@
 //                                         the file to the first paint done: "window FIRST MEDIAN"
 //                                         (the first in the process, then the median of 5)
 //   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
+#include "NumberText.h"
+#include "core/HistoryQueries.h"
 #include "core/HistoryStore.h"
 #include "ui/StatisticsWindow.h"
 
@@ -25,6 +27,7 @@
 #include <vector>
 
 using namespace accords;
+using accords::bench::fixed;
 namespace fs = std::filesystem;
 
 namespace {
@@ -180,7 +183,7 @@ int benchRecord()
         id = *written;
     }
     std::sort(times.begin(), times.end());
-    std::printf("record %.3f %.3f\n", times[times.size() / 2], times.back());
+    std::printf("record %s %s\n", fixed(times[times.size() / 2], 3).c_str(), fixed(times.back(), 3).c_str());
     fs::remove_all(folder);
     return 0;
 }
@@ -201,9 +204,28 @@ int benchWindow(int argc, char **argv)
         window.grab(); // the first paint, done
         times.push_back(millisecondsSince(start));
     }
+    if (std::getenv("ACCORDS_BENCH_DETAIL")) {
+        for (int i = 0; i < 3; ++i) {
+            HistoryStore store(file, Now);
+            HistoryQueries queries(store);
+            HistoryFilter all;
+            auto t = std::chrono::steady_clock::now();
+            queries.empty();
+            std::printf("empty %s ", fixed(millisecondsSince(t), 1).c_str());
+            t = std::chrono::steady_clock::now();
+            queries.chordTypes(all);
+            std::printf("types %s ", fixed(millisecondsSince(t), 1).c_str());
+            t = std::chrono::steady_clock::now();
+            queries.confusions(all);
+            std::printf("confusions %s ", fixed(millisecondsSince(t), 1).c_str());
+            t = std::chrono::steady_clock::now();
+            queries.series(all);
+            std::printf("series %s\n", fixed(millisecondsSince(t), 1).c_str());
+        }
+    }
     const double first = times.front();
     std::sort(times.begin() + 1, times.end());
-    std::printf("window %.1f %.1f\n", first, times[3]);
+    std::printf("window %s %s\n", fixed(first, 1).c_str(), fixed(times[3], 1).c_str());
     fs::remove_all(folder);
     return 0;
 }

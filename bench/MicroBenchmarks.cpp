@@ -9,6 +9,7 @@
 //                                             construction in a fresh process, in ms
 //   accords_bench_micro --cold-append LINES   the first append in a fresh process to a
 //                                             file of LINES lines, in ms
+#include "NumberText.h"
 #include "core/Clock.h"
 #include "core/RandomSource.h"
 #include "core/RegionalSettings.h"
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 using namespace accords;
+using accords::bench::fixed;
 
 namespace {
 
@@ -125,7 +127,7 @@ int printColdDrawing()
         benchmark::DoNotOptimize(closeButtonIcon());
     });
     const double icon = coldMilliseconds([] { benchmark::DoNotOptimize(drawProgramIcon(32)); });
-    std::printf("grid %.3f\nglyphs %.3f\nicon %.3f\n", grid, glyphs, icon);
+    std::printf("grid %s\nglyphs %s\nicon %s\n", fixed(grid, 3).c_str(), fixed(glyphs, 3).c_str(), fixed(icon, 3).c_str());
     return 0;
 }
 
@@ -139,7 +141,7 @@ int printColdAppend(long lines)
             std::abort();
     });
     std::filesystem::remove_all(file.parent_path());
-    std::printf("append %.3f\n", append);
+    std::printf("append %s\n", fixed(append, 3).c_str());
     return 0;
 }
 
@@ -161,7 +163,8 @@ int printColdWindow()
     std::unique_ptr<TForm1> second;
     const double again = coldMilliseconds(
         [&] { second = std::make_unique<TForm1>(state, clock, random, log, RegionalSettings::french()); });
-    std::printf("fonts %.3f\nwindow %.3f\nsecond-window %.3f\n", fonts, window, again);
+    std::printf("fonts %s\nwindow %s\nsecond-window %s\n", fixed(fonts, 3).c_str(), fixed(window, 3).c_str(),
+                fixed(again, 3).c_str());
     return 0;
 }
 

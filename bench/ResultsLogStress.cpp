@@ -11,6 +11,7 @@
 #include "core/ResultsLog.h"
 #include "core/Windows1252.h"
 
+#include <charconv>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,15 @@ double peakMegabytes()
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
+        {
+            // "VmHWM:    1234 kB"
+            std::size_t at = 6;
+            while (at < line.size() && line[at] == ' ')
+                ++at;
+            long kilobytes = 0;
+            std::from_chars(line.data() + at, line.data() + line.size(), kilobytes);
+            return static_cast<double>(kilobytes) / 1024.0;
+        }
     }
     return 0;
 }

@@ -54,7 +54,7 @@ std::string gridRowTitle(int row)
     assert(row >= 1 && row <= GridRows);
     std::string title = titles[static_cast<std::size_t>(row - 1)];
     if (row >= 3 && row <= 6)
-        title += " " + std::to_string(row - 2) + " esp.";
+        title.append(" ").append(std::to_string(row - 2)).append(" esp.");
     return title;
 }
 
@@ -85,7 +85,9 @@ std::string figureText(int chordType)
             figure += '/';
             ++i;
         }
-        text += (text.empty() ? "" : " ") + figure;
+        if (!text.empty())
+            text += ' ';
+        text += figure;
     }
     return text;
 }

@@ -47,8 +47,11 @@ std::string field(const std::string &text)
 std::string notes(const std::string &chordNotes)
 {
     std::string text;
-    for (std::size_t i = 0; i + 1 < chordNotes.size(); i += 2)
-        text += (text.empty() ? "" : " ") + chordNotes.substr(i, 2);
+    for (std::size_t i = 0; i + 1 < chordNotes.size(); i += 2) {
+        if (!text.empty())
+            text += ' ';
+        text.append(chordNotes, i, 2);
+    }
     return text;
 }
 
@@ -81,8 +84,11 @@ std::string historyCsv(const std::vector<AnswerRow> &answers)
     for (const AnswerRow &row : answers) {
         const QuestionRecord &q = row.question;
         std::string presses;
-        for (const Press &press : q.presses)
-            presses += (presses.empty() ? "" : " ") + number(press.cell);
+        for (const Press &press : q.presses) {
+            if (!presses.empty())
+                presses += ' ';
+            presses += number(press.cell);
+        }
         const bool named = q.askedType >= 1 && q.askedType <= 40;
         csv += isoUtc(q.askedAtUtcMs) + "," + number(row.seriesId) + "," + number(q.settings.category) + ","
                + widthText(q.settings.positionMode) + "," + (q.settings.arpeggiated ? "arpégés" : "plaqués") + ","

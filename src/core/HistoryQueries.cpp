@@ -8,8 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <map>
 #include <string>
 
 namespace accords {
@@ -90,13 +90,14 @@ bool HistoryQueries::empty() const
     return step != SQLITE_ROW;
 }
 
-std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter &filter) const
+HistorySummary HistoryQueries::summary(const HistoryFilter &filter) const
 {
-    std::vector<ChordTypeStatistics> result;
+    HistorySummary result;
     if (!m_store.available())
         return result;
+    // In the order asked, through the covering index: no sorting, no grouping in SQL.
     SqliteStatement query(m_store.connection(),
-                          "SELECT asked_type, outcome, first_press, reflection_ms FROM questions"
+                          "SELECT asked_type, outcome, first_press, reflection_ms, chord_type_count FROM questions"
                               + filterClause("asked_at") + " ORDER BY asked_at");
     bindFilter(query, filter);
 
@@ -105,53 +106,64 @@ std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter 
         std::vector<bool> rightAtFirstPress;
         std::vector<std::int64_t> rightReflections;
     };
-    std::map<int, Tally> tallies;
+    // Indexed by chord type (1 .. 40) and, for confusions, by the cell pressed (0 .. 40).
+    std::array<Tally, ChordTypeTotal + 1> tallies{};
+    std::array<std::array<int, ChordTypeTotal + 1>, ChordTypeTotal + 1> confusions{};
     int step;
     while ((step = query.step()) == SQLITE_ROW) {
         const int asked = query.integer32(0);
+        if (asked < 1 || asked > ChordTypeTotal)
+            continue;
         const auto outcome = static_cast<Outcome>(query.integer32(1));
-        Tally &tally = tallies[asked];
+        Tally &tally = tallies[static_cast<std::size_t>(asked)];
         ++tally.statistics.questions;
-        const bool rightFirst = !query.isNull(2) && query.integer32(2) == asked;
+        const bool pressed = !query.isNull(2);
+        const int firstPress = pressed ? query.integer32(2) : 0;
+        const bool rightFirst = pressed && firstPress == asked;
         tally.rightAtFirstPress.push_back(rightFirst);
         tally.statistics.rightAtFirstPress += rightFirst ? 1 : 0;
         if (outcome == Outcome::GivenUp)
             ++tally.statistics.givenUp;
         if (outcome == Outcome::Right && !query.isNull(3))
             tally.rightReflections.push_back(query.integer(3));
+        if (pressed && !rightFirst) {
+            const bool inPlay = firstPress >= 1 && firstPress <= query.integer32(4);
+            ++confusions[static_cast<std::size_t>(asked)][static_cast<std::size_t>(inPlay ? firstPress : 0)];
+        }
     }
     if (step != SQLITE_DONE)
         m_store.fail("lecture");
-    for (auto &[chordType, tally] : tallies) {
+    for (int chordType = 1; chordType <= ChordTypeTotal; ++chordType) {
+        Tally &tally = tallies[static_cast<std::size_t>(chordType)];
+        if (tally.statistics.questions == 0)
+            continue;
         ChordTypeStatistics statistics = tally.statistics;
         statistics.chordType = chordType;
         statistics.rightAtFirstPressPercent = percent(statistics.rightAtFirstPress, statistics.questions);
         statistics.givenUpPercent = percent(statistics.givenUp, statistics.questions);
         statistics.medianReflectionMs = median(std::move(tally.rightReflections));
         statistics.trendPoints = firstPressTrend(tally.rightAtFirstPress);
-        result.push_back(statistics);
+        result.chordTypes.push_back(statistics);
     }
+    for (int asked = 1; asked <= ChordTypeTotal; ++asked) {
+        for (int pressed = 0; pressed <= ChordTypeTotal; ++pressed) {
+            if (const int count = confusions[static_cast<std::size_t>(asked)][static_cast<std::size_t>(pressed)])
+                result.confusions.push_back({asked, pressed, count});
+        }
+    }
+    std::stable_sort(result.confusions.begin(), result.confusions.end(),
+                     [](const Confusion &a, const Confusion &b) { return a.count > b.count; });
     return result;
+}
+
+std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter &filter) const
+{
+    return summary(filter).chordTypes;
 }
 
 std::vector<Confusion> HistoryQueries::confusions(const HistoryFilter &filter) const
 {
-    std::vector<Confusion> result;
-    if (!m_store.available())
-        return result;
-    SqliteStatement query(m_store.connection(),
-                          "SELECT asked_type, CASE WHEN first_press BETWEEN 1 AND chord_type_count THEN first_press"
-                          " ELSE 0 END AS pressed, count(*) AS times FROM questions"
-                              + filterClause("asked_at")
-                              + " AND first_press IS NOT NULL AND first_press <> asked_type"
-                                " GROUP BY asked_type, pressed ORDER BY times DESC, asked_type, pressed");
-    bindFilter(query, filter);
-    int step;
-    while ((step = query.step()) == SQLITE_ROW)
-        result.push_back({query.integer32(0), query.integer32(1), query.integer32(2)});
-    if (step != SQLITE_DONE)
-        m_store.fail("lecture");
-    return result;
+    return summary(filter).confusions;
 }
 
 std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) const

@@ -65,6 +65,11 @@ struct AnswerRow {
     QuestionRecord question;
 };
 
+struct HistorySummary {
+    std::vector<ChordTypeStatistics> chordTypes;
+    std::vector<Confusion> confusions;
+};
+
 // Right-at-first-press answers of one chord type in the order asked: the latest
 // min(n / 2, 20) against as many before them, in points; none under 10 answers.
 std::optional<double> firstPressTrend(const std::vector<bool> &rightAtFirstPressInOrder);
@@ -77,6 +82,8 @@ public:
 
     // True when not one question is kept, whatever the filter.
     bool empty() const;
+    // The two below from one reading of the answers.
+    HistorySummary summary(const HistoryFilter &filter) const;
     // One entry per chord type asked, by chord type.
     std::vector<ChordTypeStatistics> chordTypes(const HistoryFilter &filter) const;
     // Asked type x first wrong press, the most frequent first (then by asked, pressed).

@@ -4,7 +4,9 @@
 #include "core/ChordTypeNames.h"
 #include "core/DecimalText.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +18,8 @@ namespace {
 
 constexpr int LegendWidth = 110;
 constexpr int MaximumCell = 26;
-constexpr int MinimumCell = 11;
+constexpr int MinimumCell = 10;
+constexpr int ReadableCell = 16; // smaller cells leave their number to the tooltip
 const QColor Lightest(255, 245, 240);
 const QColor Darkest(153, 0, 13);
 const QColor Thin(215, 215, 215);
@@ -127,6 +130,33 @@ QColor ConfusionHeatMap::cellColour(int asked, int pressed) const
     return blend(static_cast<double>(count->second) / questions->second / m_scaleTop);
 }
 
+bool ConfusionHeatMap::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+    for (const int asked : m_rows) {
+        for (const int pressed : m_columns) {
+            if (asked == pressed || !cellRect(asked, pressed).contains(at))
+                continue;
+            const auto count = m_counts.find({asked, pressed});
+            const int times = count == m_counts.end() ? 0 : count->second;
+            const int questions = m_questions[asked];
+            const QString target = pressed == 0 ? QStringLiteral("un clic sous la grille")
+                                                 : QString::fromStdString(chordTypeShortName(pressed));
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                               QString::fromStdString(chordTypeShortName(asked)) + QStringLiteral(" pris pour ")
+                                   + target + QStringLiteral(" : %1 fois sur %2 question%3").arg(times).arg(questions)
+                                                  .arg(questions > 1 ? QStringLiteral("s") : QString()),
+                               this);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void ConfusionHeatMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -163,7 +193,7 @@ void ConfusionHeatMap::paintEvent(QPaintEvent *)
                 continue;
             }
             const auto count = m_counts.find({asked, pressed});
-            if (count == m_counts.end())
+            if (count == m_counts.end() || m_cell < ReadableCell)
                 continue;
             painter.setPen(colour.lightness() < 128 ? Qt::white : (colour == Thin ? Qt::darkGray : Qt::black));
             painter.drawText(cell, Qt::AlignCenter, QString::number(count->second));

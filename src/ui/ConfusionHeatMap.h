@@ -14,7 +14,8 @@ namespace accords {
 // The confusion matrix as a heat map: a row per chord type asked, a column per cell first
 // pressed wrongly (and "hors grille" for the strip under the grid). A cell's colour is its
 // share of the row's questions, on the scale drawn at the right; its number is the count.
-// Rows with fewer than ThinRowQuestions questions are drawn grey: too few to say.
+// Rows with fewer than ThinRowQuestions questions are drawn grey: too few to say. Cells too
+// small for their number tell it in a tooltip.
 class ConfusionHeatMap : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -130,7 +130,12 @@ void StatisticsWindow::build()
     tabs->addTab(chordTable, QStringLiteral("Par accord"));
 
     auto *confusionPage = new QWidget(this);
-    auto *confusionLayout = new QHBoxLayout(confusionPage);
+    auto *confusionLayout = new QVBoxLayout(confusionPage);
+    topConfusions = new QLabel(confusionPage);
+    topConfusions->setObjectName(QStringLiteral("topConfusions"));
+    topConfusions->setWordWrap(true);
+    topConfusions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    confusionLayout->addWidget(topConfusions);
     heatMap = new ConfusionHeatMap(confusionPage);
     heatMap->setObjectName(QStringLiteral("heatMap"));
     auto *scroll = new QScrollArea(confusionPage);
@@ -138,12 +143,6 @@ void StatisticsWindow::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     confusionLayout->addWidget(scroll, 1);
-    topConfusions = new QLabel(confusionPage);
-    topConfusions->setObjectName(QStringLiteral("topConfusions"));
-    topConfusions->setWordWrap(true);
-    topConfusions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    topConfusions->setFixedWidth(260);
-    confusionLayout->addWidget(topConfusions);
     tabs->addTab(confusionPage, QStringLiteral("Confusions"));
 
     auto *progressPage = new QWidget(this);
@@ -181,7 +180,8 @@ void StatisticsWindow::refresh()
 {
     const HistoryFilter f = filter();
     const bool historyEmpty = m_queries.empty();
-    const std::vector<ChordTypeStatistics> types = historyEmpty ? std::vector<ChordTypeStatistics>() : m_queries.chordTypes(f);
+    const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
+    const std::vector<ChordTypeStatistics> &types = summary.chordTypes;
     const bool nothing = types.empty();
     int answers = 0;
     for (const ChordTypeStatistics &t : types)
@@ -192,10 +192,11 @@ void StatisticsWindow::refresh()
                                  .arg(answers > 1 ? QStringLiteral("s") : QString()));
     if (!nothing) {
         fillChordTable(types);
-        fillConfusions(types, m_queries.confusions(f));
+        fillConfusions(types, summary.confusions);
         fillProgress(m_queries.series(f));
     }
-    emptyText->setText(QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
+    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+                       : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
     exportButton->setEnabled(!nothing);

@@ -16,6 +16,7 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
+FULL_MENU_ENTRIES = 18  # with --full: "Statistiques…" and "Révision des confusions" at the end
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 
@@ -74,9 +75,9 @@ def open_menu(session):
     return found[-1]
 
 
-def choose_entry(session, entry):
+def choose_entry(session, entry, entries=FULL_MENU_ENTRIES):
     height = open_menu(session)
-    y = MENU_CORNER[1] + int(height / MENU_ENTRIES * (entry - 0.5))
+    y = MENU_CORNER[1] + int(height / entries * (entry - 0.5))
     session.click_screen(MENU_CORNER[0] + 40, y)
 
 
@@ -174,7 +175,7 @@ def full_mode_keeps_its_settings(program):
         session.open_trainer()
         wait_for_rows(session, 2)
         for disabled in (RETARDS, LARGES):
-            choose_entry(session, disabled)  # the menu stays open and nothing changes
+            choose_entry(session, disabled, MENU_ENTRIES)  # the menu stays open and nothing changes
             time.sleep(0.2)
             assert not menu_is_closed(session)
             press_escape_in_menu(session)
@@ -193,7 +194,7 @@ def full_mode_keeps_its_settings(program):
     with Session(program) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         session.open_trainer()
-        choose_entry(session, PLAQUES)
+        choose_entry(session, PLAQUES, MENU_ENTRIES)
         time.sleep(0.2)
         press_escape_in_menu(session)
         session.click(*BITBTN5)

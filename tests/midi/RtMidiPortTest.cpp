@@ -74,6 +74,7 @@ TEST(RtMidiPort, UnpacksChannelMessagesIntoTheirBytesAndRefusesTheRest)
         {0xFF5F3C9Fu, {0x9F, 0x3C, 0x5F}}, // the top byte is not sent
         {0x2000E0u, {0xE0, 0x00, 0x20}},   // pitch bend
         {0x7F05C3u, {0xC3, 0x05}},         // program change: one data byte
+        {ShortMessage::programChange(41), {0xC0, 40}},
         {0x0040D0u, {0xD0, 0x40}},         // channel pressure
         {0x0000F8u, {}},                   // a system message
         {0x5F3C10u, {}},                   // a data byte where the status should be

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace accords;
 
@@ -146,6 +147,24 @@ TEST_F(StatisticsWindowTest, AnEmptyHistorySaysHowToFillIt)
     EXPECT_FALSE(window.tabs->isVisible());
     EXPECT_EQ(window.emptyText->text(), QString::fromUtf8(StatisticsWindow::EmptyHistoryText));
     EXPECT_FALSE(window.exportButton->isEnabled());
+}
+
+TEST_F(StatisticsWindowTest, AHistoryThatCannotBeReadIsSaidSo)
+{
+    QTemporaryDir other;
+    const std::filesystem::path file = std::filesystem::path(other.path().toStdString()) / "history.sqlite";
+    {
+        HistoryStore newer(file, March14, nullptr);
+        sqlite3_exec(newer.connection(), "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    }
+    HistoryStore unreadable(file, March14, nullptr);
+    StatisticsWindow window(unreadable, ',', March14);
+    window.show();
+    EXPECT_TRUE(window.emptyText->isVisible());
+    EXPECT_EQ(window.emptyText->text(), QString::fromUtf8("L'historique des réponses ne peut être lu."));
+    EXPECT_TRUE(window.failureText->isVisible());
+    EXPECT_TRUE(window.failureText->text().contains(QString::fromUtf8("version plus récente")))
+        << window.failureText->text().toStdString();
 }
 
 TEST_F(StatisticsWindowTest, ExportWritesTheFilteredAnswersAsCsv)

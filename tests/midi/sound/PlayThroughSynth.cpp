@@ -15,6 +15,7 @@
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,7 +57,9 @@ int main(int argc, char **argv)
             options.intSettings[name] = std::atoi(value.c_str());
         } else if (argument == "--setnum" && hasValue) {
             auto [name, value] = split(argv[++i]);
-            options.numberSettings[name] = std::atof(value.c_str());
+            double number = 0;
+            std::from_chars(value.data(), value.data() + value.size(), number);
+            options.numberSettings[name] = number;
         } else if (argument.rfind("--", 0) == 0) {
             return usage();
         } else {

@@ -40,7 +40,8 @@ def check_recording(frames, rate):
     if not LOWEST_BASS <= bass <= HIGHEST_BASS:
         return [f"the first note is {bass}, not a bass from {LOWEST_BASS} to {HIGHEST_BASS}"]
     explained = {bass} | pitches.harmonic_notes([bass])
-    others = [note for note in range(min(levels), bass + 25) if note not in explained and levels[note] > -25.0]
+    # Below the bass only the window's leakage shows (a strong note there would be the bass).
+    others = [note for note in range(bass + 1, bass + 25) if note not in explained and levels[note] > -25.0]
     if others:
         return [f"the first note {bass} does not sound alone: also {others}"]
     print(f"first note {bass}")
