@@ -5,14 +5,18 @@
 //                                         row, one transaction) into a history of 100,000
 //                                         answers: "record MEDIAN WORST" over 500 answers
 //   accords_bench_history --window        the statistics window on 100,000 answers, from opening
-//                                         the file to the first paint done: "window FIRST MEDIAN"
-//                                         (the first in the process, then the median of 5)
+//                                         the file to the first paint done: "window FIRST MEDIAN
+//                                         FLOOR" (the first in the process, after a bare window
+//                                         that loads fonts and style, the FLOOR; then the median
+//                                         of 5 more)
 //   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
 #include "core/HistoryQueries.h"
 #include "core/HistoryStore.h"
+#include "core/DecimalText.h"
 #include "ui/StatisticsWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -192,6 +196,16 @@ int benchWindow(int argc, char **argv)
     const fs::path file = folder / "history.sqlite";
     writeFixture(file, 100000);
     QApplication application(argc, argv);
+    // The floor: the first window of a process loads the fonts and the style, whatever it shows.
+    double floor = 0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        QLabel label(QStringLiteral("Statistiques des réponses"));
+        label.show();
+        QApplication::processEvents();
+        label.grab();
+        floor = millisecondsSince(start);
+    }
     std::vector<double> times;
     for (int i = 0; i < 6; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -223,7 +237,9 @@ int benchWindow(int argc, char **argv)
     }
     const double first = times.front();
     std::sort(times.begin() + 1, times.end());
-    std::printf("window %.1f %.1f\n", first, times[3]);
+    // Not printf: the application has set the process locale (a decimal comma in French).
+    std::printf("window %s %s %s\n", decimalText(first, 1, '.').c_str(), decimalText(times[3], 1, '.').c_str(),
+                decimalText(floor, 1, '.').c_str());
     fs::remove_all(folder);
     return 0;
 }
