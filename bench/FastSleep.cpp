@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LD_PRELOAD shim for the memory runs: the sleeps of the process's main thread (the
 // trainer plays its notes there) return at once, so that hundreds of questions take
 // seconds instead of minutes. Other threads (the audio output) sleep as usual.

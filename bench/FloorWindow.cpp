@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start-up floor: the least a Qt Widgets program showing the trainer's window can do.
 // With ACCORDS_FLOOR_SYNTH it first makes a FluidSynth synth and loads the default
 // soundfont, as the trainer does before its window.

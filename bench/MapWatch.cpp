@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // accords_bench_mapwatch TITLE PROGRAM [ARGS...]
 //
 // Starts PROGRAM and prints, in milliseconds, the time from just before its exec to the

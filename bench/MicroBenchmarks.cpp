@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Google Benchmark cases: one append to the results log (with its flush to disk) at
 // several sizes, and the drawing of the pictures the window needs at start-up.
 //

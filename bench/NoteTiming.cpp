@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When PlayArpeggio (5 notes of 500 ms) and PlayBlock (1000 ms) send their messages with
 // the real sleep, against the ideal instants counted from the call: idle, then with both
 // cores kept busy by spinning threads. Prints one line per case:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer's start-up with the changes tried for the start-up moonshot, to be timed
 // against the program itself by run_bench.py (exec to window mapped):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where FluidSynth's share of the start-up goes: the synth, the soundfont (with and
 // without loading samples on demand) and the audio driver, in ms, median of 7 fresh
 // runs each in a child process (so that every run starts with FluidSynth cold in memory

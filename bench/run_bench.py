@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every benchmark of the trainer and prints one table, each figure beside its goal
 and the floor it is measured against in the same run.
 
@@ -260,6 +261,26 @@ def micro(build):
     return medians, cold, cold_appends
 
 
+def results_log_stress(build):
+    """The rewrite of an LF log of 1, 10 and 50 MB (time, peak memory, and how much the append
+    raised it; medians of 3 fresh processes), and trainers closing at once on a 100k-line log."""
+    exe = build.path("bench", "accords_bench_results_log")
+    rewrites = []
+    for megabytes in (1, 10, 50):
+        runs = []
+        for _ in range(3):
+            words = subprocess.run([exe, "rewrite", str(megabytes)], capture_output=True, text=True,
+                                   check=True).stdout.split()
+            runs.append((float(words[1]), float(words[3]), float(words[5])))
+        rewrites.append(tuple(statistics.median(r[i] for r in runs) for i in range(3)))
+    races = []
+    for trainers in (2, 5, 10):
+        words = subprocess.run([exe, "race", str(trainers), "100000", "5"], capture_output=True, text=True,
+                               check=True).stdout.split()
+        races.append((trainers, int(words[1]), int(words[3]), int(words[5]), int(words[7])))
+    return rewrites, races
+
+
 def history(build):
     """The history of answers at 100,000 answers: recording one, opening the statistics."""
     exe = build.path("bench", "accords_bench_history")
@@ -402,6 +423,15 @@ def main():
         " / ".join(f"{a:.1f}" for a in appends) + " ms", "<= 50 ms at 100k",
         f"growth x{appends[1] / appends[0]:.1f}, x{appends[2] / appends[1]:.1f} per x10 lines; "
         "median of 5 x 10 appends", appends[2] <= 50)
+    rewrites, races = results_log_stress(build)
+    row("5r. one record on a log with LF line ends (whole rewrite), 1 / 10 / 50 MB",
+        " / ".join(f"{r[0]:.0f}" for r in rewrites) + " ms", "memory flat: < 2 MB more at 50 MB",
+        "peak RSS " + " / ".join(f"{r[1]:.1f}" for r in rewrites) + " MB, raised by "
+        + " / ".join(f"{r[2]:.1f}" for r in rewrites) + " MB; median of 3 fresh processes", rewrites[2][2] < 2)
+    row("5c. trainers closing at once on a 100k-line log, 2 / 5 / 10 of them",
+        " / ".join(f"{f} of {n}" for _, f, n, _, _ in races) + " failed", "none fails, whole lines",
+        "5 rounds each; rounds with every record whole: " + " / ".join(f"{w} of {r}" for _, _, _, w, r in races),
+        all(f == 0 and w == r for _, f, _, w, r in races))
     steady = sum(v for k, v in medians.items() if k.split("/")[0] in ("drawGrid", "drawGlyphs", "drawIcon"))
     cold_total = sum(cold.values())
     row("6. draw grid + glyphs + icon, first time in a process",

@@ -1,13 +1,20 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the trainer: `cpack -G DEB` in a build folder.
 set(CPACK_PACKAGE_NAME "accords")
 set(CPACK_PACKAGE_VENDOR "Accords")
-set(CPACK_PACKAGE_CONTACT "Accords developers <accords@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Chord ear-trainer (reconnaissance auditive d'accords)")
+set(CPACK_PACKAGE_CONTACT "Accords <accords@vellarinde.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chord ear-trainer with a figured-bass answer grid")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/description)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "education")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vellarinde.org/accords/")
+# Libraries come from the binary (dpkg-shlibdeps); these are what it loads or opens by name:
+# the Qt platform plugins, the General MIDI soundfont and the two interface fonts.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, qt6-qpa-plugins, libfluidsynth3, librtmidi6, timgm6mb-soundfont | musescore-general-soundfont-small | fluid-soundfont-gm, fonts-comic-neue, fonts-liberation2")
+    "qt6-qpa-plugins, timgm6mb-soundfont | sf2-soundfont-gm, fonts-comic-neue, fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes the README's screenshot: the window, under the French locale, after one question
 answered right at a press that gives a mark with a decimal comma.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown order: the MIDI output first (its "no device" box comes before
 // any window), then the window; at the end the MIDI output is silenced and closed before
 // the window is destroyed.
@@ -11,9 +12,12 @@
 #include "core/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
+#include "ui/FullMode.h"
+#include "ui/LearningMode.h"
 #include "ui/LocaleRegionalSettings.h"
 #include "ui/NoDeviceBox.h"
 #include "ui/ScreenScaling.h"
+#include "ui/SettingsFile.h"
 #include "ui/StatisticsWindow.h"
 #include "ui/TForm1.h"
 #include "ui/pictures/ProgramIcon.h"
@@ -81,6 +85,31 @@ int main(int argc, char **argv)
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
         Form1.setTrainerObserver(recorder);
+        // The full trainer; without --full no settings file is read or written.
+        std::unique_ptr<SettingsFile> settingsFile;
+        std::unique_ptr<FullMode> fullMode;
+        std::unique_ptr<StatisticsWindow> statistics;
+        std::unique_ptr<LearningMode> learningMode;
+        if (options.full) {
+            settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
+            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+            recorder.setInstrument(fullMode->program() - 1);
+            QObject::connect(fullMode.get(), &FullMode::programChanged,
+                             [&recorder](int program) { recorder.setInstrument(program - 1); });
+            learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
+                if (!statistics) {
+                    // A window of the trainer's: closing the trainer still ends the program.
+                    statistics = std::make_unique<StatisticsWindow>(
+                        history, regionalSettingsFromLocale().decimalSeparator, historyClocks.utcMilliseconds(), &Form1);
+                    statistics->setWindowFlag(Qt::Window);
+                } else {
+                    statistics->refresh();
+                }
+                statistics->show();
+                statistics->raise();
+                statistics->activateWindow();
+            });
+        }
         Form1.centreOnScreen();
         Form1.show();
         exitCode = QApplication::exec();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CommandLine.h"
 
 namespace accords {
@@ -47,6 +48,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             listPorts = true;
         } else if (argument == "--stats") {
             stats = true;
+        } else if (argument == "--full") {
+            result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
             if (!error.empty()) {
@@ -88,6 +91,9 @@ std::string usageText(const std::string &programName)
            "                       que prend --midi-port, et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
            "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
+           "  --full               entraînement complet : toutes les catégories, positions et\n"
+           "                       styles, le choix du timbre, et les réglages gardés d'une\n"
+           "                       séance à l'autre dans ~/.config/Vellarinde/Accords.conf\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"
@@ -98,7 +104,11 @@ std::string usageText(const std::string &programName)
 
 std::string versionText(const std::string &version)
 {
-    return "Accords " + version + "\n";
+    return "Accords " + version + "\n"
+           "Copyright © 2026 les développeurs d'Accords\n"
+           "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+           "Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.\n"
+           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n";
 }
 
 } // namespace accords

@@ -55,6 +55,7 @@ void HistoryRecorder::questionAsked(const TrainerState &state)
     pending.record.settings = settingsOf(state);
     pending.record.askedType = state.AskedChord;
     pending.record.chordNotes = state.ChordNotes;
+    pending.record.review = m_review;
     pending.askedAtMonotonicMs = m_clocks.monotonicMilliseconds();
     m_pending = std::move(pending);
 }
@@ -67,6 +68,12 @@ void HistoryRecorder::pressJudged(const TrainerState &state)
         {state.ClickedCell, m_clocks.monotonicMilliseconds() - m_pending->askedAtMonotonicMs});
     if (state.ClickedCell == m_pending->record.askedType)
         resolve(state, Outcome::Right);
+}
+
+void HistoryRecorder::comparisonPlayed()
+{
+    if (m_pending)
+        ++m_pending->record.comparisons;
 }
 
 void HistoryRecorder::chordReplayed(const TrainerState &)

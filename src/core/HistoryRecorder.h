@@ -30,6 +30,10 @@ public:
 
     // The General MIDI program the chords are played with from now on (0: the piano).
     void setInstrument(int program) { m_instrument = program; }
+    // Whether the questions asked from now on belong to a review series.
+    void setReview(bool review) { m_review = review; }
+    // The learner played another cell's chord to compare it with the pending question's.
+    void comparisonPlayed();
 
     void questionAsked(const TrainerState &state) override;
     void pressJudged(const TrainerState &state) override;
@@ -53,6 +57,7 @@ private:
     HistoryStore &m_store;
     HistoryClocks m_clocks;
     int m_instrument = 0;
+    bool m_review = false;
     std::int64_t m_seriesId = 0; // 0 until the series' row is written
     std::optional<std::int64_t> m_seriesStartedAtUtcMs;
     HistorySettings m_seriesSettings;

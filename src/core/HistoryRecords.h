@@ -39,7 +39,8 @@ struct QuestionRecord {
     Outcome outcome = Outcome::Open;
     std::optional<std::int64_t> reflectionMs; // asked to answered or given up; none when open
     int replays = 0;
-    bool review = false;                   // kept for a review series; not set yet
+    bool review = false;                   // asked in a review series
+    int comparisons = 0;                   // other cells' chords played to compare with it
 
     bool operator==(const QuestionRecord &) const = default;
 };

@@ -61,7 +61,12 @@ CREATE TABLE presses (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1};
+// Version 2: how many other cells' chords the learner played to compare with the question's.
+constexpr const char *Version2 = R"sql(
+ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2};
 
 } // namespace
 

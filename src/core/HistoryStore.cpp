@@ -31,8 +31,8 @@ constexpr const char *UpdateSeries =
     " abandon_count = ?11, mark = ?12, mean_reflection_s = ?13 WHERE id = ?14";
 constexpr const char *InsertQuestion =
     "INSERT INTO questions (series_id, asked_at, category, chord_type_count, position_mode, arpeggiated, instrument,"
-    " asked_type, chord_notes, first_press, press_count, outcome, reflection_ms, replays, review)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+    " asked_type, chord_notes, first_press, press_count, outcome, reflection_ms, replays, review, comparisons)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 constexpr const char *InsertPress =
     "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?1, ?2, ?3, ?4)";
 
@@ -289,6 +289,7 @@ std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId
     insert.bind(13, question->reflectionMs);
     insert.bind(14, question->replays);
     insert.bind(15, question->review);
+    insert.bind(16, question->comparisons);
     if (insert.step() != SQLITE_DONE)
         return std::nullopt;
     const std::int64_t questionId = sqlite3_last_insert_rowid(m_connection);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LineSplit.h"
 
 namespace accords {
@@ -27,11 +28,53 @@ std::string withCrLfLineEnds(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16 + 2);
-    forEachLine(bytes, [&text](std::string_view line) {
-        text += line;
-        text += "\r\n";
-    });
+    CrLfRewriter rewriter;
+    rewriter.feed(bytes, text);
+    rewriter.finish(text);
     return text;
+}
+
+void CrLfRewriter::feed(std::string_view piece, std::string &out)
+{
+    if (piece.empty())
+        return;
+    std::size_t start = 0;
+    if (m_afterCr && piece.front() == '\n')
+        start = 1;
+    m_afterCr = false;
+    // Two cursors, as in forEachLine: each byte is looked at once.
+    std::size_t nextCr = piece.find('\r', start);
+    std::size_t nextLf = piece.find('\n', start);
+    while (start < piece.size()) {
+        if (nextCr < start)
+            nextCr = piece.find('\r', start);
+        if (nextLf < start)
+            nextLf = piece.find('\n', start);
+        const std::size_t end = std::min(nextCr, nextLf);
+        if (end == std::string_view::npos) {
+            out.append(piece.substr(start));
+            m_lineOpen = true;
+            return;
+        }
+        out.append(piece.substr(start, end - start));
+        out += "\r\n";
+        m_lineOpen = false;
+        start = end + 1;
+        if (piece[end] == '\r') {
+            if (start == piece.size())
+                m_afterCr = true;
+            else if (piece[start] == '\n')
+                ++start;
+        }
+    }
+}
+
+void CrLfRewriter::finish(std::string &out)
+{
+    if (m_lineOpen)
+        out += "\r\n";
+    m_lineOpen = false;
+    m_afterCr = false;
 }
 
 bool endsEveryLineWithCrLf(std::string_view bytes)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <algorithm>
@@ -41,6 +42,19 @@ std::string joinLinesCrLf(const std::vector<std::string> &lines);
 
 // joinLinesCrLf(splitLines(bytes)) in one pass.
 std::string withCrLfLineEnds(std::string_view bytes);
+
+// withCrLfLineEnds for a text read in pieces, holding none of it: feed() appends each
+// piece's bytes with their line ends made CR LF to `out`, finish() ends a last line that
+// has no line end. A CR that ends one piece and the LF that starts the next are one end.
+class CrLfRewriter {
+public:
+    void feed(std::string_view piece, std::string &out);
+    void finish(std::string &out);
+
+private:
+    bool m_afterCr = false;  // the last byte fed was a CR: an LF right after it belongs to it
+    bool m_lineOpen = false; // bytes of a line fed since the last line end
+};
 
 // Whether withCrLfLineEnds(bytes) would give the bytes back unchanged: every CR is followed
 // by LF, every LF follows a CR, and the text is empty or ends with CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/ResultsLogFiles.h"
@@ -14,10 +15,13 @@ namespace accords {
 // Each append gives back every earlier line, ended by CR LF, and adds the record last,
 // without ever putting the earlier lines at risk. When the file's lines all end with CR LF
 // already, the record is appended and flushed, and a failure cuts the file back to its old
-// length. Otherwise the whole new content goes to a temporary file in the same folder, is
-// flushed to disk and renamed over the old file. An exclusive advisory lock (flock, never
-// waited for) on the results file stands for exclusive use; another program holding it
-// makes the append fail.
+// length. Otherwise the file is copied a piece at a time, its line ends made CR LF, to a
+// temporary file in the same folder with the old file's owner, group and permissions,
+// flushed to disk and renamed over the old file. A log reached through symbolic links is
+// rewritten where the links lead, and the links stay. Temporary files that a killed
+// instance left beside the file go at the next append. An exclusive advisory lock (flock)
+// on the results file stands for exclusive use; the append waits up to 3 s for another
+// program holding it, then fails.
 class ResultsLog {
 public:
     explicit ResultsLog(std::filesystem::path file);

@@ -1,16 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ResultsLogFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace accords {
 
 int ResultsLogFiles::stat(const char *path, struct ::stat *status)
 {
     return ::stat(path, status);
+}
+
+int ResultsLogFiles::lstat(const char *path, struct ::stat *status)
+{
+    return ::lstat(path, status);
+}
+
+ssize_t ResultsLogFiles::readlink(const char *path, char *buffer, std::size_t size)
+{
+    return ::readlink(path, buffer, size);
 }
 
 int ResultsLogFiles::mkdir(const char *path, mode_t mode)
@@ -53,6 +69,11 @@ int ResultsLogFiles::fchmod(int fd, mode_t mode)
     return ::fchmod(fd, mode);
 }
 
+int ResultsLogFiles::fchown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
 int ResultsLogFiles::fsync(int fd)
 {
     return ::fsync(fd);
@@ -81,6 +102,38 @@ int ResultsLogFiles::rename(const char *from, const char *to)
 int ResultsLogFiles::unlink(const char *path)
 {
     return ::unlink(path);
+}
+
+int ResultsLogFiles::listFolder(const char *path, std::vector<std::string> &names)
+{
+    DIR *folder = ::opendir(path);
+    if (folder == nullptr)
+        return -1;
+    errno = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(folder);
+    errno = error;
+    return error == 0 ? 0 : -1;
+}
+
+int ResultsLogFiles::kill(pid_t process, int signal)
+{
+    return ::kill(process, signal);
+}
+
+std::chrono::steady_clock::time_point ResultsLogFiles::steadyNow()
+{
+    return std::chrono::steady_clock::now();
+}
+
+void ResultsLogFiles::sleepFor(std::chrono::nanoseconds duration)
+{
+    std::this_thread::sleep_for(duration);
 }
 
 } // namespace accords

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ReviewWeights.h"
 
 #include "core/RandomSource.h"
@@ -9,9 +10,10 @@ namespace accords {
 
 double reviewWeight(const ReviewEvidence &evidence)
 {
-    const double misses = evidence.missed + evidence.slow / 2.0 + evidence.pressedInstead / 2.0;
-    const double smoothed = (1.0 + misses) / (2.0 + evidence.questions);
-    return std::max(ReviewFloor, std::min(1.0, smoothed));
+    const double missRate = (1.0 + evidence.missed + evidence.slow / 2.0) / (2.0 + evidence.questions);
+    const double takenForOthers =
+        (evidence.pressedInstead / 2.0) / (2.0 + evidence.questions + evidence.pressedInstead);
+    return std::max(ReviewFloor, missRate + takenForOthers);
 }
 
 std::vector<int> drawReviewQuestions(const std::vector<double> &weights, int count, int previous,

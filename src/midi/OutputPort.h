@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace accords {
 
@@ -12,6 +15,14 @@ constexpr std::int32_t BadDeviceId = 2;    // there is no output to open
 constexpr std::int32_t InvalidHandle = 5;  // the output is not open
 constexpr std::int32_t InvalidParameter = 11; // not a channel message
 } // namespace PortResult
+
+// An instrument that a port can play on channel 1 after a program change.
+struct Instrument {
+    int program = 1;  // General MIDI program number, 1..128
+    std::string name; // as the sound source names it (UTF-8)
+
+    bool operator==(const Instrument &) const = default;
+};
 
 // The MIDI output that TMidi drives: a small stand-in for the platform's MIDI calls.
 class OutputPort {
@@ -27,6 +38,9 @@ public:
     virtual std::int32_t sendShort(std::uint32_t message) = 0;
     // Releases the output; the result is 0 or an error code.
     virtual std::int32_t close() = 0;
+    // The instruments of bank 0 that the output offers, by program number; empty when the
+    // port cannot tell (an external port, no output).
+    virtual std::vector<Instrument> instruments() { return {}; }
 };
 
 } // namespace accords

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/RecordingPort.h"
 
 #include "core/Clock.h"
@@ -63,6 +64,8 @@ std::string RecordingPort::describe(std::uint32_t message)
         return "on " + std::to_string(data1(message));
     if (message == noteOff(data1(message)) && data1(message) < 128)
         return "off " + std::to_string(data1(message));
+    if (message == programChange(data1(message) + 1) && data1(message) < 128)
+        return "program " + std::to_string(data1(message) + 1);
     if (isAllNotesOff(message) && data2(message) == 0 && message <= 0xFFFFFFu)
         return "all off " + std::to_string(channel(message));
     char text[16];

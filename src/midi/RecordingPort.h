@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/OutputPort.h"
@@ -42,7 +43,7 @@ public:
     int openCalls() const { return m_openCalls; }
     int closeCalls() const { return m_closeCalls; }
 
-    // A short readable form of a message: "on 52", "off 52", "all off 16", or the value in hex.
+    // A short readable form of a message: "on 52", "off 52", "program 41", "all off 16", or the value in hex.
     static std::string describe(std::uint32_t message);
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@ constexpr std::uint32_t noteOn(std::uint8_t note)
 }
 // Note off, channel 1, velocity 0.
 constexpr std::uint32_t noteOff(std::uint8_t note) { return 0x80u + std::uint32_t{note} * 256u; }
+// Program change on channel 1 to General MIDI program 1..128 (sent as 0..127).
+constexpr std::uint32_t programChange(int program)
+{
+    return 0xC0u + (static_cast<std::uint32_t>(program - 1) & 0x7Fu) * 256u;
+}
 // Controller 123 with value 0 on channel 1..16.
 constexpr std::uint32_t allNotesOff(std::uint8_t channel) { return 0x7BB0u + (channel - 1u); }
 
@@ -29,6 +35,7 @@ constexpr int channel(std::uint32_t message) { return (status(message) & 0x0F) +
 
 constexpr bool isNoteOn(std::uint32_t message) { return (status(message) & 0xF0) == 0x90; }
 constexpr bool isNoteOff(std::uint32_t message) { return (status(message) & 0xF0) == 0x80; }
+constexpr bool isProgramChange(std::uint32_t message) { return (status(message) & 0xF0) == 0xC0; }
 constexpr bool isAllNotesOff(std::uint32_t message)
 {
     return (status(message) & 0xF0) == 0xB0 && data1(message) == AllNotesOffController;

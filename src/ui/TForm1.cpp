@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TForm1.h"
 
 #include "core/TrainerObserver.h"
@@ -167,6 +168,8 @@ void TForm1::bindEvents()
     connect(Button25, &QPushButton::clicked, this, [this] { Button25Click(); });
     connect(Image1, &PictureBox::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+                if (m_pressInterceptor && m_pressInterceptor(button, x, y))
+                    return;
                 FormMouseDown(button, modifiers, x, y);
             });
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/RegionalSettings.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QAction;
@@ -35,6 +37,11 @@ public:
     // Tells `observer` (which must outlive the window) of each question, press, replay, give-up
     // and finished series; by default nobody is told.
     void setTrainerObserver(TrainerObserver &observer) { m_observer = &observer; }
+
+    // Sees every press on the answer grid before FormMouseDown does; a press it takes (true)
+    // goes no further. Without one, every press goes to FormMouseDown, whatever its button.
+    using PressInterceptor = std::function<bool(Qt::MouseButton button, int x, int y)>;
+    void setPressInterceptor(PressInterceptor interceptor) { m_pressInterceptor = std::move(interceptor); }
 
     // Places the window in the middle of the screen (never above or left of its corner).
     void centreOnScreen();
@@ -142,6 +149,7 @@ private:
     ResultsLog &m_resultsLog;
     RegionalSettings m_regionalSettings;
     TrainerObserver *m_observer;
+    PressInterceptor m_pressInterceptor;
 };
 
 } // namespace accords

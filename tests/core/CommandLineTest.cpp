@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,23 @@ TEST(CommandLine, UsageNamesEveryOption)
     const std::string usage = usageText("accords");
     for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont", "--stats"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
-    EXPECT_EQ(versionText("1.0.0"), "Accords 1.0.0\n");
+    const std::string version = versionText("1.0.0");
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
+    EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
+}
+
+TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
+{
+    EXPECT_FALSE(parseCommandLine({}).full);
+    const CommandLine full = parseCommandLine({"--full"});
+    EXPECT_EQ(full.action, Action::Run);
+    EXPECT_TRUE(full.full);
+    const CommandLine withPort = parseCommandLine({"--midi-port", "x", "--full"});
+    EXPECT_EQ(withPort.action, Action::Run);
+    EXPECT_TRUE(withPort.full);
+    EXPECT_EQ(withPort.midiPort, "x");
+    EXPECT_EQ(parseCommandLine({"--full=1"}).action, Action::Error);
+    EXPECT_NE(usageText("accords").find("--full"), std::string::npos);
 }
 
 } // namespace

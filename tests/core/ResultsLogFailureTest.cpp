@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever fails while the results log is written, the old file stays byte for byte as it
 // was, no temporary file is left, no descriptor leaks, and the next try can succeed.
 // Each situation is made for real where the machine allows it; read-only files and
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
@@ -109,6 +111,14 @@ public:
     {
         return fault == Fault::ReadOnlyFolder ? failWith(EACCES) : ResultsLogFiles::link(from, to);
     }
+    // The wait for a lock passes without sleeping.
+    std::chrono::steady_clock::time_point steadyNow() override
+    {
+        return std::chrono::steady_clock::time_point() + slept;
+    }
+    void sleepFor(std::chrono::nanoseconds duration) override { slept += duration; }
+
+    std::chrono::nanoseconds slept{0};
 
 private:
     static int failWith(int error)
@@ -410,6 +420,10 @@ TEST_P(ResultsLogFailures, OldFileKeptAndNothingLeftBehind)
 
     EXPECT_EQ(failure, expectedText(c.failure));
     EXPECT_EQ(snapshot(m_base.path()), before);
+    if (c.situation == Situation::LockedElsewhere) { // the lock was waited for, 3 s and no more
+        EXPECT_GE(m_files.slept, std::chrono::seconds(3));
+        EXPECT_LT(m_files.slept, std::chrono::milliseconds(3100));
+    }
     EXPECT_EQ(openDescriptorCount(), descriptors);
 
     // The failure holds nothing that stops the next try.

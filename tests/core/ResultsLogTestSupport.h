@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The worked example's series and small file helpers shared by the results-log tests.
@@ -6,10 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace accords::testfiles {
@@ -96,6 +106,59 @@ private:
 inline fs::path logFileName()
 {
     return fs::path(u8"Résultats.txt");
+}
+
+// What a child process that gave up root said: `ran` false when it could not run as the
+// user (then `text` says why), otherwise the text its work gave back.
+struct ChildAnswer {
+    bool ran = false;
+    std::string text;
+};
+
+// The unprivileged user "nobody", when this machine has one and we are root to become it.
+inline std::optional<passwd> unprivilegedUser(std::string &whyNot)
+{
+    if (::geteuid() != 0) {
+        whyNot = "not running as root, so no other user can be taken on";
+        return std::nullopt;
+    }
+    const passwd *user = ::getpwnam("nobody");
+    if (user == nullptr || user->pw_uid == 0) {
+        whyNot = "this machine has no unprivileged user \"nobody\"";
+        return std::nullopt;
+    }
+    return *user;
+}
+
+// Runs `work` in a child process that has dropped root for `user` and its group.
+inline ChildAnswer runAs(const passwd &user, const std::function<std::string()> &work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {false, "pipe failed"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+            answer = std::string("S") + std::strerror(errno);
+        else
+            answer = "R" + work();
+        const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (answer.empty())
+        return {false, "the child gave no answer"};
+    return {answer[0] == 'R', answer.substr(1)};
 }
 
 } // namespace accords::testfiles

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/RandomSource.h"
 #include "core/ReviewWeights.h"
 
@@ -31,10 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WeightCase{"always missed", {10, 10, 0, 0}, 11.0 / 12},
                       WeightCase{"half missed", {10, 5, 0, 0}, 0.5},
                       WeightCase{"right but slow", {10, 0, 10, 0}, 0.5},
-                      WeightCase{"taken for others", {4, 0, 0, 4}, 0.5},
+                      WeightCase{"taken for others", {4, 0, 0, 4}, 1.0 / 6 + 2.0 / 10},
                       WeightCase{"right and fast, ten times", {10, 0, 0, 0}, 1.0 / 12},
                       WeightCase{"right and fast, forty times: the floor", {40, 0, 0, 0}, ReviewFloor},
-                      WeightCase{"missed and taken for others: at most 1", {2, 2, 0, 6}, 1.0}));
+                      WeightCase{"missed and taken for others", {2, 2, 0, 6}, 3.0 / 4 + 3.0 / 10},
+                      WeightCase{"taken for others, never asked", {0, 0, 0, 8}, 0.5 + 0.4}));
 
 TEST(ReviewWeights, ConfusedTypesOutweighMasteredOnes)
 {

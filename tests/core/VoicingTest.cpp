@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ChordTable.h"
 #include "core/RandomSource.h"
 #include "core/Voicing.h"

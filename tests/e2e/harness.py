@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the real trainer under a private Xvfb and drives it with xdotool.
 
 A scenario: start the program with HOME in a temporary folder, dismiss the start-up box

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A whole question cycle through real clicks: ask, press cells until the right one,
 ask again and give up, replay, close; the results file then tells what was clicked."""
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The settings menu through real clicks: two questions, "Barème à zéro" chosen with the
 mouse, then the close button writes no second record."""
 import time

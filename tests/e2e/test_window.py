@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main window under a real X server: place, size, colours, the close button."""
 import os
 

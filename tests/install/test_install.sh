@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Installs the trainer into a DESTDIR and builds its Debian package, then checks both.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the trainer into a DESTDIR and builds its Debian package, then checks both as a
+# distribution would: the files, the launcher, the AppStream metadata, the manual page,
+# the copyright and changelog, and lintian on the package.
 set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "0 passed, 1 failed"; exit 1; }
 
+app_id=org.vellarinde.Accords
+desktop=share/applications/$app_id.desktop
+metainfo=share/metainfo/$app_id.metainfo.xml
+manpage=share/man/man1/accords.1.gz
+doc=share/doc/accords
+installed_files=(bin/accords "$desktop" "$metainfo" "$manpage"
+                 "$doc/README.md" "$doc/copyright" "$doc/changelog.gz")
+
 DESTDIR="$work/root" cmake --install "$build_dir" --prefix /usr >/dev/null
 root="$work/root/usr"
-for file in bin/accords share/applications/accords.desktop share/doc/accords/README.md; do
+for file in "${installed_files[@]}"; do
   [ -f "$root/$file" ] || fail "$file is not installed"
 done
 [ -x "$root/bin/accords" ] || fail "the program is not executable"
@@ -17,20 +28,45 @@ for size in 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no $size px icon"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the $size px icon has the wrong size"
 done
-desktop-file-validate "$root/share/applications/accords.desktop" || fail "desktop-file-validate"
-grep -qx "Name=Reconnaissance auditive d'accords" "$root/share/applications/accords.desktop" || fail "launcher name"
-grep -qx "Categories=Education;Music;" "$root/share/applications/accords.desktop" || fail "launcher categories"
+
+desktop-file-validate "$root/$desktop" || fail "desktop-file-validate"
+grep -qx "Name=Reconnaissance auditive d'accords" "$root/$desktop" || fail "launcher name"
+grep -qx "Categories=Education;Music;" "$root/$desktop" || fail "launcher categories"
+# validate-tree also checks that the metainfo's launchable names an installed launcher.
+appstreamcli validate --no-net "$root/$metainfo" >/dev/null || fail "appstreamcli validate: $(appstreamcli validate --no-net "$root/$metainfo")"
+appstreamcli validate-tree --no-net "$work/root" >/dev/null || fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net "$work/root")"
+
+warnings=$(LC_ALL=fr_FR.UTF-8 MANWIDTH=80 man --warnings -l "$root/$manpage" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+page=$(LC_ALL=fr_FR.UTF-8 MANWIDTH=80 man -l "$root/$manpage" 2>/dev/null)
+for heading in NOM SYNOPSIS DESCRIPTION OPTIONS "CODE DE RETOUR" ENVIRONNEMENT FICHIERS BOGUES COPYRIGHT; do
+  grep -qx "$heading" <<<"$page" || fail "the manual page has no $heading section"
+done
+[ "$(man -M "$root/share/man" -w accords)" = "$root/$manpage" ] || fail "man accords does not find the page"
+
+copyright="$root/$doc/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" || fail "copyright format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point to the licence text"
+[ "$(gzip -dc "$root/$doc/changelog.gz" | head -c 8)" = "accords " ] || fail "changelog.gz is not a Debian changelog"
 
 (cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/accords_*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = accords ] || fail "package name"
+version=$(dpkg-deb -f "$deb" Version)
+gzip -dc "$root/$doc/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "the changelog's latest entry is not version $version"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$root/$metainfo" || fail "the metainfo has no release $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libfluidsynth3 timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
+for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/accords ./usr/share/applications/accords.desktop \
-            ./usr/share/icons/hicolor/256x256/apps/accords.png ./usr/share/doc/accords/README.md; do
-  grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
+for file in "${installed_files[@]}" share/icons/hicolor/256x256/apps/accords.png; do
+  grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
 done
+
+# Errors and warnings fail; informational tags (hardening flags of a Debug build, French
+# words taken for English misspellings) do not.
+lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lintian_report"
 echo "install and package: ok"

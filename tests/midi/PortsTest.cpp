@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Clock.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/RecordingPort.h"
@@ -40,6 +41,8 @@ TEST(RecordingPort, DescribesTheThreeKindsAndShowsAnythingElseInHex)
     EXPECT_EQ(RecordingPort::describe(ShortMessage::noteOn(52)), "on 52");
     EXPECT_EQ(RecordingPort::describe(ShortMessage::noteOff(52)), "off 52");
     EXPECT_EQ(RecordingPort::describe(ShortMessage::allNotesOff(16)), "all off 16");
+    EXPECT_EQ(RecordingPort::describe(ShortMessage::programChange(41)), "program 41");
+    EXPECT_EQ(RecordingPort::describe(ShortMessage::programChange(1)), "program 1");
     EXPECT_EQ(RecordingPort::describe(0x003490), "0x003490"); // note on at velocity 0
     EXPECT_EQ(RecordingPort::describe(0x403480), "0x403480"); // note off with a velocity
     EXPECT_EQ(RecordingPort::describe(0x7B00B1), "0x7B00B1");
@@ -123,6 +126,30 @@ TEST_F(FluidSynthPortTest, IsNoOutputWhenNoDriverStarts)
     FluidSynthPort port(options);
     EXPECT_EQ(port.outputCount(), 0u);
     EXPECT_EQ(port.openDefault(), PortResult::BadDeviceId);
+}
+
+TEST_F(FluidSynthPortTest, ListsTheSoundfontsBankZeroPresetsByProgramNumber)
+{
+    FluidSynthPort port(fileOutput());
+    const std::vector<Instrument> instruments = port.instruments();
+    ASSERT_FALSE(instruments.empty());
+    EXPECT_EQ(instruments.front().program, 1);
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        EXPECT_GE(instruments[i].program, 1);
+        EXPECT_LE(instruments[i].program, 128);
+        EXPECT_FALSE(instruments[i].name.empty()) << instruments[i].program;
+        if (i > 0) {
+            EXPECT_LT(instruments[i - 1].program, instruments[i].program);
+        }
+    }
+    // The General MIDI soundfont has every program of the piano family, and a drum kit in
+    // bank 128 that is not listed.
+    EXPECT_GE(instruments.size(), 8u);
+
+    FluidSynthPort::Options missing = fileOutput();
+    missing.soundfont = (m_folder / "missing.sf2").string();
+    EXPECT_TRUE(FluidSynthPort(missing).instruments().empty());
+    EXPECT_TRUE(NoOutputPort().instruments().empty());
 }
 
 TEST(DefaultOutputPort, HasNoOutputWhenTheSoundfontCannotBeLoaded)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The external port without a MIDI system behind it: name reading, port matching, message
 // bytes, and what an unknown port does. Real sound through JACK is checked by
 // sound/test_jack_chord.py.

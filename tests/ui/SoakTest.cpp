@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session through the window: thousands of questions with every kind of
 // press, replays, give-ups, menu entries and closes, some of them with a results file that
 // fails. After every step the window is checked against a model kept by the test; at the
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -66,6 +68,9 @@ public:
         const bool writing = (flags & O_ACCMODE) != O_RDONLY;
         return m_failure == Failure::ReadOnly && writing ? fail(EACCES) : ResultsLogFiles::open(path, flags, mode);
     }
+    // The wait for the lock passes without sleeping.
+    std::chrono::steady_clock::time_point steadyNow() override { return m_now; }
+    void sleepFor(std::chrono::nanoseconds duration) override { m_now += duration; }
 
 private:
     static int fail(int error)
@@ -74,6 +79,7 @@ private:
         return -1;
     }
     Failure m_failure = Failure::None;
+    std::chrono::steady_clock::time_point m_now;
 };
 
 // What the window should show, kept apart from the window's own state.

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/internal/FluidSynthPort.h"
 
 #include <fluidsynth.h>
 
 #include "midi/internal/QuietAlsa.h"
+
+#include <algorithm>
 
 namespace accords {
 
@@ -145,6 +148,26 @@ std::int32_t FluidSynthPort::close()
     m_open = false;
     m_fluid->driver.reset();
     return PortResult::Ok;
+}
+
+std::vector<Instrument> FluidSynthPort::instruments()
+{
+    std::vector<Instrument> found;
+    fluid_synth_t *synth = m_fluid->synth.get();
+    fluid_sfont_t *soundfont = synth ? fluid_synth_get_sfont(synth, 0) : nullptr;
+    if (!soundfont)
+        return found;
+    fluid_sfont_iteration_start(soundfont);
+    while (fluid_preset_t *preset = fluid_sfont_iteration_next(soundfont)) {
+        const int program = fluid_preset_get_num(preset);
+        if (fluid_preset_get_banknum(preset) == 0 && program >= 0 && program < 128) {
+            const char *name = fluid_preset_get_name(preset);
+            found.push_back({program + 1, name ? name : ""});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Instrument &a, const Instrument &b) { return a.program < b.program; });
+    return found;
 }
 
 const std::string &FluidSynthPort::audioDriver() const { return m_audioDriver; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/OutputPort.h"
@@ -38,6 +39,8 @@ public:
     std::int32_t sendShort(std::uint32_t message) override;
     // Stops the audio output.
     std::int32_t close() override;
+    // The soundfont's bank-0 presets, by program number, with the soundfont's names.
+    std::vector<Instrument> instruments() override;
 
     // The audio driver that started ("pulseaudio", "alsa", "file"...), empty when none did.
     const std::string &audioDriver() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/internal/QuietAlsa.h"
 
 #ifdef ACCORDS_HAVE_ALSA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer grid picture, as renderAnswerGridPicture() draws it: written by the ui tests
 // (ACCORDS_UPDATE_GRID_PICTURE=<this file> accords_ui_tests). Not to be edited by hand.
 #include "ui/pictures/AnswerGridPictureData.h"

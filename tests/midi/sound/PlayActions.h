@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The actions that the sound tests' helper programs take from their command line:
-// block NOTES MS | arpeggio NOTES MS | wait MS, played through TMidi with real waits.
+// block NOTES MS | arpeggio NOTES MS | wait MS | program N (1..128, channel 1), played
+// through TMidi with real waits.
 
 #include "core/Sleep.h"
+#include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
 
 #include <cstdio>
@@ -42,6 +45,8 @@ inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bo
                 midi.PlayArpeggio(notes, milliseconds);
         } else if (action == "wait" && i + 1 < actions.size()) {
             sleepForReal(std::atoi(actions[++i].c_str()));
+        } else if (action == "program" && i + 1 < actions.size()) {
+            midi.SendShort(ShortMessage::programChange(std::atoi(actions[++i].c_str())));
         } else {
             std::fprintf(stderr, "cannot read the action %s\n", action.c_str());
             return false;

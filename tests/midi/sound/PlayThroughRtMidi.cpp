@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays chords through TMidi and an external MIDI port (RtMidiPort), with real waits, for
 // the external-port sound test.
 //

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays chords through TMidi and the FluidSynth port, with real waits, for the sound tests.
 //
 //   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
 //                     [--setint NAME=N] [--setnum NAME=X] ACTION...
-//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS
+//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS | program N
 //
 // Prints "driver NAME" once the output is open, and "start ACTION SECONDS" on the monotonic
 // clock just before each play action. Exits with 3 when there is no output.
@@ -24,7 +25,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT] "
-                         "[--setint NAME=N] [--setnum NAME=X] (block NOTES MS | arpeggio NOTES MS | wait MS)...\n");
+                         "[--setint NAME=N] [--setnum NAME=X] (block NOTES MS | arpeggio NOTES MS | wait MS | program N)...\n");
     return 2;
 }
 

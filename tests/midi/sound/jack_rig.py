@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private JACK server on its dummy back end with FluidSynth listening on JACK MIDI and
 recording what it plays to a WAV file (its real-time file driver), for the external-port
 tests. Everything started is ended on leaving, and JACK's shared memory is removed.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the embedded synth through a private PulseAudio daemon, with two busy processes
 loading the machine: the time from a note on to its first sound at the null sink, and the
 drop-outs while a chord is held for 3 s, for several period sizes. A tool, not a test: it

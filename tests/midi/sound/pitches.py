@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pitch checks on recorded sound: which MIDI notes sound in a stretch of samples."""
 
 import wave

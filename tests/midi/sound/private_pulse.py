@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private PulseAudio daemon with a null sink, and a recorder on the sink's monitor.
 
 Everything started here is stopped on exit, and also when this Python process dies

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The external route for real: a private JACK server on its dummy back end, FluidSynth
 listening on JACK MIDI and recording what it plays (jack_rig.py), the program listing the
 synth's port (--list-midi-ports), and the helper playing through that port with RtMidiPort

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The trainer itself on an external port, under Xvfb, with the JACK rig of jack_rig.py:
 with --midi-port naming a port that does not exist the usual no-device box comes before the
 window; with the synth's port as --list-midi-ports shows it no box comes, and a question

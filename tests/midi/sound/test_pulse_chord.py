@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real sound end to end: the embedded synth plays a block chord of E3 E4 G4 through a
 private PulseAudio daemon's null sink, a recorder on the sink's monitor captures it, and the
 spectrum must show the chord's notes and no other pitch than their harmonics.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real sound through the embedded synth: FluidSynth's file driver records, in real time, a
 block chord of E3 E4 G4 (1000 ms) and the same notes as an arpeggio (500 ms each). The
 spectrum must show the chord's notes in the chord, each arpeggio note in its own slot, no
