@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history of answers at scale, in ms:
 //
-//   accords_bench_history --record        one answer recorded (its question, presses and series
-//                                         row, one transaction) into a history of 100,000
-//                                         answers: "record MEDIAN WORST" over 500 answers
-//   accords_bench_history --window        the statistics window on 100,000 answers, from opening
-//                                         the file to the first paint done: "window FIRST MEDIAN"
-//                                         (the first in the process, then the median of 5)
-//   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
-#include "NumberText.h"
+//   accords_bench_history --record        one answer recorded (its question,
+//   presses and series
+//                                         row, one transaction) into a history
+//                                         of 100,000 answers: "record MEDIAN
+//                                         WORST" over 500 answers
+//   accords_bench_history --window        the statistics window on 100,000
+//   answers, from opening
+//                                         the file to the first paint done:
+//                                         "window FIRST MEDIAN FLOOR" (the
+//                                         first in the process, after a bare
+//                                         window that loads fonts and style,
+//                                         the FLOOR; then the median of 5 more)
+//   accords_bench_history --fixture FILE N  writes a made-up history of N
+//   answers to FILE
+#include "core/DecimalText.h"
 #include "core/HistoryQueries.h"
 #include "core/HistoryStore.h"
 #include "ui/StatisticsWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -27,7 +35,6 @@
 #include <vector>
 
 using namespace accords;
-using accords::bench::fixed;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,212 +43,250 @@ constexpr std::int64_t Now = 1710425262000; // 2024-03-14 14:07:42 UTC
 constexpr std::int64_t Day = 24LL * 3600 * 1000;
 constexpr int ChordTypeCounts[] = {8, 12, 24, 28, 36, 40};
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now() - start)
+      .count();
 }
 
-fs::path makeFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "accords-bench-history-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
+fs::path makeFolder() {
+  std::string pattern =
+      (fs::temp_directory_path() / "accords-bench-history-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    std::abort();
+  return pattern;
 }
 
-// A learner over a year: series of 40 questions, mostly category 1 to 3, better with time;
-// a miss presses a chord of the same column (the same inversion) in a neighbouring row.
-void writeFixture(const fs::path &file, int answers)
-{
-    HistoryStore store(file, Now);
-    sqlite3 *db = store.connection();
-    if (!db)
-        std::exit(1);
-    std::mt19937 random(7);
-    const auto draw = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *series = nullptr;
-    sqlite3_stmt *question = nullptr;
-    sqlite3_stmt *press = nullptr;
+// A learner over a year: series of 40 questions, mostly category 1 to 3, better
+// with time; a miss presses a chord of the same column (the same inversion) in
+// a neighbouring row.
+void writeFixture(const fs::path &file, int answers) {
+  HistoryStore store(file, Now);
+  sqlite3 *db = store.connection();
+  if (!db)
+    std::exit(1);
+  std::mt19937 random(7);
+  const auto draw = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt *series = nullptr;
+  sqlite3_stmt *question = nullptr;
+  sqlite3_stmt *press = nullptr;
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO series (started_at, ended_at, category, chord_type_count, "
+      "position_mode,"
+      " arpeggiated, instrument, question_count, correct_count, wrong_count, "
+      "abandon_count, mark,"
+      " mean_reflection_s) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+      -1, &series, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO questions (series_id, asked_at, category, "
+                     "chord_type_count, position_mode,"
+                     " arpeggiated, instrument, asked_type, chord_notes, "
+                     "first_press, press_count, outcome,"
+                     " reflection_ms, replays) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
+                     "'4852555860', ?, ?, ?, ?, ?)",
+                     -1, &question, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO presses VALUES (?, ?, ?, ?)", -1, &press,
+                     nullptr);
+  const int perSeries = 40;
+  const int seriesCount = (answers + perSeries - 1) / perSeries;
+  for (int s = 0; s < seriesCount; ++s) {
+    const double progress = static_cast<double>(s) / seriesCount;
+    const std::int64_t start =
+        Now - 365 * Day + static_cast<std::int64_t>(progress * 364 * Day);
+    const int category = 1 + std::min(5, draw(3) + draw(2) * draw(4));
+    const int count = ChordTypeCounts[category - 1];
+    const int width = 1 + draw(3);
+    const bool arpeggiated = draw(3) != 0;
+    const int questions = std::min(perSeries, answers - s * perSeries);
+    int right = 0, wrong = 0, abandons = 0;
+    double totalSeconds = 0;
+    sqlite3_bind_int64(series, 1, start);
+    sqlite3_bind_int64(series, 2, start + questions * 6000);
+    sqlite3_step(series);
+    const std::int64_t seriesId = sqlite3_last_insert_rowid(db);
+    sqlite3_reset(series);
+    for (int q = 0; q < questions; ++q) {
+      const int asked = 1 + draw(count);
+      std::vector<int> cells;
+      const double missChance = 0.55 - 0.35 * progress + 0.01 * asked;
+      while (cells.size() < 4 && draw(1000) < missChance * 1000) {
+        int other = asked + (draw(2) ? 4 : -4) * (1 + draw(2));
+        if (other < 1 || other > count || draw(10) == 0)
+          other = 1 + draw(count);
+        if (other == asked)
+          break;
+        cells.push_back(other);
+      }
+      const bool givenUp = cells.size() >= 3 && draw(2) == 0;
+      if (!givenUp)
+        cells.push_back(asked);
+      const int reflection = 1500 + draw(4000) +
+                             900 * static_cast<int>(cells.size()) -
+                             static_cast<int>(1500 * progress);
+      right += givenUp ? 0 : 1;
+      wrong += static_cast<int>(cells.size()) - (givenUp ? 0 : 1);
+      abandons += givenUp ? 1 : 0;
+      totalSeconds += reflection / 1000.0;
+      const int values[] = {category, count, width, arpeggiated ? 1 : 0, asked};
+      sqlite3_bind_int64(question, 1, seriesId);
+      sqlite3_bind_int64(question, 2, start + q * 6000);
+      for (int i = 0; i < 5; ++i)
+        sqlite3_bind_int(question, 3 + i, values[i]); // ?3 .. ?7
+      sqlite3_bind_int(question, 8, cells.front());
+      sqlite3_bind_int(question, 9, static_cast<int>(cells.size()));
+      sqlite3_bind_int(question, 10, givenUp ? 2 : 1);
+      sqlite3_bind_int(question, 11, reflection);
+      sqlite3_bind_int(question, 12, draw(4) == 0 ? 1 : 0);
+      sqlite3_step(question);
+      sqlite3_reset(question);
+      const std::int64_t questionId = sqlite3_last_insert_rowid(db);
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        sqlite3_bind_int64(press, 1, questionId);
+        sqlite3_bind_int(press, 2, static_cast<int>(i + 1));
+        sqlite3_bind_int(press, 3, cells[i]);
+        sqlite3_bind_int(press, 4,
+                         reflection * static_cast<int>(i + 1) /
+                             static_cast<int>(cells.size()));
+        sqlite3_step(press);
+        sqlite3_reset(press);
+      }
+    }
+    sqlite3_stmt *update = nullptr;
     sqlite3_prepare_v2(db,
-                       "INSERT INTO series (started_at, ended_at, category, chord_type_count, position_mode,"
-                       " arpeggiated, instrument, question_count, correct_count, wrong_count, abandon_count, mark,"
-                       " mean_reflection_s) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
-                       -1, &series, nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO questions (series_id, asked_at, category, chord_type_count, position_mode,"
-                       " arpeggiated, instrument, asked_type, chord_notes, first_press, press_count, outcome,"
-                       " reflection_ms, replays) VALUES (?, ?, ?, ?, ?, ?, 0, ?, '4852555860', ?, ?, ?, ?, ?)",
-                       -1, &question, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO presses VALUES (?, ?, ?, ?)", -1, &press, nullptr);
-    const int perSeries = 40;
-    const int seriesCount = (answers + perSeries - 1) / perSeries;
-    for (int s = 0; s < seriesCount; ++s) {
-        const double progress = static_cast<double>(s) / seriesCount;
-        const std::int64_t start = Now - 365 * Day + static_cast<std::int64_t>(progress * 364 * Day);
-        const int category = 1 + std::min(5, draw(3) + draw(2) * draw(4));
-        const int count = ChordTypeCounts[category - 1];
-        const int width = 1 + draw(3);
-        const bool arpeggiated = draw(3) != 0;
-        const int questions = std::min(perSeries, answers - s * perSeries);
-        int right = 0, wrong = 0, abandons = 0;
-        double totalSeconds = 0;
-        sqlite3_bind_int64(series, 1, start);
-        sqlite3_bind_int64(series, 2, start + questions * 6000);
-        sqlite3_step(series);
-        const std::int64_t seriesId = sqlite3_last_insert_rowid(db);
-        sqlite3_reset(series);
-        for (int q = 0; q < questions; ++q) {
-            const int asked = 1 + draw(count);
-            std::vector<int> cells;
-            const double missChance = 0.55 - 0.35 * progress + 0.01 * asked;
-            while (cells.size() < 4 && draw(1000) < missChance * 1000) {
-                int other = asked + (draw(2) ? 4 : -4) * (1 + draw(2));
-                if (other < 1 || other > count || draw(10) == 0)
-                    other = 1 + draw(count);
-                if (other == asked)
-                    break;
-                cells.push_back(other);
-            }
-            const bool givenUp = cells.size() >= 3 && draw(2) == 0;
-            if (!givenUp)
-                cells.push_back(asked);
-            const int reflection = 1500 + draw(4000) + 900 * static_cast<int>(cells.size()) -
-                                   static_cast<int>(1500 * progress);
-            right += givenUp ? 0 : 1;
-            wrong += static_cast<int>(cells.size()) - (givenUp ? 0 : 1);
-            abandons += givenUp ? 1 : 0;
-            totalSeconds += reflection / 1000.0;
-            const int values[] = {category, count, width, arpeggiated ? 1 : 0, asked};
-            sqlite3_bind_int64(question, 1, seriesId);
-            sqlite3_bind_int64(question, 2, start + q * 6000);
-            for (int i = 0; i < 5; ++i)
-                sqlite3_bind_int(question, 3 + i, values[i]); // ?3 .. ?7
-            sqlite3_bind_int(question, 8, cells.front());
-            sqlite3_bind_int(question, 9, static_cast<int>(cells.size()));
-            sqlite3_bind_int(question, 10, givenUp ? 2 : 1);
-            sqlite3_bind_int(question, 11, reflection);
-            sqlite3_bind_int(question, 12, draw(4) == 0 ? 1 : 0);
-            sqlite3_step(question);
-            sqlite3_reset(question);
-            const std::int64_t questionId = sqlite3_last_insert_rowid(db);
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                sqlite3_bind_int64(press, 1, questionId);
-                sqlite3_bind_int(press, 2, static_cast<int>(i + 1));
-                sqlite3_bind_int(press, 3, cells[i]);
-                sqlite3_bind_int(press, 4, reflection * static_cast<int>(i + 1) / static_cast<int>(cells.size()));
-                sqlite3_step(press);
-                sqlite3_reset(press);
-            }
-        }
-        sqlite3_stmt *update = nullptr;
-        sqlite3_prepare_v2(db,
-                           "UPDATE series SET category = ?, chord_type_count = ?, position_mode = ?, arpeggiated = ?,"
-                           " question_count = ?, correct_count = ?, wrong_count = ?, abandon_count = ?, mark = ?,"
-                           " mean_reflection_s = ? WHERE id = ?",
-                           -1, &update, nullptr);
-        const int values[] = {category, count, width, arpeggiated ? 1 : 0, questions, right, wrong, abandons};
-        for (int i = 0; i < 8; ++i)
-            sqlite3_bind_int(update, i + 1, values[i]);
-        sqlite3_bind_double(update, 9, 20.0 * right / (right + wrong + abandons));
-        sqlite3_bind_double(update, 10, totalSeconds / questions);
-        sqlite3_bind_int64(update, 11, seriesId);
-        sqlite3_step(update);
-        sqlite3_finalize(update);
-    }
-    sqlite3_finalize(series);
-    sqlite3_finalize(question);
-    sqlite3_finalize(press);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+                       "UPDATE series SET category = ?, chord_type_count = ?, "
+                       "position_mode = ?, arpeggiated = ?,"
+                       " question_count = ?, correct_count = ?, wrong_count = "
+                       "?, abandon_count = ?, mark = ?,"
+                       " mean_reflection_s = ? WHERE id = ?",
+                       -1, &update, nullptr);
+    const int values[] = {category,  count, width, arpeggiated ? 1 : 0,
+                          questions, right, wrong, abandons};
+    for (int i = 0; i < 8; ++i)
+      sqlite3_bind_int(update, i + 1, values[i]);
+    sqlite3_bind_double(update, 9, 20.0 * right / (right + wrong + abandons));
+    sqlite3_bind_double(update, 10, totalSeconds / questions);
+    sqlite3_bind_int64(update, 11, seriesId);
+    sqlite3_step(update);
+    sqlite3_finalize(update);
+  }
+  sqlite3_finalize(series);
+  sqlite3_finalize(question);
+  sqlite3_finalize(press);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+               nullptr);
 }
 
-int benchRecord()
-{
-    const fs::path folder = makeFolder();
-    const fs::path file = folder / "history.sqlite";
-    writeFixture(file, 100000);
+int benchRecord() {
+  const fs::path folder = makeFolder();
+  const fs::path file = folder / "history.sqlite";
+  writeFixture(file, 100000);
+  HistoryStore store(file, Now);
+  QuestionRecord q;
+  q.askedAtUtcMs = Now;
+  q.askedType = 3;
+  q.chordNotes = "485360";
+  q.presses = {{6, 1200}, {9, 2000}, {3, 3100}};
+  q.outcome = Outcome::Right;
+  q.reflectionMs = 3100;
+  SeriesRecord series;
+  series.startedAtUtcMs = Now;
+  std::int64_t id = 0;
+  std::vector<double> times;
+  for (int i = 0; i < 500; ++i) {
+    series.questionCount = i + 1;
+    const auto start = std::chrono::steady_clock::now();
+    const auto written = store.record(id, series, &q);
+    times.push_back(millisecondsSince(start));
+    if (!written)
+      return 1;
+    id = *written;
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("record %s %s\n",
+              decimalText(times[times.size() / 2], 3, '.').c_str(),
+              decimalText(times.back(), 3, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
+int benchWindow(int argc, char **argv) {
+  const fs::path folder = makeFolder();
+  const fs::path file = folder / "history.sqlite";
+  writeFixture(file, 100000);
+  QApplication application(argc, argv);
+  // The floor: the first window of a process loads the fonts and the style,
+  // whatever it shows.
+  double floor = 0;
+  {
+    const auto start = std::chrono::steady_clock::now();
+    QLabel label(QStringLiteral("Statistiques des réponses"));
+    label.show();
+    QApplication::processEvents();
+    label.grab();
+    floor = millisecondsSince(start);
+  }
+  std::vector<double> times;
+  for (int i = 0; i < 6; ++i) {
+    const auto start = std::chrono::steady_clock::now();
     HistoryStore store(file, Now);
-    QuestionRecord q;
-    q.askedAtUtcMs = Now;
-    q.askedType = 3;
-    q.chordNotes = "485360";
-    q.presses = {{6, 1200}, {9, 2000}, {3, 3100}};
-    q.outcome = Outcome::Right;
-    q.reflectionMs = 3100;
-    SeriesRecord series;
-    series.startedAtUtcMs = Now;
-    std::int64_t id = 0;
-    std::vector<double> times;
-    for (int i = 0; i < 500; ++i) {
-        series.questionCount = i + 1;
-        const auto start = std::chrono::steady_clock::now();
-        const auto written = store.record(id, series, &q);
-        times.push_back(millisecondsSince(start));
-        if (!written)
-            return 1;
-        id = *written;
+    StatisticsWindow window(store, ',', Now);
+    window.show();
+    QApplication::processEvents();
+    window.grab(); // the first paint, done
+    times.push_back(millisecondsSince(start));
+  }
+  if (std::getenv("ACCORDS_BENCH_DETAIL")) {
+    for (int i = 0; i < 3; ++i) {
+      HistoryStore store(file, Now);
+      HistoryQueries queries(store);
+      HistoryFilter all;
+      auto t = std::chrono::steady_clock::now();
+      queries.empty();
+      std::printf("empty %s ",
+                  decimalText(millisecondsSince(t), 1, '.').c_str());
+      t = std::chrono::steady_clock::now();
+      queries.chordTypes(all);
+      std::printf("types %s ",
+                  decimalText(millisecondsSince(t), 1, '.').c_str());
+      t = std::chrono::steady_clock::now();
+      queries.confusions(all);
+      std::printf("confusions %s ",
+                  decimalText(millisecondsSince(t), 1, '.').c_str());
+      t = std::chrono::steady_clock::now();
+      queries.series(all);
+      std::printf("series %s\n",
+                  decimalText(millisecondsSince(t), 1, '.').c_str());
     }
-    std::sort(times.begin(), times.end());
-    std::printf("record %s %s\n", fixed(times[times.size() / 2], 3).c_str(), fixed(times.back(), 3).c_str());
-    fs::remove_all(folder);
-    return 0;
-}
-
-int benchWindow(int argc, char **argv)
-{
-    const fs::path folder = makeFolder();
-    const fs::path file = folder / "history.sqlite";
-    writeFixture(file, 100000);
-    QApplication application(argc, argv);
-    std::vector<double> times;
-    for (int i = 0; i < 6; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        HistoryStore store(file, Now);
-        StatisticsWindow window(store, ',', Now);
-        window.show();
-        QApplication::processEvents();
-        window.grab(); // the first paint, done
-        times.push_back(millisecondsSince(start));
-    }
-    if (std::getenv("ACCORDS_BENCH_DETAIL")) {
-        for (int i = 0; i < 3; ++i) {
-            HistoryStore store(file, Now);
-            HistoryQueries queries(store);
-            HistoryFilter all;
-            auto t = std::chrono::steady_clock::now();
-            queries.empty();
-            std::printf("empty %s ", fixed(millisecondsSince(t), 1).c_str());
-            t = std::chrono::steady_clock::now();
-            queries.chordTypes(all);
-            std::printf("types %s ", fixed(millisecondsSince(t), 1).c_str());
-            t = std::chrono::steady_clock::now();
-            queries.confusions(all);
-            std::printf("confusions %s ", fixed(millisecondsSince(t), 1).c_str());
-            t = std::chrono::steady_clock::now();
-            queries.series(all);
-            std::printf("series %s\n", fixed(millisecondsSince(t), 1).c_str());
-        }
-    }
-    const double first = times.front();
-    std::sort(times.begin() + 1, times.end());
-    std::printf("window %s %s\n", fixed(first, 1).c_str(), fixed(times[3], 1).c_str());
-    fs::remove_all(folder);
-    return 0;
+  }
+  const double first = times.front();
+  std::sort(times.begin() + 1, times.end());
+  // Not printf: the application has set the process locale (a decimal comma in
+  // French).
+  std::printf("window %s %s %s\n", decimalText(first, 1, '.').c_str(),
+              decimalText(times[3], 1, '.').c_str(),
+              decimalText(floor, 1, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (argc >= 2 && std::strcmp(argv[1], "--record") == 0)
-        return benchRecord();
-    if (argc >= 2 && std::strcmp(argv[1], "--window") == 0)
-        return benchWindow(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
-        writeFixture(argv[2], std::atoi(argv[3]));
-        return 0;
-    }
-    std::fprintf(stderr, "usage: accords_bench_history --record | --window | --fixture FILE N\n");
-    return 2;
+int main(int argc, char **argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--record") == 0)
+    return benchRecord();
+  if (argc >= 2 && std::strcmp(argv[1], "--window") == 0)
+    return benchWindow(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
+    writeFixture(argv[2], std::atoi(argv[3]));
+    return 0;
+  }
+  std::fprintf(
+      stderr,
+      "usage: accords_bench_history --record | --window | --fixture FILE N\n");
+  return 2;
 }

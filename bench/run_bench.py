@@ -400,7 +400,7 @@ def history(build):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     record = subprocess.run([exe, "--record"], capture_output=True, text=True, check=True).stdout.split()
     window = subprocess.run([exe, "--window"], capture_output=True, text=True, check=True, env=env).stdout.split()
-    return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]))
+    return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3]))
 
 
 # ---------------------------------------------------------------- the table
@@ -621,11 +621,12 @@ def micro_rows(build, row):
         f"warm {steady:.2f} ms", cold_total <= 10)
 
     print("run_bench: history of answers", file=sys.stderr)
-    (record_median, record_worst), (window_first, window_median) = history(build)
+    (record_median, record_worst), (window_first, window_median, window_floor) = history(build)
     row("7. record one answer into a history of 100,000 (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
         f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row", record_median <= 2)
-    row("7. statistics window on 100,000 answers, opened and painted", f"{window_first:.0f} ms", "<= 300 ms",
-        f"first in the process; median of 5 more {window_median:.0f} ms", window_first <= 300)
+    row("7. statistics window on 100,000 answers, file opened to first paint", f"{window_first:.0f} ms", "<= 300 ms",
+        f"first in the process, after a bare window ({window_floor:.0f} ms: fonts, style); "
+        f"median of 5 more {window_median:.0f} ms", window_first <= 300)
 
 
 def print_table(rows, notes):
