@@ -51,6 +51,24 @@ def wait_for(condition, seconds, step=0.02):
     return condition()
 
 
+# JACK 1's registry of servers (System V shared memory). Runs that were killed never take
+# their names out of it, and after a few of them no new server may start.
+JACK_REGISTRY_KEY = "0x00282929"
+
+
+def forget_dead_servers():
+    """Removes JACK 1's registry when no JACK server runs at all and nothing is attached to
+    it; the next server makes a new one. True when it was removed."""
+    if subprocess.run(["pgrep", "-x", "jackd"], capture_output=True).returncode == 0:
+        return False
+    listing = subprocess.run(["ipcs", "-m"], capture_output=True, text=True).stdout.split("\n")
+    for line in listing:
+        fields = line.split()
+        if len(fields) >= 6 and fields[0] == JACK_REGISTRY_KEY and fields[5] == "0":
+            return subprocess.run(["ipcrm", "-M", JACK_REGISTRY_KEY], capture_output=True).returncode == 0
+    return False
+
+
 class JackRig:
     def __init__(self, program, folder):
         """program: the trainer, whose --list-midi-ports finds the synth's port."""
@@ -101,6 +119,11 @@ class JackRig:
         server = self._start([jackd, "-n", self.server, "-r", "-d", "dummy", "-r", "44100", "-p", "512"],
                              "jackd.log", stdin=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(f"{self.server_folder}/jack_0") or server.poll() is not None, 5)
+        if server.poll() is not None and "too many servers already active" in self.log_of(server) \
+                and forget_dead_servers():
+            server = self._start([jackd, "-n", self.server, "-r", "-d", "dummy", "-r", "44100", "-p", "512"],
+                                 "jackd-again.log", stdin=subprocess.DEVNULL)
+            wait_for(lambda: os.path.exists(f"{self.server_folder}/jack_0") or server.poll() is not None, 5)
         if server.poll() is not None or not os.path.exists(f"{self.server_folder}/jack_0"):
             raise Skip(f"the JACK server does not start:\n{self.log_of(server)}")
 
