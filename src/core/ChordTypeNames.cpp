@@ -37,7 +37,7 @@ const char *familyWords(int chordType)
 
 } // namespace
 
-std::string gridRowTitle(int row)
+std::string gridRowTitleAsDrawn(int row)
 {
     static const std::array<const char *, GridRows> titles = {
         "Accord Parfait Majeur",
@@ -52,9 +52,14 @@ std::string gridRowTitle(int row)
         "Retards et divers accords",
     };
     assert(row >= 1 && row <= GridRows);
-    std::string title = titles[static_cast<std::size_t>(row - 1)];
+    return titles[static_cast<std::size_t>(row - 1)];
+}
+
+std::string gridRowTitle(int row)
+{
+    std::string title = gridRowTitleAsDrawn(row);
     if (row >= 3 && row <= 6)
-        title.append(" ").append(std::to_string(row - 2)).append(" esp.");
+        title += " " + std::to_string(row - 2) + " esp.";
     return title;
 }
 

@@ -10,6 +10,10 @@ namespace accords {
 // The title of grid row `row` (1 .. 10), with its species ("1 esp.") for rows 3 to 6.
 std::string gridRowTitle(int row);
 
+// The title as the grid's picture draws it in one piece: rows 3 to 6 draw their species
+// apart, at places of their own.
+std::string gridRowTitleAsDrawn(int row);
+
 // The figures of chordType's cell from top to bottom, a blank between two: "6 4", "7 +",
 // "+6 5" ("(+)" drawn as "+"), a slashed figure followed by "/" ("6 5/").
 std::string figureText(int chordType);

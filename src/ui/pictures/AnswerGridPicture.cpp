@@ -2,6 +2,7 @@
 #include "ui/pictures/AnswerGridPicture.h"
 
 #include "core/AnswerGrid.h"
+#include "core/ChordTypeNames.h"
 #include "ui/pictures/AnswerGridPictureData.h"
 
 #include <QFont>
@@ -188,23 +189,11 @@ void drawPlus(QPainter &painter, int left, int top)
 
 void drawTitles(QPainter &painter, InkCache &inks)
 {
-    static const std::array<const char *, GridRows> titles = {
-        "Accord Parfait Majeur",
-        "Accord Parfait mineur",
-        "Accord de Septième de Dominante",
-        "Accord de Septième mineure",
-        "Accord de 7 me et 5 te diminuée",
-        "Accord de Septième Majeure",
-        "Accords de 5 te dim. et de 7 me dim.",
-        "Accord de 9 me Majeure de Dominante",
-        "Accord de 9 me mineure de Dominante",
-        "Retards et divers accords",
-    };
     const QFont font = gridFont(TextStyle::Title);
     for (int row = 1; row <= GridRows; ++row) {
         const int rule = RowHeight * (row - 1) + 1;
         const int baseline = rule + TitleCapitalBottom + 1;
-        const QString title = QString::fromUtf8(titles[static_cast<std::size_t>(row - 1)]);
+        const QString title = QString::fromStdString(gridRowTitleAsDrawn(row));
         const Ink first = inks.get(title.left(1), TextStyle::Title);
         painter.setFont(font);
         painter.setPen(Qt::black);
