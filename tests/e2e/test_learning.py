@@ -267,12 +267,15 @@ def right_press_plays_the_cells_chord(program):
             wait_for_rows(session, ROWS)
             choose_entry(session, PLAQUES)
             # The right press must be on a cell other than the answer, which shows only after.
-            for cell in (1, 2, 3):
+            # Cells spread over the grid, not in the order the cells are answered in.
+            tried = []
+            for cell in (6, 1, 8, 3, 5, 2):
                 heard, (question_id, asked, chord_notes, _, outcome, _, comparisons) = \
                     hear_one_comparison(session, pulse, cell)
+                tried.append((cell, asked))
                 if asked != cell:
                     break
-            assert asked != cell, "three questions in a row asked the cell right-pressed"
+            assert asked != cell, f"every question asked the cell right-pressed: {tried}"
             # The right press judged nothing: the presses are the left ones, in order.
             assert (outcome, comparisons) == (1, len(heard)), (outcome, comparisons, len(heard))
             assert presses_of(session, question_id) == list(range(1, asked + 1))
