@@ -13,14 +13,6 @@ namespace {
 constexpr int FallbackBass = 52;
 constexpr int HighestTwoDigitNote = 99;
 
-std::string notesText(const std::vector<int> &notes)
-{
-    std::string text;
-    for (const int note : notes)
-        text += std::to_string(note);
-    return text;
-}
-
 int bassOf(std::string_view chordNotes)
 {
     if (chordNotes.size() < 2)
@@ -36,7 +28,7 @@ int voicingNumberOf(int askedChord, std::string_view chordNotes)
         return 0;
     const int bass = bassOf(chordNotes);
     for (int number = 1; number <= VoicingsPerChordType; ++number) {
-        if (notesText(chordNotesOf(chordVoicing(askedChord, number), bass)) == chordNotes)
+        if (chordNotesText(chordNotesOf(chordVoicing(askedChord, number), bass)) == chordNotes)
             return number;
     }
     return 0;
@@ -55,7 +47,7 @@ std::string comparisonChordNotes(int askedChord, std::string_view chordNotes, in
         for (int &note : notes)
             note -= 12;
     }
-    return notesText(notes);
+    return chordNotesText(notes);
 }
 
 } // namespace accords

@@ -43,11 +43,15 @@ std::string drawChordNotes(std::string_view voicing, RandomSource &random)
     do {
         notes = chordNotesOf(voicing, random.uniform(LowestBassDraw, HighestBass));
     } while (notes.front() < LowestNote || notes.back() > HighestNote);
+    return chordNotesText(notes);
+}
 
+std::string chordNotesText(const std::vector<int> &notes)
+{
     std::string text;
     text.reserve(notes.size() * 2);
     for (const int note : notes)
-        text += std::to_string(note); // every accepted note has two digits
+        text += std::to_string(note);
     return text;
 }
 

@@ -26,6 +26,9 @@ int drawVoicingNumber(int positionMode, RandomSource &random);
 // The chord's MIDI notes over bass: the bass, then bass + each offset of the voicing.
 std::vector<int> chordNotesOf(std::string_view voicing, int bass);
 
+// The chord-notes string of notes from 10 to 99: two digits a note, in their order.
+std::string chordNotesText(const std::vector<int> &notes);
+
 // The chord-notes string (two digits a note, bass first) for a bass drawn again and again from
 // 45 .. 64 until it is at least 46 and the top note at most 87.
 std::string drawChordNotes(std::string_view voicing, RandomSource &random);

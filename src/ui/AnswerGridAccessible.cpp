@@ -54,9 +54,8 @@ public:
     {
         if (!m_grid)
             return {};
-        const int index = m_cell - 1;
-        const QPoint topLeft(GridLeft + CellWidth * (index % GridColumns), RowHeight * (index / GridColumns));
-        return {m_grid->mapToGlobal(topLeft), QSize(CellWidth, RowHeight)};
+        const CellOffset at = highlightOffset(m_cell); // the cell's top-left corner
+        return {m_grid->mapToGlobal(QPoint(at.left, at.top)), QSize(CellWidth, RowHeight)};
     }
 
     QAccessible::State state() const override

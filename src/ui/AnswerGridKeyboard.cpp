@@ -41,10 +41,11 @@ protected:
     }
 };
 
+// The highlight's place over a cell is the cell's own top-left corner.
 QRect cellRect(int cell)
 {
-    const int index = cell - 1;
-    return {GridLeft + CellWidth * (index % GridColumns), RowHeight * (index / GridColumns), CellWidth, RowHeight};
+    const CellOffset at = highlightOffset(cell);
+    return {at.left, at.top, CellWidth, RowHeight};
 }
 
 } // namespace

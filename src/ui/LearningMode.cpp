@@ -7,7 +7,6 @@
 #include "core/ReviewEvidenceQuery.h"
 #include "core/ReviewWeights.h"
 #include "core/TrainerState.h"
-#include "midi/TMidi.h"
 #include "ui/AnswerGridAccessible.h"
 #include "ui/AnswerGridKeyboard.h"
 #include "ui/PictureBox.h"
@@ -23,9 +22,6 @@ namespace accords {
 
 namespace {
 
-// As the question plays its chord.
-constexpr int ArpeggioNoteMilliseconds = 500;
-constexpr int BlockChordMilliseconds = 1000;
 // The review label sits on the settings labels' line, just after the style.
 constexpr int ReviewLabelGap = 4;
 
@@ -132,11 +128,7 @@ bool LearningMode::playComparison(int cell)
 {
     if (cell < 1 || cell > m_state.ChordTypeCount)
         return false;
-    const std::string notes = comparisonChordNotes(m_state.AskedChord, m_state.ChordNotes, cell);
-    if (m_state.Arpeggiated)
-        Midi->PlayArpeggio(notes, ArpeggioNoteMilliseconds);
-    else
-        Midi->PlayBlock(notes, BlockChordMilliseconds);
+    m_form.playInQuestionStyle(comparisonChordNotes(m_state.AskedChord, m_state.ChordNotes, cell));
     if (m_state.QuestionPending)
         m_recorder.comparisonPlayed();
     return true;

@@ -22,7 +22,7 @@ struct TrainerState;
 // settings menu; review series, whose questions are drawn with weights from the history; the
 // chord of any cell played over the question's bass by a right press (or Shift+Enter), to
 // compare it with the question's; and answers from the keyboard on the grid. The window must
-// outlive it; sound goes through the global Midi.
+// outlive it; chords play through the window, in the question's style.
 class LearningMode : public QObject {
     Q_OBJECT
 public:

@@ -93,6 +93,8 @@ public:
     void BitBtn1Click();
     void posepro();
     void Audition();
+    // Plays notes (a chord-notes string) as the question's chord plays: arpeggiated or block.
+    void playInQuestionStyle(const std::string &notes);
     void BitBtn4Click();
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void verifreponse();

@@ -49,10 +49,15 @@ void TForm1::posepro()
 
 void TForm1::Audition()
 {
+    playInQuestionStyle(m_state.ChordNotes);
+}
+
+void TForm1::playInQuestionStyle(const std::string &notes)
+{
     if (m_state.Arpeggiated)
-        Midi->PlayArpeggio(m_state.ChordNotes, ArpeggioNoteMilliseconds);
+        Midi->PlayArpeggio(notes, ArpeggioNoteMilliseconds);
     else
-        Midi->PlayBlock(m_state.ChordNotes, BlockChordMilliseconds);
+        Midi->PlayBlock(notes, BlockChordMilliseconds);
 }
 
 void TForm1::BitBtn4Click()
