@@ -15,10 +15,10 @@
 //                                         the FLOOR; then the median of 5 more)
 //   accords_bench_history --fixture FILE N  writes a made-up history of N
 //   answers to FILE
-#include "core/DecimalText.h"
-#include "core/HistoryQueries.h"
-#include "core/HistoryStore.h"
-#include "ui/StatisticsWindow.h"
+#include "base/DecimalText.h"
+#include "history/HistoryQueries.h"
+#include "history/HistoryStore.h"
+#include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QLabel>

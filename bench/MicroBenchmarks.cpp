@@ -15,18 +15,18 @@
 //   accords_bench_micro --cold-append LINES   the first append in a fresh
 //   process to a
 //                                             file of LINES lines, in ms
-#include "core/Clock.h"
-#include "core/DecimalText.h"
-#include "core/RandomSource.h"
-#include "core/RegionalSettings.h"
-#include "core/ResultsLog.h"
-#include "core/TrainerState.h"
-#include "core/Windows1252.h"
-#include "ui/Fonts.h"
-#include "ui/TForm1.h"
-#include "ui/pictures/AnswerGridPicture.h"
-#include "ui/pictures/ButtonGlyphs.h"
-#include "ui/pictures/ProgramIcon.h"
+#include "base/Clock.h"
+#include "base/DecimalText.h"
+#include "base/RandomSource.h"
+#include "base/RegionalSettings.h"
+#include "results/ResultsLog.h"
+#include "trainer/TrainerState.h"
+#include "results/Windows1252.h"
+#include "ui/platform/Fonts.h"
+#include "ui/trainer/TForm1.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/pictures/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFontMetrics>

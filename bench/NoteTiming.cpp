@@ -5,9 +5,9 @@
 //   <case> <load> worst <ms> median <ms>
 // With --all, each play's signed deviations (ms, message by message) come first. With
 // --deadlines (last), two variants of the arpeggio that wait to deadlines are measured too.
-#include "core/PacedSleep.h"
-#include "core/RandomSource.h"
-#include "core/Sleep.h"
+#include "midi/PacedSleep.h"
+#include "base/RandomSource.h"
+#include "midi/Sleep.h"
 #include "midi/OutputPort.h"
 #include "midi/TMidi.h"
 

@@ -8,8 +8,8 @@
 //   accords_bench_results_log race TRAINERS LINES ROUNDS
 //       TRAINERS processes append at the same moment to a log of LINES lines, ROUNDS times;
 //       prints "failures <n> of <appends> whole <rounds with every record in whole lines>"
-#include "core/ResultsLog.h"
-#include "core/Windows1252.h"
+#include "results/ResultsLog.h"
+#include "results/Windows1252.h"
 
 #include <charconv>
 #include <sys/wait.h>

@@ -13,20 +13,20 @@
 //
 // With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
 // the monotonic clock (the map watcher prints the exec's on the same clock).
-#include "core/Clock.h"
-#include "core/HistoryRecorder.h"
-#include "core/HistoryStore.h"
-#include "core/PacedSleep.h"
-#include "core/RandomSource.h"
-#include "core/ResultsLog.h"
-#include "core/TrainerState.h"
+#include "base/Clock.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistoryStore.h"
+#include "midi/PacedSleep.h"
+#include "base/RandomSource.h"
+#include "results/ResultsLog.h"
+#include "trainer/TrainerState.h"
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
-#include "ui/LocaleRegionalSettings.h"
-#include "ui/NoDeviceBox.h"
-#include "ui/ScreenScaling.h"
-#include "ui/TForm1.h"
-#include "ui/pictures/ProgramIcon.h"
+#include "ui/platform/LocaleRegionalSettings.h"
+#include "ui/platform/NoDeviceBox.h"
+#include "ui/platform/ScreenScaling.h"
+#include "ui/trainer/TForm1.h"
+#include "ui/trainer/pictures/ProgramIcon.h"
 
 #include <QApplication>
 #include <QIcon>

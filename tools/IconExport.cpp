@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon as PNG files at the sizes a desktop launcher wants:
 // DIR/<size>x<size>/apps/accords.png, for the hicolor icon theme.
-#include "ui/pictures/ProgramIcon.h"
+#include "ui/trainer/pictures/ProgramIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/TMidi.h"
 
-#include "core/RandomSource.h"
+#include "base/RandomSource.h"
 #include "midi/ShortMessage.h"
 
 #include <optional>

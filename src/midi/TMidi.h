@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/Sleep.h"
+#include "midi/Sleep.h"
 #include "midi/OutputPort.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "midi/DefaultOutputPort.h"
-#include "midi/RecordingPort.h"
+#include "RecordingPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/internal/FluidSynthPort.h"
 #include "midi/internal/NoOutputPort.h"

@@ -2,7 +2,7 @@
 // The external port without a MIDI system behind it: name reading, port matching, message
 // bytes, and what an unknown port does. Real sound through JACK is checked by
 // sound/test_jack_chord.py.
-#include "core/RandomSource.h"
+#include "base/RandomSource.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ManualClock.h"
-#include "core/RandomSource.h"
-#include "midi/RecordingPort.h"
+#include "base/RandomSource.h"
+#include "RecordingPort.h"
 #include "midi/TMidi.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/Clock.h"
-#include "core/Sleep.h"
+#include "base/Clock.h"
+#include "midi/Sleep.h"
 
 #include <vector>
 

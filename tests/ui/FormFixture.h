@@ -2,14 +2,14 @@
 #pragma once
 
 #include "ManualClock.h"
-#include "core/RandomSource.h"
-#include "core/RegionalSettings.h"
-#include "core/ResultsLog.h"
-#include "core/TrainerState.h"
-#include "midi/RecordingPort.h"
+#include "base/RandomSource.h"
+#include "base/RegionalSettings.h"
+#include "results/ResultsLog.h"
+#include "trainer/TrainerState.h"
+#include "RecordingPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
-#include "ui/TForm1.h"
+#include "ui/trainer/TForm1.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 // block NOTES MS | arpeggio NOTES MS | wait MS | program N (1..128, channel 1), played
 // through TMidi with real waits.
 
-#include "core/Sleep.h"
+#include "midi/Sleep.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
 

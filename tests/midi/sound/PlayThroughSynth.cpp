@@ -13,8 +13,8 @@
 
 #include "PlayActions.h"
 
-#include "core/RandomSource.h"
-#include "core/Sleep.h"
+#include "base/RandomSource.h"
+#include "midi/Sleep.h"
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
 

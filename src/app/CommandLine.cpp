@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+namespace accords {
+
+namespace {
+
+// An option that takes a value: "--name VALUE" or "--name=VALUE".
+bool takeValue(const std::vector<std::string> &arguments, std::size_t &i, const std::string &name, std::string &value,
+               std::string &error)
+{
+    const std::string &argument = arguments[i];
+    if (argument == name) {
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            error = "l'option " + name + " demande une valeur";
+            return true;
+        }
+        value = arguments[++i];
+        return true;
+    }
+    const std::string withEquals = name + "=";
+    if (argument.rfind(withEquals, 0) == 0) {
+        value = argument.substr(withEquals.size());
+        if (value.empty())
+            error = "l'option " + name + " demande une valeur";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string> &arguments)
+{
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+    bool listPorts = false;
+    bool stats = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        std::string error;
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--list-midi-ports") {
+            listPorts = true;
+        } else if (argument == "--stats") {
+            stats = true;
+        } else if (argument == "--full") {
+            result.full = true;
+        } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
+                   || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
+            if (!error.empty()) {
+                result.action = CommandLine::Action::Error;
+                result.error = error;
+                return result;
+            }
+        } else {
+            result.action = CommandLine::Action::Error;
+            result.error = "option inconnue : " + argument;
+            return result;
+        }
+    }
+    if (!result.midiPort.empty() && !result.soundfont.empty()) {
+        result.action = CommandLine::Action::Error;
+        result.error = "--midi-port et --soundfont ne vont pas ensemble";
+    } else if (help) {
+        result.action = CommandLine::Action::Help;
+    } else if (version) {
+        result.action = CommandLine::Action::Version;
+    } else if (listPorts) {
+        result.action = CommandLine::Action::ListMidiPorts;
+    } else if (stats) {
+        result.action = CommandLine::Action::Stats;
+    }
+    return result;
+}
+
+std::string usageText(const std::string &programName)
+{
+    return "Usage : " + programName + " [OPTION]...\n"
+           "Reconnaissance auditive d'accords : un accord est joué, cliquez son chiffrage dans la grille.\n"
+           "\n"
+           "  --midi-port NOM      joue sur le port MIDI externe NOM au lieu du synthétiseur\n"
+           "                       intégré : « jack:NOM » pour un port JACK, « alsa:NOM » ou NOM\n"
+           "                       pour le séquenceur ALSA ; le nom complet affiché par\n"
+           "                       --list-midi-ports, ou une partie qui ne désigne qu'un port\n"
+           "  --list-midi-ports    affiche les ports MIDI externes, un par ligne sous la forme\n"
+           "                       que prend --midi-port, et quitte\n"
+           "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
+           "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
+           "  --full               entraînement complet : toutes les catégories, positions et\n"
+           "                       styles, le choix du timbre, et les réglages gardés d'une\n"
+           "                       séance à l'autre dans ~/.config/Vellarinde/Accords.conf\n"
+           "  --help               affiche cette aide et quitte\n"
+           "  --version            affiche la version et quitte\n"
+           "\n"
+           "Sans option, le son vient du synthétiseur intégré avec la banque General MIDI de Debian.\n"
+           "Les résultats s'ajoutent à ~/Vellarinde/Résultats.txt ; chaque réponse est aussi gardée\n"
+           "dans ~/.local/share/accords/history.sqlite (ou sous $XDG_DATA_HOME).\n";
+}
+
+std::string versionText(const std::string &version)
+{
+    return "Accords " + version + "\n"
+           "Copyright © 2026 les développeurs d'Accords\n"
+           "Licence GPLv3+ : GNU GPL version 3 ou ultérieure <https://gnu.org/licenses/gpl.html>.\n"
+           "Ceci est un logiciel libre : vous êtes libre de le modifier et de le redistribuer.\n"
+           "Il n'est accompagné d'AUCUNE GARANTIE, dans les limites permises par la loi.\n";
+}
+
+} // namespace accords

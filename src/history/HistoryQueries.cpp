@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/HistoryQueries.h"
+
+#include "theory/ChordTable.h"
+#include "history/HistoryStore.h"
+#include "history/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+namespace accords {
+
+namespace {
+
+constexpr std::int64_t MillisecondsPerDay = 24LL * 3600 * 1000;
+
+// Binds ?1 .. ?4; `prefix` names the table's columns ("" or "q.").
+std::string filterClause(const char *timeColumn, const std::string &prefix = "")
+{
+    return std::string(" WHERE ") + prefix + timeColumn + " >= ?1 AND (?2 = 0 OR " + prefix + "category = ?2) AND (?3 = 0 OR "
+           + prefix + "position_mode = ?3) AND (?4 < 0 OR " + prefix + "arpeggiated = ?4)";
+}
+
+void bindFilter(SqliteStatement &statement, const HistoryFilter &filter)
+{
+    statement.bind(1, filter.sinceUtcMs());
+    statement.bind(2, filter.category);
+    statement.bind(3, filter.positionMode);
+    statement.bind(4, filter.arpeggiated ? (*filter.arpeggiated ? 1 : 0) : -1);
+}
+
+double percent(int part, int whole)
+{
+    return whole > 0 ? 100.0 * part / whole : 0.0;
+}
+
+std::optional<std::int64_t> median(std::vector<std::int64_t> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    if (values.size() % 2 == 1)
+        return values[middle];
+    const std::int64_t upper = values[middle];
+    const std::int64_t lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+    return (lower + upper) / 2;
+}
+
+} // namespace
+
+std::int64_t HistoryFilter::sinceUtcMs() const
+{
+    switch (period) {
+    case HistoryPeriod::LastSevenDays: return nowUtcMs - 7 * MillisecondsPerDay;
+    case HistoryPeriod::LastThirtyDays: return nowUtcMs - 30 * MillisecondsPerDay;
+    case HistoryPeriod::Everything: break;
+    }
+    return std::numeric_limits<std::int64_t>::min();
+}
+
+std::optional<double> firstPressTrend(const std::vector<bool> &rightAtFirstPressInOrder)
+{
+    const std::size_t n = rightAtFirstPressInOrder.size();
+    if (n < 10)
+        return std::nullopt;
+    const std::size_t window = std::min<std::size_t>(n / 2, 20);
+    const auto rightIn = [&](std::size_t from) {
+        return static_cast<int>(std::count(rightAtFirstPressInOrder.begin() + static_cast<std::ptrdiff_t>(from),
+                                           rightAtFirstPressInOrder.begin() + static_cast<std::ptrdiff_t>(from + window),
+                                           true));
+    };
+    const int latest = rightIn(n - window);
+    const int before = rightIn(n - 2 * window);
+    return percent(latest, static_cast<int>(window)) - percent(before, static_cast<int>(window));
+}
+
+bool HistoryQueries::empty() const
+{
+    if (!m_store.available())
+        return true;
+    SqliteStatement query(m_store.connection(), "SELECT 1 FROM questions LIMIT 1");
+    const int step = query.step();
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return step != SQLITE_ROW;
+}
+
+HistorySummary HistoryQueries::summary(const HistoryFilter &filter) const
+{
+    HistorySummary result;
+    if (!m_store.available())
+        return result;
+    // In the order asked, through the covering index: no sorting, no grouping in SQL.
+    SqliteStatement query(m_store.connection(),
+                          "SELECT asked_type, outcome, first_press, reflection_ms, chord_type_count FROM questions"
+                              + filterClause("asked_at") + " ORDER BY asked_at");
+    bindFilter(query, filter);
+
+    struct Tally {
+        ChordTypeStatistics statistics;
+        std::vector<bool> rightAtFirstPress;
+        std::vector<std::int64_t> rightReflections;
+    };
+    // Indexed by chord type (1 .. 40) and, for confusions, by the cell pressed (0 .. 40).
+    std::array<Tally, ChordTypeTotal + 1> tallies{};
+    std::array<std::array<int, ChordTypeTotal + 1>, ChordTypeTotal + 1> confusions{};
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        const int asked = query.integer32(0);
+        if (asked < 1 || asked > ChordTypeTotal)
+            continue;
+        const auto outcome = static_cast<Outcome>(query.integer32(1));
+        Tally &tally = tallies[static_cast<std::size_t>(asked)];
+        ++tally.statistics.questions;
+        const bool pressed = !query.isNull(2);
+        const int firstPress = pressed ? query.integer32(2) : 0;
+        const bool rightFirst = pressed && firstPress == asked;
+        tally.rightAtFirstPress.push_back(rightFirst);
+        tally.statistics.rightAtFirstPress += rightFirst ? 1 : 0;
+        if (outcome == Outcome::GivenUp)
+            ++tally.statistics.givenUp;
+        if (outcome == Outcome::Right && !query.isNull(3))
+            tally.rightReflections.push_back(query.integer(3));
+        if (pressed && !rightFirst) {
+            const bool inPlay = firstPress >= 1 && firstPress <= query.integer32(4);
+            ++confusions[static_cast<std::size_t>(asked)][static_cast<std::size_t>(inPlay ? firstPress : 0)];
+        }
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    for (int chordType = 1; chordType <= ChordTypeTotal; ++chordType) {
+        Tally &tally = tallies[static_cast<std::size_t>(chordType)];
+        if (tally.statistics.questions == 0)
+            continue;
+        ChordTypeStatistics statistics = tally.statistics;
+        statistics.chordType = chordType;
+        statistics.rightAtFirstPressPercent = percent(statistics.rightAtFirstPress, statistics.questions);
+        statistics.givenUpPercent = percent(statistics.givenUp, statistics.questions);
+        statistics.medianReflectionMs = median(std::move(tally.rightReflections));
+        statistics.trendPoints = firstPressTrend(tally.rightAtFirstPress);
+        result.chordTypes.push_back(statistics);
+    }
+    for (int asked = 1; asked <= ChordTypeTotal; ++asked) {
+        for (int pressed = 0; pressed <= ChordTypeTotal; ++pressed) {
+            if (const int count = confusions[static_cast<std::size_t>(asked)][static_cast<std::size_t>(pressed)])
+                result.confusions.push_back({asked, pressed, count});
+        }
+    }
+    std::stable_sort(result.confusions.begin(), result.confusions.end(),
+                     [](const Confusion &a, const Confusion &b) { return a.count > b.count; });
+    return result;
+}
+
+std::vector<ChordTypeStatistics> HistoryQueries::chordTypes(const HistoryFilter &filter) const
+{
+    return summary(filter).chordTypes;
+}
+
+std::vector<Confusion> HistoryQueries::confusions(const HistoryFilter &filter) const
+{
+    return summary(filter).confusions;
+}
+
+std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) const
+{
+    std::vector<SeriesPoint> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT id, started_at, question_count, mark, mean_reflection_s FROM series"
+                              + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
+    bindFilter(query, filter);
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        SeriesPoint point;
+        point.seriesId = query.integer(0);
+        point.startedAtUtcMs = query.integer(1);
+        point.questions = query.integer32(2);
+        if (!query.isNull(3))
+            point.mark = query.real(3);
+        point.meanReflectionSeconds = query.real(4);
+        result.push_back(point);
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return result;
+}
+
+std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) const
+{
+    std::vector<AnswerRow> result;
+    if (!m_store.available())
+        return result;
+    SqliteStatement query(m_store.connection(),
+                          "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
+                          " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons"
+                          " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
+                              + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
+    bindFilter(query, filter);
+    std::int64_t lastId = 0;
+    int step;
+    while ((step = query.step()) == SQLITE_ROW) {
+        const std::int64_t id = query.integer(0);
+        if (result.empty() || id != lastId) {
+            lastId = id;
+            AnswerRow row;
+            row.seriesId = query.integer(1);
+            QuestionRecord &q = row.question;
+            q.askedAtUtcMs = query.integer(2);
+            q.settings = {query.integer32(3), query.integer32(4), query.integer32(5), query.integer(6) != 0,
+                          query.integer32(7)};
+            q.askedType = query.integer32(8);
+            q.chordNotes = query.text(9);
+            q.outcome = static_cast<Outcome>(query.integer32(10));
+            if (!query.isNull(11))
+                q.reflectionMs = query.integer(11);
+            q.replays = query.integer32(12);
+            q.review = query.integer(13) != 0;
+            q.comparisons = query.integer32(16);
+            result.push_back(std::move(row));
+        }
+        if (!query.isNull(14))
+            result.back().question.presses.push_back({query.integer32(14), query.integer(15)});
+    }
+    if (step != SQLITE_DONE)
+        m_store.fail("lecture");
+    return result;
+}
+
+} // namespace accords

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/HistoryRecords.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace accords {
+
+class HistoryStore;
+
+enum class HistoryPeriod { LastSevenDays, LastThirtyDays, Everything };
+
+// Which answers the statistics count.
+struct HistoryFilter {
+    HistoryPeriod period = HistoryPeriod::Everything;
+    int category = 0;                 // 0: every category
+    int positionMode = 0;             // 0: every voicing width
+    std::optional<bool> arpeggiated;  // none: both styles
+    std::int64_t nowUtcMs = 0;        // the period ends here
+
+    // The earliest instant counted.
+    std::int64_t sinceUtcMs() const;
+};
+
+struct ChordTypeStatistics {
+    int chordType = 0;
+    int questions = 0;
+    int rightAtFirstPress = 0;
+    int givenUp = 0;
+    double rightAtFirstPressPercent = 0;
+    double givenUpPercent = 0;
+    std::optional<std::int64_t> medianReflectionMs; // of the questions answered right
+    // The change of rightAtFirstPressPercent, in points, from the earlier to the latest
+    // answers (see firstPressTrend); none with too few answers.
+    std::optional<double> trendPoints;
+
+    bool operator==(const ChordTypeStatistics &) const = default;
+};
+
+// How often a chord type's first wrong press was on another cell. Pressed 0 stands for a
+// press on no chord type in play (the strip below the grid's last row).
+struct Confusion {
+    int asked = 0;
+    int pressed = 0;
+    int count = 0;
+
+    bool operator==(const Confusion &) const = default;
+};
+
+struct SeriesPoint {
+    std::int64_t seriesId = 0;
+    std::int64_t startedAtUtcMs = 0;
+    int questions = 0;
+    std::optional<double> mark; // out of 20
+    double meanReflectionSeconds = 0;
+
+    bool operator==(const SeriesPoint &) const = default;
+};
+
+struct AnswerRow {
+    std::int64_t seriesId = 0;
+    QuestionRecord question;
+};
+
+struct HistorySummary {
+    std::vector<ChordTypeStatistics> chordTypes;
+    std::vector<Confusion> confusions;
+};
+
+// Right-at-first-press answers of one chord type in the order asked: the latest
+// min(n / 2, 20) against as many before them, in points; none under 10 answers.
+std::optional<double> firstPressTrend(const std::vector<bool> &rightAtFirstPressInOrder);
+
+// The statistics of the history, as plain values. A failed read reports through the store
+// and gives what was read.
+class HistoryQueries {
+public:
+    explicit HistoryQueries(HistoryStore &store) : m_store(store) {}
+
+    // True when not one question is kept, whatever the filter.
+    bool empty() const;
+    // The two below from one reading of the answers.
+    HistorySummary summary(const HistoryFilter &filter) const;
+    // One entry per chord type asked, by chord type.
+    std::vector<ChordTypeStatistics> chordTypes(const HistoryFilter &filter) const;
+    // Asked type x first wrong press, the most frequent first (then by asked, pressed).
+    std::vector<Confusion> confusions(const HistoryFilter &filter) const;
+    // Series with at least one question, the oldest first.
+    std::vector<SeriesPoint> series(const HistoryFilter &filter) const;
+    // Every answer with its presses, the oldest first.
+    std::vector<AnswerRow> answers(const HistoryFilter &filter) const;
+
+private:
+    HistoryStore &m_store;
+};
+
+} // namespace accords

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "review/ReviewWeights.h"
+
+#include <vector>
+
+namespace accords {
+
+class HistoryStore;
+
+// What the history says of each chord type 1 .. chordTypeCount (element k for type k + 1)
+// in `category`: its last ReviewWindowQuestions questions that ended, the first wrong
+// presses and give-ups among them, its right first presses slower than the median of the
+// category's right first presses, and the first wrong presses on it in the category's last
+// questions. All zero when the history is unavailable or holds nothing of the category.
+std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, int category, int chordTypeCount);
+
+// True when at least one chord type has a question behind it.
+bool anyEvidence(const std::vector<ReviewEvidence> &evidence);
+
+} // namespace accords

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "trainer/FullSettings.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace accords {
+
+// The full trainer's settings file, in INI form. Nothing it finds in the file can stop the
+// program: an unreadable file reads as empty and each bad value falls back to its default.
+// A file that cannot be written is reported once, through the reporter.
+class SettingsFile {
+public:
+    using Reporter = std::function<void(const std::string &utf8Text)>;
+
+    // ~/.config/Vellarinde/Accords.conf (or under $XDG_CONFIG_HOME).
+    static QString defaultPath();
+    // Writes the text and a line feed to standard error.
+    static void reportOnStandardError(const std::string &utf8Text);
+
+    explicit SettingsFile(QString path, Reporter report = reportOnStandardError);
+
+    FullSettings load() const;
+    // Stores every value; false when the file could not be written.
+    bool save(const FullSettings &settings);
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    Reporter m_report;
+    bool m_reported = false;
+};
+
+} // namespace accords

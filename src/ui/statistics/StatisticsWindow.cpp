@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/statistics/StatisticsWindow.h"
+
+#include "theory/ChordTypeNames.h"
+#include "base/DecimalText.h"
+#include "history/HistoryCsv.h"
+#include "history/HistoryStore.h"
+#include "ui/statistics/ConfusionHeatMap.h"
+#include "ui/statistics/ProgressPlot.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace accords {
+
+namespace {
+
+QString utf8(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QString localDate(std::int64_t utcMs)
+{
+    // Digits only: the same whatever the locale.
+    return QDateTime::fromMSecsSinceEpoch(utcMs).toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QTableWidgetItem *numberItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+const char *const StatisticsWindow::EmptyHistoryText =
+    "Aucune réponse n'est encore enregistrée. Lancez l'entraînement (accords), demandez un accord "
+    "avec le bouton « ? » et répondez dans la grille : chaque réponse viendra s'ajouter ici.";
+const char *const StatisticsWindow::EmptyFilterText =
+    "Aucune réponse pour cette période et ces réglages : choisissez une autre période ou d'autres réglages.";
+
+StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, std::int64_t nowUtcMs,
+                                   QWidget *parent)
+    : QWidget(parent, Qt::Window), m_store(store), m_queries(store), m_decimalSeparator(decimalSeparator),
+      m_nowUtcMs(nowUtcMs)
+{
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    build();
+    refresh();
+    resize(1000, 700); // inside 1024 x 768 with the window's frame
+}
+
+void StatisticsWindow::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *filters = new QHBoxLayout;
+    const auto combo = [this, filters](const char *caption, const char *name, std::initializer_list<const char *> items) {
+        filters->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        auto *box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        for (const char *item : items)
+            box->addItem(QString::fromUtf8(item));
+        filters->addWidget(box);
+        filters->addSpacing(12);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+        return box;
+    };
+    periodFilter = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
+    categoryFilter = combo("Catégorie :", "category",
+                     {"Toutes", "Accords parfaits", "+ Septièmes de dominante", "+ Septièmes d'espèces",
+                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers"});
+    widthFilter = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
+    styleFilter = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
+    periodFilter->blockSignals(true);
+    periodFilter->setCurrentIndex(2);
+    periodFilter->blockSignals(false);
+    filters->addStretch();
+    exportButton = new QPushButton(QStringLiteral("Exporter…"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportAnswers(); });
+    filters->addWidget(exportButton);
+    layout->addLayout(filters);
+
+    failureText = new QLabel(this);
+    failureText->setObjectName(QStringLiteral("failureText"));
+    failureText->setWordWrap(true);
+    failureText->setStyleSheet(QStringLiteral("color: #a00000"));
+    layout->addWidget(failureText);
+
+    emptyText = new QLabel(this);
+    emptyText->setObjectName(QStringLiteral("emptyText"));
+    emptyText->setWordWrap(true);
+    emptyText->setAlignment(Qt::AlignCenter);
+    QFont larger = emptyText->font();
+    larger.setPixelSize(15);
+    emptyText->setFont(larger);
+    layout->addWidget(emptyText, 1);
+
+    tabs = new QTabWidget(this);
+    layout->addWidget(tabs, 1);
+
+    chordTable = new QTableWidget(0, 6, this);
+    chordTable->setObjectName(QStringLiteral("chordTable"));
+    chordTable->setHorizontalHeaderLabels({QStringLiteral("Accord"), QStringLiteral("Questions"),
+                                           QStringLiteral("Justes du premier coup"), QStringLiteral("Abandons"),
+                                           QStringLiteral("Temps médian (justes)"), QStringLiteral("Tendance")});
+    chordTable->horizontalHeaderItem(5)->setToolTip(
+        QStringLiteral("Justes du premier coup : les 20 dernières questions (au plus) contre autant d'avant"));
+    chordTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    chordTable->verticalHeader()->hide();
+    chordTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 6; ++column)
+        chordTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    tabs->addTab(chordTable, QStringLiteral("Par accord"));
+
+    auto *confusionPage = new QWidget(this);
+    auto *confusionLayout = new QVBoxLayout(confusionPage);
+    topConfusions = new QLabel(confusionPage);
+    topConfusions->setObjectName(QStringLiteral("topConfusions"));
+    topConfusions->setWordWrap(true);
+    topConfusions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    confusionLayout->addWidget(topConfusions);
+    heatMap = new ConfusionHeatMap(confusionPage);
+    heatMap->setObjectName(QStringLiteral("heatMap"));
+    auto *scroll = new QScrollArea(confusionPage);
+    scroll->setWidget(heatMap);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    confusionLayout->addWidget(scroll, 1);
+    tabs->addTab(confusionPage, QStringLiteral("Confusions"));
+
+    auto *progressPage = new QWidget(this);
+    auto *progressLayout = new QVBoxLayout(progressPage);
+    markPlot = new ProgressPlot(QStringLiteral("Note sur 20, série par série"), m_decimalSeparator, progressPage);
+    markPlot->setObjectName(QStringLiteral("markPlot"));
+    timePlot = new ProgressPlot(QStringLiteral("Réflexion moyenne (secondes), série par série"), m_decimalSeparator,
+                                progressPage);
+    timePlot->setObjectName(QStringLiteral("timePlot"));
+    progressLayout->addWidget(markPlot);
+    progressLayout->addWidget(timePlot);
+    tabs->addTab(progressPage, QStringLiteral("Progrès"));
+}
+
+HistoryFilter StatisticsWindow::filter() const
+{
+    HistoryFilter f;
+    static constexpr HistoryPeriod periods[] = {HistoryPeriod::LastSevenDays, HistoryPeriod::LastThirtyDays,
+                                                HistoryPeriod::Everything};
+    f.period = periods[std::max(0, periodFilter->currentIndex())];
+    f.category = categoryFilter->currentIndex();
+    f.positionMode = widthFilter->currentIndex();
+    if (styleFilter->currentIndex() > 0)
+        f.arpeggiated = styleFilter->currentIndex() == 2;
+    f.nowUtcMs = m_nowUtcMs;
+    return f;
+}
+
+QString StatisticsWindow::number(double value, int decimals) const
+{
+    return utf8(decimalText(value, decimals, m_decimalSeparator));
+}
+
+void StatisticsWindow::refresh()
+{
+    const HistoryFilter f = filter();
+    const bool historyEmpty = m_queries.empty();
+    const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
+    const std::vector<ChordTypeStatistics> &types = summary.chordTypes;
+    const bool nothing = types.empty();
+    int answers = 0;
+    for (const ChordTypeStatistics &t : types)
+        answers += t.questions;
+    setWindowTitle(nothing ? QStringLiteral("Statistiques des réponses")
+                           : QStringLiteral("Statistiques des réponses — %1 réponse%2")
+                                 .arg(answers)
+                                 .arg(answers > 1 ? QStringLiteral("s") : QString()));
+    if (!nothing) {
+        fillChordTable(types);
+        fillConfusions(types, summary.confusions);
+        fillProgress(m_queries.series(f));
+    }
+    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+                       : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
+    emptyText->setVisible(nothing);
+    tabs->setVisible(!nothing);
+    exportButton->setEnabled(!nothing);
+    for (QComboBox *box : {periodFilter, categoryFilter, widthFilter, styleFilter})
+        box->setEnabled(!historyEmpty);
+
+    QStringList problems;
+    if (m_store.movedAside())
+        problems << QStringLiteral("Un historique endommagé a été mis de côté : %1")
+                        .arg(QString::fromStdString(m_store.movedAside()->string()));
+    if (!m_store.failure().empty())
+        problems << utf8(m_store.failure());
+    failureText->setText(problems.join(QLatin1Char('\n')));
+    failureText->setVisible(!problems.isEmpty());
+}
+
+void StatisticsWindow::fillChordTable(const std::vector<ChordTypeStatistics> &types)
+{
+    chordTable->setRowCount(static_cast<int>(types.size()));
+    for (int row = 0; row < static_cast<int>(types.size()); ++row) {
+        const ChordTypeStatistics &t = types[static_cast<std::size_t>(row)];
+        chordTable->setItem(row, 0, new QTableWidgetItem(utf8(chordTypeName(t.chordType))));
+        chordTable->setItem(row, 1, numberItem(QString::number(t.questions)));
+        chordTable->setItem(row, 2, numberItem(number(t.rightAtFirstPressPercent, 1) + QStringLiteral(" %")));
+        chordTable->setItem(row, 3, numberItem(number(t.givenUpPercent, 1) + QStringLiteral(" %")));
+        chordTable->setItem(row, 4, numberItem(t.medianReflectionMs
+                                                   ? number(static_cast<double>(*t.medianReflectionMs) / 1000, 1)
+                                                         + QStringLiteral(" s")
+                                                   : QStringLiteral("—")));
+        QString trend = QStringLiteral("—");
+        if (t.trendPoints) {
+            const double points = std::round(*t.trendPoints);
+            const QString arrow = points >= 5 ? QStringLiteral("↗ ") : points <= -5 ? QStringLiteral("↘ ")
+                                                                                    : QStringLiteral("→ ");
+            const QString sign = points > 0 ? QStringLiteral("+") : points < 0 ? QStringLiteral("−") : QString();
+            trend = arrow + sign + number(std::fabs(points), 0) + (std::fabs(points) >= 2 ? QStringLiteral(" pts")
+                                                                                         : QStringLiteral(" pt"));
+        }
+        chordTable->setItem(row, 5, numberItem(trend));
+    }
+}
+
+void StatisticsWindow::fillConfusions(const std::vector<ChordTypeStatistics> &types,
+                                      const std::vector<Confusion> &confusions)
+{
+    std::vector<std::pair<int, int>> asked;
+    for (const ChordTypeStatistics &t : types)
+        asked.emplace_back(t.chordType, t.questions);
+    heatMap->setData(asked, confusions);
+
+    QString text = QStringLiteral("<b>Les confusions les plus fréquentes</b><br>");
+    int shown = 0;
+    for (const Confusion &c : confusions) {
+        if (c.pressed == 0)
+            continue; // a press under the grid names no chord
+        if (shown++ == 5)
+            break;
+        text += QStringLiteral("<br>") + utf8(chordTypeShortName(c.asked)).toHtmlEscaped() + QStringLiteral(" pris pour ")
+                + utf8(chordTypeShortName(c.pressed)).toHtmlEscaped() + QStringLiteral(" : ") + QString::number(c.count)
+                + QStringLiteral(" fois");
+    }
+    if (shown == 0)
+        text += QStringLiteral("<br>Aucune : chaque premier clic faux est resté sans suite.");
+    topConfusions->setText(text);
+}
+
+void StatisticsWindow::fillProgress(const std::vector<SeriesPoint> &series)
+{
+    std::vector<double> marks;
+    std::vector<double> times;
+    for (const SeriesPoint &point : series) {
+        if (point.mark)
+            marks.push_back(*point.mark);
+        times.push_back(point.meanReflectionSeconds);
+    }
+    const QString first = series.empty() ? QString() : localDate(series.front().startedAtUtcMs);
+    const QString last = series.size() < 2 ? QString() : localDate(series.back().startedAtUtcMs);
+    markPlot->setPoints(marks, 20, first, last);
+    timePlot->setPoints(times, 0, first, last);
+}
+
+bool StatisticsWindow::exportTo(const QString &file)
+{
+    const std::string csv = historyCsv(m_queries.answers(filter()));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(csv.data(), static_cast<qint64>(csv.size()));
+    return out.commit();
+}
+
+void StatisticsWindow::exportAnswers()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter les réponses"),
+                                                      QDir::home().filePath(QStringLiteral("accords-réponses.csv")),
+                                                      QStringLiteral("Fichiers CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    if (!exportTo(file))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Ne peut écrire le fichier %1").arg(file));
+}
+
+StatisticsWindow *showStatisticsWindow(HistoryStore &store, char decimalSeparator, QWidget *parent)
+{
+    auto *window = new StatisticsWindow(store, decimalSeparator, QDateTime::currentMSecsSinceEpoch(), parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+} // namespace accords

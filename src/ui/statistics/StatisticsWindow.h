@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/HistoryQueries.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace accords {
+
+class ConfusionHeatMap;
+class HistoryStore;
+class ProgressPlot;
+
+// The statistics of the history of answers, in French: filters (period, category, voicing
+// width, style), then three tabs: per chord type, confusions, progress. An empty history
+// shows a sentence saying how to fill it. "Exporter…" writes the filtered answers as CSV.
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // nowUtcMs ends the periods; decimalSeparator writes the numbers.
+    StatisticsWindow(HistoryStore &store, char decimalSeparator, std::int64_t nowUtcMs, QWidget *parent = nullptr);
+
+    HistoryFilter filter() const;
+    // Reads the history again with the filters in force.
+    void refresh();
+    // Writes the filtered answers as CSV to `file`; false when it could not.
+    bool exportTo(const QString &file);
+
+    QComboBox *periodFilter = nullptr;
+    QComboBox *categoryFilter = nullptr;
+    QComboBox *widthFilter = nullptr;
+    QComboBox *styleFilter = nullptr;
+    QPushButton *exportButton = nullptr;
+    QLabel *failureText = nullptr;
+    QLabel *emptyText = nullptr;
+    QTabWidget *tabs = nullptr;
+    QTableWidget *chordTable = nullptr;
+    ConfusionHeatMap *heatMap = nullptr;
+    QLabel *topConfusions = nullptr;
+    ProgressPlot *markPlot = nullptr;
+    ProgressPlot *timePlot = nullptr;
+
+    // The sentences shown instead of the statistics.
+    static const char *const EmptyHistoryText;
+    static const char *const EmptyFilterText;
+
+private:
+    void build();
+    void fillChordTable(const std::vector<ChordTypeStatistics> &types);
+    void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
+    void fillProgress(const std::vector<SeriesPoint> &series);
+    void exportAnswers();
+    QString number(double value, int decimals) const;
+
+    HistoryStore &m_store;
+    HistoryQueries m_queries;
+    char m_decimalSeparator;
+    std::int64_t m_nowUtcMs;
+};
+
+// Opens the statistics window on `store` (which must outlive it); it deletes itself when
+// closed. Used by `accords --stats` and by the trainer's menu.
+StatisticsWindow *showStatisticsWindow(HistoryStore &store, char decimalSeparator, QWidget *parent = nullptr);
+
+} // namespace accords

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/RegionalSettings.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace accords {
+
+class Clock;
+class PictureBox;
+class RandomSource;
+class ResultsLog;
+class XorRectangle;
+class TrainerObserver;
+struct TrainerState;
+
+// The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
+// Its handlers keep the documented order of their steps; the computations live in core.
+// Sound goes through the global Midi. The implementation is split by subject: TForm1.cpp
+// (building, window events), TForm1Score.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
+           const RegionalSettings &regionalSettings, QWidget *parent = nullptr);
+
+    // Tells `observer` (which must outlive the window) of each question, press, replay, give-up
+    // and finished series; by default nobody is told.
+    void setTrainerObserver(TrainerObserver &observer) { m_observer = &observer; }
+
+    // Sees every press on the answer grid before FormMouseDown does; a press it takes (true)
+    // goes no further. Without one, every press goes to FormMouseDown, whatever its button.
+    using PressInterceptor = std::function<bool(Qt::MouseButton button, int x, int y)>;
+    void setPressInterceptor(PressInterceptor interceptor) { m_pressInterceptor = std::move(interceptor); }
+
+    // Places the window in the middle of the screen (never above or left of its corner).
+    void centreOnScreen();
+
+    // Controls, named as in the window's layout, with the role of each.
+    QFrame *Bevel3 = nullptr;       // the etched frame around the window's content
+    QLabel *Label2 = nullptr;       // the voicing width, " Positions réduites "...
+    QLabel *Label3 = nullptr;       // score panel: questions asked
+    QLabel *Label4 = nullptr;       // score panel: right answers
+    QLabel *Label5 = nullptr;       // score panel: wrong presses
+    QLabel *Label6 = nullptr;       // score panel: questions given up
+    QLabel *Label7 = nullptr;       // score panel: mean reflection time
+    QLabel *Label8 = nullptr;       // score panel: the mark out of 20
+    QLabel *Label9 = nullptr;       // the playing style, " Accords arpégés "...
+    QLabel *Label11 = nullptr;      // the title on blue
+    PictureBox *Image1 = nullptr;   // the answer grid: a press in it answers
+    XorRectangle *Shape1 = nullptr; // the highlight of the right cell, in inverse video
+    QPushButton *BitBtn1 = nullptr; // "?": asks a question
+    QPushButton *BitBtn3 = nullptr; // STOP: gives the question up
+    QPushButton *BitBtn4 = nullptr; // the loudspeaker: plays the chord again
+    QPushButton *BitBtn5 = nullptr; // close: writes the series' record and quits
+    QPushButton *Button25 = nullptr; // "Paramètres": opens the settings menu PopupMenu1
+
+    // The settings menu and its entries, in order.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Ascendants1 = nullptr;
+    QAction *Descendants1 = nullptr;
+    QAction *Ascendantsetdescendants1 = nullptr;
+    QAction *Simultans1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Facile4intervalles1 = nullptr;
+    QAction *reduites = nullptr;
+    QAction *moyennes = nullptr;
+    QAction *Larges = nullptr;
+    QAction *SurMesure1 = nullptr;
+    QAction *plaques = nullptr;
+    QAction *arpeg = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Barmezro1 = nullptr;
+    QAction *Choixdutimbre = nullptr;
+
+    // Window events
+    void FormCreate();
+    void BitBtn5Click();
+    void Button25Click();
+
+    // The question cycle
+    void BitBtn1Click();
+    void posepro();
+    void Audition();
+    // Plays notes (a chord-notes string) as the question's chord plays: arpeggiated or block.
+    void playInQuestionStyle(const std::string &notes);
+    void BitBtn4Click();
+    void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void verifreponse();
+    void BitBtn3Click();
+    void inversionvideo();
+
+    // The series and its score
+    void init();
+    void permute(int n);
+    void affiche();
+    void note();
+    void maj();
+    // Appends the series' record; false (after the error box) when the file failed.
+    bool Sauveresul();
+
+    // The settings menu's handlers
+    void Ascendants1Click();
+    void Descendants1Click();
+    void Ascendantsetdescendants1Click();
+    void Simultans1Click();
+    void N2Click();
+    void N1Click();
+    void reduitesClick();
+    void moyennesClick();
+    void LargesClick();
+    void plaquesClick();
+    void arpegClick();
+    void Barmezro1Click();
+
+    // Where Button25Click opens the menu, in screen coordinates.
+    QPoint settingsMenuPosition() const;
+
+protected:
+    // A focused button that hides leaves the keyboard focus with the window itself, no
+    // control focused: Space typed during a chord then does nothing, where Qt would hand
+    // the focus on to the next button (the close button, after "?"). Tab moves on from
+    // the start of the focus order.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void buildControls();
+    void buildSettingsMenu();
+    void bindEvents();
+    void setLabelText(QLabel *label, const std::string &utf8Text);
+    void fitToText(QLabel *label);
+    void chooseCategory(int category, int chordTypeCount);
+    void choosePositionMode(int positionMode, const char *labelText);
+    void chooseStyle(bool arpeggiated, const char *labelText);
+    void showFileError(const std::string &failureText);
+
+    TrainerState &m_state;
+    const Clock &m_clock;
+    RandomSource &m_random;
+    ResultsLog &m_resultsLog;
+    RegionalSettings m_regionalSettings;
+    TrainerObserver *m_observer;
+    PressInterceptor m_pressInterceptor;
+};
+
+} // namespace accords

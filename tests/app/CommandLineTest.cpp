@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace accords;
+using Action = CommandLine::Action;
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string midiPort;
+    std::string soundfont;
+};
+
+class CommandLines : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLines, AreReadAsTabled)
+{
+    const CommandLineCase &c = GetParam();
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << line.error;
+    EXPECT_EQ(line.midiPort, c.midiPort);
+    EXPECT_EQ(line.soundfont, c.soundfont);
+    EXPECT_EQ(line.error.empty(), c.action != Action::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLines,
+    ::testing::Values(CommandLineCase{{}, Action::Run, "", ""},
+                      CommandLineCase{{"--help"}, Action::Help, "", ""},
+                      CommandLineCase{{"-h"}, Action::Help, "", ""},
+                      CommandLineCase{{"--version"}, Action::Version, "", ""},
+                      CommandLineCase{{"--version", "--help"}, Action::Help, "", ""},
+                      CommandLineCase{{"--list-midi-ports"}, Action::ListMidiPorts, "", ""},
+                      CommandLineCase{{"--stats"}, Action::Stats, "", ""},
+                      CommandLineCase{{"--stats", "--help"}, Action::Help, "", ""},
+                      CommandLineCase{{"--midi-port", "FLUID Synth"}, Action::Run, "FLUID Synth", ""},
+                      CommandLineCase{{"--midi-port=128:0"}, Action::Run, "128:0", ""},
+                      CommandLineCase{{"--soundfont", "/tmp/a b.sf2"}, Action::Run, "", "/tmp/a b.sf2"},
+                      CommandLineCase{{"--soundfont=x.sf2"}, Action::Run, "", "x.sf2"},
+                      CommandLineCase{{"--midi-port"}, Action::Error, "", ""},
+                      CommandLineCase{{"--midi-port="}, Action::Error, "", ""},
+                      CommandLineCase{{"--soundfont"}, Action::Error, "", ""},
+                      CommandLineCase{{"--soundfont", ""}, Action::Error, "", ""},
+                      CommandLineCase{{"--bogus"}, Action::Error, "", ""},
+                      CommandLineCase{{"file.txt"}, Action::Error, "", ""},
+                      CommandLineCase{{"--help", "--bogus"}, Action::Error, "", ""},
+                      CommandLineCase{{"--midi-port", "a", "--soundfont", "b"}, Action::Error, "a", "b"}));
+
+TEST(CommandLine, ErrorsNameTheOffendingOption)
+{
+    EXPECT_NE(parseCommandLine({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
+    EXPECT_NE(parseCommandLine({"--soundfont"}).error.find("--soundfont"), std::string::npos);
+}
+
+TEST(CommandLine, UsageNamesEveryOption)
+{
+    const std::string usage = usageText("accords");
+    for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont", "--stats"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    const std::string version = versionText("1.0.0");
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
+    EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
+}
+
+TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
+{
+    EXPECT_FALSE(parseCommandLine({}).full);
+    const CommandLine full = parseCommandLine({"--full"});
+    EXPECT_EQ(full.action, Action::Run);
+    EXPECT_TRUE(full.full);
+    const CommandLine withPort = parseCommandLine({"--midi-port", "x", "--full"});
+    EXPECT_EQ(withPort.action, Action::Run);
+    EXPECT_TRUE(withPort.full);
+    EXPECT_EQ(withPort.midiPort, "x");
+    EXPECT_EQ(parseCommandLine({"--full=1"}).action, Action::Error);
+    EXPECT_NE(usageText("accords").find("--full"), std::string::npos);
+}
+
+} // namespace

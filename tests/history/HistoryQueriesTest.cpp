@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The statistics on a small history whose answers are known one by one.
+
+#include "HistoryTestSupport.h"
+#include "ResultsLogTestSupport.h"
+
+#include "history/HistoryCsv.h"
+#include "history/HistoryQueries.h"
+#include "history/HistoryStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace accords;
+using namespace accords::testfiles;
+using namespace accords::testhistory;
+
+namespace {
+
+const HistorySettings Arpeggiated{1, 8, 1, true, 0};
+const HistorySettings BlockTwelve{2, 12, 1, false, 0};
+
+// Series A, ten days ago, arpeggiated chords of category 1; series B, yesterday, block
+// chords of category 2. The comments give each answer's presses and what it adds.
+class HistoryQueriesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::int64_t a = March14 - 10 * Day;
+        const std::vector<QuestionRecord> seriesA = {
+            question(a + 1, 3, {6, 3}, Outcome::Right, 4000, Arpeggiated),     // 3 taken for 6
+            question(a + 2, 3, {6}, Outcome::GivenUp, 9000, Arpeggiated),      // 3 taken for 6, given up
+            question(a + 3, 3, {3}, Outcome::Right, 2000, Arpeggiated),        // right at once
+            question(a + 4, 6, {3, 6}, Outcome::Right, 5000, Arpeggiated),     // 6 taken for 3
+            question(a + 5, 6, {10, 6}, Outcome::Right, 7000, Arpeggiated),    // the strip (10 not in play)
+            question(a + 6, 1, {1}, Outcome::Right, 1000, Arpeggiated),
+        };
+        const std::int64_t b = March14 - Day;
+        const std::vector<QuestionRecord> seriesB = {
+            question(b + 1, 3, {6, 3}, Outcome::Right, 3000, BlockTwelve),     // 3 taken for 6
+            question(b + 2, 9, {9}, Outcome::Right, 1500, BlockTwelve),
+            question(b + 3, 9, {}, Outcome::Open, std::nullopt, BlockTwelve),  // left when the series ended
+        };
+        writeSeries(seriesAt(a, Arpeggiated, 12.0, 6, 3.5), seriesA);
+        writeSeries(seriesAt(b, BlockTwelve, 16.0, 3, 2.0), seriesB);
+    }
+
+    void writeSeries(const SeriesRecord &series, const std::vector<QuestionRecord> &questions)
+    {
+        std::int64_t id = 0;
+        for (const QuestionRecord &q : questions)
+            id = store.record(id, series, &q).value();
+    }
+
+    static HistoryFilter filter(HistoryPeriod period, int category = 0, std::optional<bool> arpeggiated = {})
+    {
+        HistoryFilter f;
+        f.period = period;
+        f.category = category;
+        f.arpeggiated = arpeggiated;
+        f.nowUtcMs = March14;
+        return f;
+    }
+
+    TemporaryFolder folder;
+    HistoryStore store{folder.path() / "history.sqlite", March14, nullptr};
+    HistoryQueries queries{store};
+};
+
+ChordTypeStatistics row(int type, int questions, int rightFirst, int givenUp, std::optional<std::int64_t> median)
+{
+    ChordTypeStatistics s;
+    s.chordType = type;
+    s.questions = questions;
+    s.rightAtFirstPress = rightFirst;
+    s.givenUp = givenUp;
+    s.rightAtFirstPressPercent = 100.0 * rightFirst / questions;
+    s.givenUpPercent = 100.0 * givenUp / questions;
+    s.medianReflectionMs = median;
+    return s;
+}
+
+TEST_F(HistoryQueriesTest, PerChordTypeCountsFirstPressesGiveUpsAndMedianTimes)
+{
+    const struct {
+        const char *what;
+        HistoryFilter filter;
+        std::vector<ChordTypeStatistics> expected;
+    } cases[] = {
+        {"everything", filter(HistoryPeriod::Everything),
+         {row(1, 1, 1, 0, 1000), row(3, 4, 1, 1, 3000), row(6, 2, 0, 0, 6000), row(9, 2, 1, 0, 1500)}},
+        {"last 7 days", filter(HistoryPeriod::LastSevenDays), {row(3, 1, 0, 0, 3000), row(9, 2, 1, 0, 1500)}},
+        {"last 30 days, arpeggiated", filter(HistoryPeriod::LastThirtyDays, 0, true),
+         {row(1, 1, 1, 0, 1000), row(3, 3, 1, 1, 3000), row(6, 2, 0, 0, 6000)}},
+        {"category 2", filter(HistoryPeriod::Everything, 2), {row(3, 1, 0, 0, 3000), row(9, 2, 1, 0, 1500)}},
+        {"block chords of category 1: none", filter(HistoryPeriod::Everything, 1, false), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(queries.chordTypes(c.filter), c.expected);
+    }
+}
+
+TEST_F(HistoryQueriesTest, ConfusionsPairTheAskedTypeWithItsFirstWrongPress)
+{
+    EXPECT_EQ(queries.confusions(filter(HistoryPeriod::Everything)),
+              (std::vector<Confusion>{{3, 6, 3}, {6, 0, 1}, {6, 3, 1}}));
+    EXPECT_EQ(queries.confusions(filter(HistoryPeriod::LastSevenDays)), (std::vector<Confusion>{{3, 6, 1}}));
+}
+
+TEST_F(HistoryQueriesTest, SeriesGiveTheirMarkAndMeanTimeInOrder)
+{
+    const auto all = queries.series(filter(HistoryPeriod::Everything));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].mark, 12.0);
+    EXPECT_EQ(all[0].meanReflectionSeconds, 3.5);
+    EXPECT_EQ(all[0].questions, 6);
+    EXPECT_EQ(all[1].mark, 16.0);
+    const auto week = queries.series(filter(HistoryPeriod::LastSevenDays));
+    ASSERT_EQ(week.size(), 1u);
+    EXPECT_EQ(week[0].startedAtUtcMs, March14 - Day);
+}
+
+TEST(FirstPressTrend, ComparesTheLatestAnswersWithTheOnesBefore)
+{
+    const auto run = [](std::initializer_list<std::pair<int, bool>> parts) {
+        std::vector<bool> answers;
+        for (const auto &[count, right] : parts)
+            answers.insert(answers.end(), static_cast<std::size_t>(count), right);
+        return answers;
+    };
+    EXPECT_EQ(firstPressTrend(run({{9, true}})), std::nullopt);
+    EXPECT_EQ(firstPressTrend(run({{5, false}, {5, true}})), 100.0);
+    EXPECT_EQ(firstPressTrend(run({{5, true}, {5, false}})), -100.0);
+    // 60 answers: the last 20 (15 right) against the 20 before (5 right); the first 20 do not count.
+    EXPECT_EQ(firstPressTrend(run({{20, true}, {15, false}, {5, true}, {5, false}, {15, true}})), 50.0);
+}
+
+TEST_F(HistoryQueriesTest, TheCsvHasAHeaderAndOneRowAnAnswer)
+{
+    auto answers = queries.answers(filter(HistoryPeriod::LastSevenDays));
+    ASSERT_EQ(answers.size(), 3u);
+    answers.resize(2);
+    answers[1].question.replays = 2;
+    EXPECT_EQ(historyCsv(answers),
+              "date (UTC),série,catégorie,positions,style,timbre,accord demandé,nom,notes,clics,résultat,"
+              "réflexion (ms),réécoutes,à revoir\r\n"
+              "2024-03-13T14:07:42.001Z,2,2,réduites,plaqués,0,3,Accord Parfait Majeur — 6 4,48 52 55,6 3,juste,"
+              "3000,0,0\r\n"
+              "2024-03-13T14:07:42.002Z,2,2,réduites,plaqués,0,9,Accord de Septième de Dominante 1 esp. — 7 +,"
+              "48 52 55,9,juste,1500,2,0\r\n");
+}
+
+} // namespace

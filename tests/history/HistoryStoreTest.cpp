@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history store on real files in a temporary folder: what is written reads back, older
+// files are brought up to date, damaged ones are put aside with their bytes, and no failure
+// ever escapes as more than one report.
+
+#include "HistoryTestSupport.h"
+#include "ResultsLogTestSupport.h"
+
+#include "history/HistoryQueries.h"
+#include "history/HistorySchema.h"
+#include "history/HistoryStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+using namespace accords;
+using namespace accords::testfiles;
+using namespace accords::testhistory;
+
+namespace {
+
+struct Reports {
+    std::vector<std::string> texts;
+    HistoryStore::Report sink()
+    {
+        return [this](const std::string &text) { texts.push_back(text); };
+    }
+};
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    fs::path file = folder.path() / "accords" / "history.sqlite";
+    Reports reports;
+
+    std::unique_ptr<HistoryStore> open()
+    {
+        return std::make_unique<HistoryStore>(file, March14, reports.sink());
+    }
+};
+
+int userVersion(const fs::path &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(HistoryStoreTest, AQuestionAndItsSeriesReadBackAsWritten)
+{
+    auto store = open();
+    ASSERT_TRUE(store->available()) << store->failure();
+    const HistorySettings settings{3, 24, 2, false, 19};
+    QuestionRecord asked = question(March14, 14, {13, 26, 14}, Outcome::Right, 2345, settings); // 26: the strip
+    asked.replays = 2;
+    asked.chordNotes = "50535759";
+    SeriesRecord series = seriesAt(March14 - 1000, settings, 10.0, 1, 2.0);
+
+    const auto id = store->record(0, series, &asked);
+    ASSERT_TRUE(id);
+    const QuestionRecord unanswered = question(March14 + 5000, 3, {}, Outcome::Open, std::nullopt, settings);
+    series.questionCount = 2;
+    series.endedAtUtcMs = March14 + 9000;
+    series.correctCount = 1;
+    series.wrongCount = 2;
+    series.mark = 6.6666666667;
+    EXPECT_EQ(store->record(*id, series, &unanswered), id);
+
+    HistoryQueries queries(*store);
+    const auto answers = queries.answers({});
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].seriesId, *id);
+    EXPECT_EQ(answers[0].question, asked);
+    EXPECT_EQ(answers[1].question, unanswered);
+    const auto points = queries.series({});
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], (SeriesPoint{*id, March14 - 1000, 2, 6.6666666667, 2.0}));
+    EXPECT_TRUE(reports.texts.empty());
+
+    // A second opening finds the same file, schema current, nothing redone.
+    store.reset();
+    auto again = open();
+    EXPECT_EQ(HistoryQueries(*again).answers({}).size(), 2u);
+    EXPECT_EQ(userVersion(file), HistorySchemaVersion);
+}
+
+// A file at each earlier schema version, holding what that version can hold, opens at the
+// current version with its rows kept. Version 0 is an empty file (the only earlier version
+// so far); a database from a newer program is left alone.
+TEST_F(HistoryStoreTest, EveryEarlierVersionIsBroughtUpToDate)
+{
+    for (int version = 0; version < HistorySchemaVersion; ++version) {
+        SCOPED_TRACE(version);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        for (int step = 0; step < version; ++step)
+            ASSERT_EQ(sqlite3_exec(db, historyMigrationSteps()[static_cast<std::size_t>(step)], nullptr, nullptr,
+                                   nullptr), SQLITE_OK);
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(version);
+        sqlite3_exec(db, setVersion.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        auto store = open();
+        ASSERT_TRUE(store->available()) << store->failure();
+        EXPECT_EQ(userVersion(file), HistorySchemaVersion);
+        EXPECT_TRUE(store->record(0, seriesAt(March14), nullptr));
+    }
+}
+
+TEST_F(HistoryStoreTest, AFileFromANewerProgramIsNeitherUsedNorChanged)
+{
+    fs::create_directories(file.parent_path());
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE future (x); PRAGMA user_version = 99;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string before = readBytes(file);
+
+    auto store = open();
+    EXPECT_FALSE(store->available());
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_NE(reports.texts[0].find("version plus récente"), std::string::npos) << reports.texts[0];
+    EXPECT_FALSE(store->record(0, seriesAt(March14), nullptr));
+    EXPECT_EQ(reports.texts.size(), 1u);
+    store.reset();
+    EXPECT_TRUE(readBytes(file) == before) << "the file changed";
+}
+
+// Bytes that are no database, and a database whose schema page was overwritten.
+TEST_F(HistoryStoreTest, ADamagedFileIsPutAsideWithItsBytesAndANewOneStarts)
+{
+    std::string brokenDatabase;
+    {
+        auto store = open();
+        store->record(0, seriesAt(March14), nullptr);
+    }
+    brokenDatabase = readBytes(file);
+    for (std::size_t i = 100; i < 4096 && i < brokenDatabase.size(); ++i)
+        brokenDatabase[i] = static_cast<char>(0xA5);
+
+    const struct {
+        const char *what;
+        std::string bytes;
+        bool withWal;
+    } cases[] = {
+        {"text", std::string("Ceci n'est pas une base de données, mais un texte assez long.\n", 63), false},
+        {"schema page overwritten", brokenDatabase, false},
+        {"text with a stale WAL", std::string(2000, 'x'), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        writeBytes(file, c.bytes);
+        if (c.withWal)
+            writeBytes(file.string() + "-wal", "old journal");
+        // A name already taken by an earlier damaged file in the same second is kept too.
+        const fs::path first = file.string() + ".damaged-20240314-140742";
+        writeBytes(first, "earlier");
+        reports.texts.clear();
+
+        auto store = open();
+        ASSERT_TRUE(store->available()) << store->failure();
+        const fs::path aside = file.string() + ".damaged-20240314-140742-2";
+        ASSERT_EQ(store->movedAside(), aside);
+        EXPECT_TRUE(readBytes(aside) == c.bytes) << "the old bytes changed";
+        EXPECT_EQ(readBytes(first), "earlier");
+        if (c.withWal) {
+            EXPECT_EQ(readBytes(aside.string() + "-wal"), "old journal");
+        }
+        ASSERT_EQ(reports.texts.size(), 1u);
+        EXPECT_NE(reports.texts[0].find(aside.string()), std::string::npos);
+        EXPECT_TRUE(store->record(0, seriesAt(March14), nullptr));
+        EXPECT_EQ(HistoryQueries(*store).series({}).size(), 0u); // no question: not a series worth plotting
+    }
+}
+
+// Another program holds the write lock past the busy timeout: that write is lost and said
+// once; the next one goes through.
+TEST_F(HistoryStoreTest, AWriteLockHeldElsewhereLosesOneWriteOnly)
+{
+    auto store = open();
+    ASSERT_TRUE(store->available());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store->record(0, seriesAt(March14), nullptr));
+    EXPECT_FALSE(store->record(0, seriesAt(March14), nullptr));
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_NE(reports.texts[0].find("locked"), std::string::npos) << reports.texts[0];
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const QuestionRecord q = question(March14, 1, {1}, Outcome::Right, 900);
+    EXPECT_TRUE(store->record(0, seriesAt(March14, {}, 20.0, 1), &q));
+    EXPECT_EQ(HistoryQueries(*store).answers({}).size(), 1u);
+    EXPECT_EQ(reports.texts.size(), 1u);
+}
+
+// Two programs record at once, each through its own connection, one transaction a question.
+TEST_F(HistoryStoreTest, TwoProgramsWritingAtOnceBothRecord)
+{
+    open(); // the schema exists before the race starts
+    constexpr int PerProgram = 150;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            int failures = 0;
+            HistoryStore store(file, March14, [&failures](const std::string &) { ++failures; });
+            std::int64_t series = 0;
+            for (int i = 0; i < PerProgram; ++i) {
+                const QuestionRecord q = question(March14 + i, 1 + child, {1 + child}, Outcome::Right, 500);
+                if (const auto id = store.record(series, seriesAt(March14, {}, 20.0, i + 1), &q))
+                    series = *id;
+                else
+                    ++failures;
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto store = open();
+    HistoryQueries queries(*store);
+    const auto types = queries.chordTypes({});
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].questions, PerProgram);
+    EXPECT_EQ(types[1].questions, PerProgram);
+    EXPECT_EQ(queries.series({}).size(), 2u);
+}
+
+// A tmpfs of `size` mounted at `folder`; skipped where mounting is not allowed.
+class MountedFolder {
+public:
+    MountedFolder(const fs::path &folder, const char *options, unsigned long flags)
+        : m_folder(folder)
+    {
+        fs::create_directories(folder);
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0;
+        if (!m_mounted)
+            m_why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~MountedFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    const std::string &why() const { return m_why; }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+    std::string m_why;
+};
+
+TEST_F(HistoryStoreTest, AReadOnlyFolderMakesTheStoreUnavailableAndSaysSoOnce)
+{
+    MountedFolder readOnly(folder.path() / "share", "size=64k", MS_RDONLY);
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.why();
+    HistoryStore store(folder.path() / "share" / "accords" / "history.sqlite", March14, reports.sink());
+    EXPECT_FALSE(store.available());
+    const QuestionRecord q = question(March14, 1, {1}, Outcome::Right, 900);
+    EXPECT_FALSE(store.record(0, seriesAt(March14), &q));
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0], store.failure());
+    EXPECT_NE(reports.texts[0].find("ne peut créer le dossier"), std::string::npos) << reports.texts[0];
+}
+
+TEST_F(HistoryStoreTest, AFullDiskLosesTheWritesThatDoNotFitAndSaysSoOnce)
+{
+    MountedFolder tiny(folder.path() / "share", "size=256k", 0);
+    if (!tiny.mounted())
+        GTEST_SKIP() << tiny.why();
+    HistoryStore store(folder.path() / "share" / "history.sqlite", March14, reports.sink());
+    ASSERT_TRUE(store.available()) << store.failure();
+    const QuestionRecord q = question(March14, 1, {2, 1}, Outcome::Right, 900);
+    ASSERT_TRUE(store.record(0, seriesAt(March14), &q));
+    // Take every page left.
+    {
+        std::ofstream filler(folder.path() / "share" / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 100 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+        }
+    }
+
+    int lost = 0;
+    std::int64_t series = 0;
+    for (int i = 0; i < 200; ++i) {
+        QuestionRecord more = q;
+        more.chordNotes = std::string(300, '5');
+        if (const auto id = store.record(series, seriesAt(March14), &more))
+            series = *id;
+        else
+            ++lost;
+    }
+    EXPECT_GT(lost, 0);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_NE(reports.texts[0].find("full"), std::string::npos) << reports.texts[0];
+    EXPECT_GE(HistoryQueries(store).answers({}).size(), 1u);
+}
+
+TEST(HistoryStoreFile, FollowsXdgDataHomeThenHome)
+{
+    const char *savedData = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedData ? savedData : "";
+    ::setenv("HOME", ::getenv("HOME") ? ::getenv("HOME") : "/root", 1);
+    const std::string home = ::getenv("HOME");
+    ::setenv("XDG_DATA_HOME", "/srv/données", 1);
+    EXPECT_EQ(HistoryStore::defaultFile(), fs::path("/srv/données/accords/history.sqlite"));
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(HistoryStore::defaultFile(), fs::path(home) / ".local/share/accords/history.sqlite");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(HistoryStore::defaultFile(), fs::path(home) / ".local/share/accords/history.sqlite");
+    if (savedData)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trainer/FullSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace accords;
+
+namespace {
+
+struct StoredCase {
+    const char *what;
+    std::map<std::string, std::string> stored;
+    FullSettings expected;
+};
+
+class StoredSettings : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredSettings, EachUnreadableValueFallsBackAlone)
+{
+    const auto &stored = GetParam().stored;
+    const FullSettings read = readFullSettings([&stored](std::string_view key) -> std::optional<std::string> {
+        const auto found = stored.find(std::string(key));
+        if (found == stored.end())
+            return std::nullopt;
+        return found->second;
+    });
+    EXPECT_EQ(read, GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredSettings,
+    ::testing::Values(
+        StoredCase{"nothing stored", {}, {1, 1, true, 1}},
+        StoredCase{"all set", {{"category", "6"}, {"positionMode", "3"}, {"arpeggiated", "false"}, {"program", "41"}},
+                   {6, 3, false, 41}},
+        StoredCase{"flags as digits", {{"arpeggiated", "0"}}, {1, 1, false, 1}},
+        StoredCase{"limits", {{"category", "1"}, {"positionMode", "1"}, {"program", "128"}}, {1, 1, true, 128}},
+        StoredCase{"out of range", {{"category", "7"}, {"positionMode", "0"}, {"program", "129"}}, {1, 1, true, 1}},
+        StoredCase{"negative", {{"category", "-6"}, {"program", "-1"}}, {1, 1, true, 1}},
+        StoredCase{"one bad among good", {{"category", "5"}, {"positionMode", "deux"}, {"program", "9"}},
+                   {5, 1, true, 9}},
+        StoredCase{"blanks, signs, fractions",
+                   {{"category", " 6"}, {"positionMode", "2 "}, {"program", "+41"}, {"arpeggiated", "True"}},
+                   {1, 1, true, 1}},
+        StoredCase{"decimal comma and point", {{"category", "2,0"}, {"program", "4.0"}}, {1, 1, true, 1}},
+        StoredCase{"empty texts", {{"category", ""}, {"arpeggiated", ""}}, {1, 1, true, 1}},
+        StoredCase{"huge number", {{"program", "99999999999999999999"}}, {1, 1, true, 1}},
+        StoredCase{"garbage bytes", {{"category", std::string("\xff\xfe\0\x01", 4)}, {"arpeggiated", "\x80"}},
+                   {1, 1, true, 1}},
+        StoredCase{"unknown keys", {{"Category", "6"}, {"volume", "3"}, {"positionMode", "2"}}, {1, 2, true, 1}}));
+
+TEST(FullSettings, TextsReadBackAsTheSameSettings)
+{
+    for (const FullSettings settings : {FullSettings{}, FullSettings{6, 3, false, 128}, FullSettings{4, 2, true, 41}}) {
+        std::map<std::string, std::string> stored;
+        for (const auto &[key, text] : fullSettingsTexts(settings))
+            stored[std::string(key)] = text;
+        EXPECT_EQ(stored.size(), 4u);
+        const FullSettings read = readFullSettings([&stored](std::string_view key) -> std::optional<std::string> {
+            return stored.at(std::string(key));
+        });
+        EXPECT_EQ(read, settings);
+    }
+    EXPECT_EQ(fullSettingsTexts({6, 3, false, 41})[0].second, "6");
+    EXPECT_EQ(fullSettingsTexts({6, 3, false, 41})[2].second, "false");
+}
+
+} // namespace
