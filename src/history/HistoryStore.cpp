@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistoryStore.h"
 
+#include "base/HomeFolder.h"
 #include "history/HistorySchema.h"
 #include "history/SqliteStatement.h"
 
@@ -422,12 +423,10 @@ fs::path HistoryStore::defaultFile()
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     fs::path folder;
     // A relative XDG_DATA_HOME is invalid and is ignored.
-    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) {
+    if (dataHome && *dataHome && fs::path(dataHome).is_absolute())
         folder = dataHome;
-    } else {
-        const char *home = std::getenv("HOME");
-        folder = fs::path(home ? home : "") / ".local" / "share";
-    }
+    else
+        folder = userHomeFolder() / ".local" / "share";
     return folder / "accords" / "history.sqlite";
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace accords {
@@ -17,7 +18,8 @@ class SettingsFile {
 public:
     using Reporter = std::function<void(const std::string &utf8Text)>;
 
-    // ~/.config/Vellarinde/Accords.conf (or under $XDG_CONFIG_HOME).
+    // ~/.config/Vellarinde/Accords.conf (or under $XDG_CONFIG_HOME), the home folder as
+    // userHomeFolder() finds it.
     static QString defaultPath();
     // Writes the text and a line feed to standard error.
     static void reportOnStandardError(const std::string &utf8Text);
@@ -25,7 +27,8 @@ public:
     explicit SettingsFile(QString path, Reporter report = reportOnStandardError);
 
     FullSettings load() const;
-    // Stores every value; false when the file could not be written.
+    // Stores the values that differ from those last loaded or saved; false when the file
+    // could not be written.
     bool save(const FullSettings &settings);
 
     const QString &path() const { return m_path; }
@@ -34,6 +37,7 @@ private:
     QString m_path;
     Reporter m_report;
     bool m_reported = false;
+    mutable std::map<std::string, std::string> m_written; // key -> text, as last loaded or saved
 };
 
 } // namespace accords
