@@ -92,7 +92,13 @@ int main(int argc, char **argv)
 
         // Nothing shows before the output's answer: without a device its box comes first.
         std::unique_ptr<OutputPort> port = outputStarting.get();
-        auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+        // The specified box first; then, for whoever reads the terminal, what was not found.
+        const auto reportNoDevice = [&port] {
+            showNoDeviceBox();
+            if (const std::string why = port->silenceReason(); !why.empty())
+                std::fprintf(stderr, "accords : %s\n", why.c_str());
+        };
+        auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, reportNoDevice);
         Midi = midi.get();
 
         // The full trainer; without --full no settings file is read or written.

@@ -494,8 +494,8 @@ TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
         ASSERT_TRUE(file.save(settings));
     }
     EXPECT_TRUE(std::filesystem::exists(latin1Home + "/.config/Vellarinde/Accords.conf"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base), std::filesystem::directory_iterator()), 2)
-        << "only .config and the Latin-1 home";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base), std::filesystem::directory_iterator()), 1)
+        << "the Latin-1 home alone, no look-alike beside it";
 
     qputenv("HOME", home);
     if (configHome.isNull())
