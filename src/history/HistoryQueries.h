@@ -94,6 +94,9 @@ public:
     std::vector<AnswerRow> answers(const HistoryFilter &filter) const;
 
 private:
+    HistorySummary summaryFromTotals(const HistoryFilter &filter) const;
+    HistorySummary summaryOfPeriod(const HistoryFilter &filter) const;
+
     HistoryStore &m_store;
 };
 

@@ -189,7 +189,50 @@ int HistoryStore::open()
     return SQLITE_OK;
 }
 
+namespace {
+
+// Says once, after a second, that an update of the schema is under way (the totals of a long
+// history take a few seconds to build).
+struct MigrationProgress {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    const HistoryStore::Report *report = nullptr;
+    std::string file;
+    bool said = false;
+
+    static int check(void *self)
+    {
+        auto &progress = *static_cast<MigrationProgress *>(self);
+        if (!progress.said && std::chrono::steady_clock::now() - progress.start > std::chrono::seconds(1)) {
+            progress.said = true;
+            if (*progress.report)
+                (*progress.report)("Historique des réponses : mise à jour de " + progress.file
+                                   + " en cours, une seule fois…");
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
 int HistoryStore::migrate()
+{
+    MigrationProgress progress;
+    progress.report = &m_report;
+    progress.file = m_file.string();
+    sqlite3_progress_handler(m_connection, 100000, &MigrationProgress::check, &progress);
+    const int result = migrateSteps();
+    sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    if (progress.said && m_report) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now()
+                                                                              - progress.start);
+        m_report(std::string("Historique des réponses : mise à jour ")
+                 + (result == SQLITE_OK ? "terminée" : "abandonnée") + " en " + std::to_string(seconds.count())
+                 + " s");
+    }
+    return result;
+}
+
+int HistoryStore::migrateSteps()
 {
     int result = sqliteExecute(m_connection, "BEGIN IMMEDIATE");
     if (result == SQLITE_OK) {

@@ -86,6 +86,7 @@ private:
 
     int open();
     int migrate();
+    int migrateSteps();
     void closeConnection();
     void moveAside(std::int64_t nowUtcMs);
     // Damage seen on a statement: the file aside and a new one open; false when it failed.

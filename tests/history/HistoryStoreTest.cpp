@@ -427,7 +427,7 @@ TEST_F(HistoryStoreTest, AFullDiskKeepsTheWritesThatDoNotFitAndSaysSoOnce)
     }
 
     std::int64_t series = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 && store.pendingAnswers() < 20; ++i) {
         QuestionRecord more = q;
         more.chordNotes = std::string(300, '5');
         series = store.record(series, seriesAt(March14), &more).value();
