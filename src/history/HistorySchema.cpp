@@ -91,7 +91,8 @@ CREATE TABLE confusion_totals (
     count INTEGER NOT NULL,
     PRIMARY KEY (category, position_mode, arpeggiated, asked_type, pressed)
 ) WITHOUT ROWID;
--- Questions answered right, by their time to the answer.
+-- Questions answered right, by their time to the answer rounded down to a tenth of a second
+-- (as the statistics show it): a bounded number of rows per chord type and settings.
 CREATE TABLE right_reflection_totals (
     category INTEGER NOT NULL,
     position_mode INTEGER NOT NULL,
@@ -119,9 +120,9 @@ SELECT category, position_mode, arpeggiated, asked_type,
 FROM questions WHERE first_press IS NOT NULL AND first_press != asked_type
 GROUP BY category, position_mode, arpeggiated, asked_type, pressed;
 INSERT INTO right_reflection_totals
-SELECT category, position_mode, arpeggiated, asked_type, reflection_ms, COUNT(*)
+SELECT category, position_mode, arpeggiated, asked_type, reflection_ms / 100 * 100 AS tenths, COUNT(*)
 FROM questions WHERE outcome = 1 AND reflection_ms IS NOT NULL
-GROUP BY category, position_mode, arpeggiated, asked_type, reflection_ms;
+GROUP BY category, position_mode, arpeggiated, asked_type, tenths;
 INSERT INTO first_right_reflection_totals
 SELECT category, reflection_ms, COUNT(*)
 FROM questions WHERE outcome = 1 AND first_press = asked_type AND reflection_ms IS NOT NULL
@@ -140,7 +141,7 @@ BEGIN
     WHERE NEW.first_press IS NOT NULL AND NEW.first_press != NEW.asked_type
     ON CONFLICT DO UPDATE SET count = count + 1;
     INSERT INTO right_reflection_totals
-    SELECT NEW.category, NEW.position_mode, NEW.arpeggiated, NEW.asked_type, NEW.reflection_ms, 1
+    SELECT NEW.category, NEW.position_mode, NEW.arpeggiated, NEW.asked_type, NEW.reflection_ms / 100 * 100, 1
     WHERE NEW.outcome = 1 AND NEW.reflection_ms IS NOT NULL
     ON CONFLICT DO UPDATE SET count = count + 1;
     INSERT INTO first_right_reflection_totals
