@@ -107,8 +107,17 @@ void writeFixture(const fs::path &file, int answers) {
     const int questions = std::min(perSeries, answers - s * perSeries);
     int right = 0, wrong = 0, abandons = 0;
     double totalSeconds = 0;
+    // The row first with its settings and no answer yet; its counts after
+    // its questions.
     sqlite3_bind_int64(series, 1, start);
     sqlite3_bind_int64(series, 2, start + questions * 6000);
+    const int settings[] = {category, count, width, arpeggiated ? 1 : 0};
+    for (int i = 0; i < 4; ++i)
+      sqlite3_bind_int(series, 3 + i, settings[i]);
+    for (int i = 7; i <= 10; ++i)
+      sqlite3_bind_int(series, i, 0);
+    sqlite3_bind_null(series, 11);
+    sqlite3_bind_double(series, 12, 0);
     sqlite3_step(series);
     const std::int64_t seriesId = sqlite3_last_insert_rowid(db);
     sqlite3_reset(series);

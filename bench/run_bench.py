@@ -461,14 +461,6 @@ def main():
     wanted = set(sys.argv[2:]) or set(SECTIONS)
     if wanted - set(SECTIONS):
         sys.exit(f"run_bench: sections are {', '.join(SECTIONS)}")
-    helper = build.path("tests", "midi", "accords_midi_play")
-    trainer = build.path("src", "app", "accords")
-    mapwatch = build.path("bench", "accords_bench_mapwatch")
-    floor_window = build.path("bench", "accords_floor_window")
-    floor_synth = build.path("bench", "accords_floor_synth_window")
-    fastsleep = build.path("bench", "libaccords_bench_fastsleep.so")
-    variant = build.path("bench", "accords_bench_startup_variant")
-    synth_startup = build.path("bench", "accords_bench_synth_startup")
     rows = []
     notes = []
 
@@ -480,6 +472,15 @@ def main():
         history_rows(build, row)
         print_table(rows, notes)
         return
+
+    helper = build.path("tests", "midi", "accords_midi_play")
+    trainer = build.path("src", "app", "accords")
+    mapwatch = build.path("bench", "accords_bench_mapwatch")
+    floor_window = build.path("bench", "accords_floor_window")
+    floor_synth = build.path("bench", "accords_floor_synth_window")
+    fastsleep = build.path("bench", "libaccords_bench_fastsleep.so")
+    variant = build.path("bench", "accords_bench_startup_variant")
+    synth_startup = build.path("bench", "accords_bench_synth_startup")
 
     print("run_bench: start-up and memory under Xvfb with a private PulseAudio null sink", file=sys.stderr)
     try:
