@@ -12,6 +12,7 @@
 #include "results/ResultsLog.h"
 #include "trainer/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
+#include "midi/InputPort.h"
 #include "midi/TMidi.h"
 #include "ui/full/FullMode.h"
 #include "ui/learning/LearningMode.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     case CommandLine::Action::ListMidiPorts:
         for (const std::string &name : listMidiPorts())
             std::printf("%s\n", name.c_str());
+        for (const std::string &name : listMidiInputPorts())
+            std::printf("entrée %s\n", name.c_str());
         return 0;
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
