@@ -13,6 +13,7 @@
 #include "trainer/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/InputPort.h"
+#include "midi/SharedOutputPort.h"
 #include "midi/TMidi.h"
 #include "ui/full/FullMode.h"
 #include "ui/learning/LearningMode.h"
@@ -20,6 +21,8 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/ScreenScaling.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/keyboard/KeyboardAnswers.h"
+#include "ui/keyboard/MidiKeyboard.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
@@ -95,7 +98,14 @@ int main(int argc, char **argv)
 
         // Nothing shows before the output's answer: without a device its box comes first.
         std::unique_ptr<OutputPort> port = outputStarting.get();
-        auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+        // A MIDI keyboard's notes are passed on to the output from the input's own thread,
+        // while the trainer plays on this one: then both go through one lock.
+        const bool keyboardPossible = options.full || !options.midiInput.empty();
+        std::unique_ptr<SharedOutputPort> sharedPort;
+        if (keyboardPossible)
+            sharedPort = std::make_unique<SharedOutputPort>(*port);
+        OutputPort &output = sharedPort ? *sharedPort : *port;
+        auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, showNoDeviceBox);
         Midi = midi.get();
 
         // The full trainer; without --full no settings file is read or written.
@@ -105,7 +115,7 @@ int main(int argc, char **argv)
         std::unique_ptr<LearningMode> learningMode;
         if (options.full) {
             settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+            fullMode = std::make_unique<FullMode>(Form1, state, output, *settingsFile);
             recorder.setInstrument(fullMode->program() - 1);
             QObject::connect(fullMode.get(), &FullMode::programChanged,
                              [&recorder](int program) { recorder.setInstrument(program - 1); });
@@ -123,11 +133,24 @@ int main(int argc, char **argv)
                 statistics->activateWindow();
             });
         }
+        // The keyboard: its entry comes last in the settings menu.
+        std::unique_ptr<MidiKeyboard> keyboard;
+        if (keyboardPossible) {
+            keyboard = std::make_unique<MidiKeyboard>(Form1, state, output, clock);
+            keyboard->answers().setNotesObserver(
+                [&recorder](const std::vector<int> &notes) { recorder.notesPlayed(notes); });
+            if (settingsFile)
+                keyboard->addMenuEntry(*settingsFile);
+            // The command line's input wins over the one kept, for this run.
+            keyboard->open(options.midiInput.empty() && settingsFile ? settingsFile->midiInput() : options.midiInput);
+        }
         Form1.centreOnScreen();
         Form1.show();
         exitCode = QApplication::exec();
         recorder.programEnding(state);
 
+        // The keyboard's thread stops before the output it plays into goes.
+        keyboard.reset();
         Midi->Close();
         Midi = nullptr;
         midi.reset();
