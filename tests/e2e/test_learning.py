@@ -71,7 +71,7 @@ def write_confused_history(path):
                 " reflection_ms, replays) VALUES (1, ?, ?, ?, ?, ?, ?, ?, '526467', ?, ?, 1, 1500, 0)",
                 (asked_at, *settings, asked, presses[0], len(presses)))
             for ordinal, cell in enumerate(presses, 1):
-                db.execute("INSERT INTO presses VALUES (?, ?, ?, ?)",
+                db.execute("INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)",
                            (cursor.lastrowid, ordinal, cell, 800 * ordinal))
     db.commit()
     db.close()
