@@ -5,7 +5,6 @@
 #include "theory/ComparisonChord.h"
 #include "history/HistoryRecorder.h"
 #include "history/ReviewEvidenceQuery.h"
-#include "review/ReviewWeights.h"
 #include "trainer/TrainerState.h"
 #include "ui/learning/AnswerGridAccessible.h"
 #include "ui/learning/AnswerGridKeyboard.h"
@@ -104,14 +103,11 @@ void LearningMode::endReview()
 
 void LearningMode::drawReviewOrder()
 {
-    const std::vector<ReviewEvidence> evidence = reviewEvidence(m_history, m_state.Category, m_state.ChordTypeCount);
-    if (!anyEvidence(evidence))
-        return; // no history: the plain shuffle that the series already has
-    std::vector<double> weights;
-    for (const ReviewEvidence &e : evidence)
-        weights.push_back(reviewWeight(e));
     const int previous = m_state.QuestionCount > 0 ? m_state.AskedChord : 0;
-    const std::vector<int> drawn = drawReviewQuestions(weights, m_state.ChordTypeCount, previous, m_random);
+    const std::vector<int> drawn =
+        drawReviewRound(m_history, m_state.Category, m_state.ChordTypeCount, previous, m_random);
+    if (drawn.empty())
+        return; // no history: the plain shuffle that the series already has
     for (int position = 1; position <= m_state.ChordTypeCount; ++position)
         m_state.ShuffleOrder[static_cast<std::size_t>(position)] = drawn[static_cast<std::size_t>(position - 1)];
     m_state.ShufflePos = 1;
