@@ -28,12 +28,14 @@ TYPES = 8  # "Accords parfaits"
 ROWS = 2
 CONFUSED = 4
 REVIEW_QUESTIONS = 40
-# Thresholds on one run. Simulated over 3000 runs of this scenario (the weights, the rounds
-# and their refills, the review's answers fast as the scenario's are), type 4 comes 9.3
-# times on average and never under 8, and never under 1.75 times the mean of the others:
-# a false failure under 1 in 1000 runs. The draws before the mend (no squared pull, one
-# type left out after each question, slowness judged against a median that the review's
-# fast answers pulled down) gave under 8 in 57 % of runs.
+# Thresholds on one run. The review's answers here take 0.1 to 0.3 s, far faster than the
+# history's 0.8 to 3 s. Simulated with the program's own weights, rounds and store (the
+# simulation of tests/history, 1500 series of this scenario), type 4 came 9.65 times on
+# average, never under 8 and never under 1.75 times the mean of the others; a model of the
+# same in Python, over 3000 more, never either. The false-failure rate is thus under 1 run
+# in 1000 (0 in 4500; 95 % bound 0.07 %). Before the pull was mended (a linear miss rate,
+# each type left out after it was asked, slowness judged against a median that the
+# review's fast answers pulled down) the same model gave under 8 in 57 % of runs.
 AT_LEAST = 8
 TIMES_THE_OTHERS = 1.75
 CHORD_NOTE = re.compile(r"noteon\s+0\s+(\d+)\s+95\b")
