@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace accords;
 using namespace accords::testfiles;
@@ -168,6 +169,10 @@ class ReviewSeriesSimulation : public ::testing::TestWithParam<SimulationCase> {
 // others, and it keeps its pull until it is answered right.
 TEST_P(ReviewSeriesSimulation, AsksTheConfusedTypeAtLeastTwiceAsOftenAndLetsGoOnlyAsItIsAnsweredRight)
 {
+    // Counts and weights only, no number texts: the comma locales' runs have nothing more
+    // to find here, and the simulation is the program's longest core test.
+    if (std::getenv("ACCORDS_PROCESS_LOCALE") != nullptr)
+        GTEST_SKIP() << "counts only: run once, in the C locale";
     const SimulationCase &c = GetParam();
     constexpr int Series = 60;
     std::vector<std::array<int, Types + 1>> first;
