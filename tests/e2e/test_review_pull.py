@@ -96,7 +96,7 @@ def write_missed_history(path, seed=30):
                 " reflection_ms, replays) VALUES (1, ?, ?, ?, ?, ?, ?, ?, '526467', ?, ?, 1, ?, 0)",
                 (asked_at, *settings, asked, presses[0], len(presses), reflection))
             for ordinal, cell in enumerate(presses, 1):
-                db.execute("INSERT INTO presses VALUES (?, ?, ?, ?)",
+                db.execute("INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)",
                            (cursor.lastrowid, ordinal, cell, reflection * ordinal // len(presses)))
     db.commit()
     db.close()
