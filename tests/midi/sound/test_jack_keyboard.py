@@ -5,8 +5,9 @@ keyboard (a JACK client of ours with an output port) plays into the trainer star
 --midi-port (the rig's synth) and --midi-input (the keyboard), under Xvfb. Before any
 question a single note sounds through the trainer at once and answers nothing; after a
 question, a set that names no chord type counts nowhere, each wrong chord counts a wrong
-press and the right one answers: the history keeps every press with the notes played. Exits
-with 77 (skipped) only when the JACK server does not start.
+press and the right one answers: the history keeps every press with the notes played. The
+keyboard then goes away and the trainer goes on. Exits with 77 (skipped) only when the JACK
+server does not start.
 
     test_jack_keyboard.py PROGRAM KEYBOARD
 """
@@ -51,6 +52,8 @@ class Keyboard:
             raise jack_rig.Failure(f"the keyboard stopped at «{command}»: {self.errors()}")
 
     def close(self):
+        if self.log.closed:
+            return
         if self.process.poll() is None:
             self.process.stdin.write("quit\n")
             self.process.stdin.flush()
@@ -118,8 +121,14 @@ def main():
                     while found is None and time.monotonic() < deadline:
                         found = answered_question(database)
                         time.sleep(0.1)
+                    # The keyboard goes away while the trainer runs: it goes on and asks again.
+                    keyboard.close()
+                    time.sleep(0.3)
+                    session.click(*BITBTN1)
                     session.click(*BITBTN5)
                     exit_code = session.wait_exit(timeout=20)
+                    if len(session.results_lines()) < 2:
+                        problems.append("no record line: the series was not written at the close")
                     if exit_code != 0:
                         problems.append(f"the program ended with {exit_code}: {session.app.stderr.read().decode()}")
                     if found is None:
