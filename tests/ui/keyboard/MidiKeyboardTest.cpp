@@ -51,7 +51,6 @@ protected:
     {
         MidiKeyboard::System system;
         system.open = [this](const std::string &name, InputReceiver receiver) -> std::unique_ptr<InputPort> {
-            ++opened;
             const bool exists = std::find(ports.begin(), ports.end(), name) != ports.end();
             auto input = std::make_unique<HandPlayedPort>(name, exists, std::move(receiver));
             keys = input.get();
@@ -107,7 +106,6 @@ protected:
     std::vector<std::string> ports;
     std::vector<std::string> reports;
     std::vector<std::vector<int>> observed;
-    int opened = 0;
     HandPlayedPort *keys = nullptr;
     std::unique_ptr<MidiKeyboard> keyboard;
 };
