@@ -92,7 +92,7 @@ void writeFixture(const fs::path &file, int answers) {
                      " reflection_ms, replays) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
                      "'4852555860', ?, ?, ?, ?, ?)",
                      -1, &question, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO presses VALUES (?, ?, ?, ?)", -1, &press,
+  sqlite3_prepare_v2(db, "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)", -1, &press,
                      nullptr);
   const int perSeries = 40;
   const int seriesCount = (answers + perSeries - 1) / perSeries;
@@ -325,7 +325,7 @@ int benchMigrate(const fs::path &fixture) {
       "confusion_totals; DROP TABLE right_reflection_totals; DROP TABLE "
       "first_right_reflection_totals; DROP INDEX questions_latest_of_type; "
       "DROP INDEX questions_latest_of_category; DROP INDEX "
-      "questions_latest_in_category; PRAGMA user_version = 2; VACUUM;",
+      "questions_latest_in_category; PRAGMA user_version = 3; VACUUM;",
       nullptr, nullptr, nullptr);
   sqlite3_close(db);
   if (dropped != SQLITE_OK)

@@ -66,11 +66,17 @@ constexpr const char *Version2 = R"sql(
 ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-// Version 3: totals kept up to date by triggers as questions are written, so that the
-// statistics over everything and the review's evidence read a bounded number of rows
+// Version 3: the notes of a chord played on a MIDI keyboard that made the press (blank
+// between two MIDI note numbers, lowest first); NULL for a press on the grid.
+constexpr const char *Version3 = R"sql(
+ALTER TABLE presses ADD COLUMN played_notes TEXT;
+)sql";
+
+// Version 4: totals kept up to date by triggers as questions are written, so that the
+// statistics over everything read a bounded number of rows
 // whatever the history's length; indexes for a chord type's and a category's latest
 // questions. The totals are built from the questions already kept.
-constexpr const char *Version3 = R"sql(
+constexpr const char *Version4 = R"sql(
 CREATE TABLE type_totals (
     category INTEGER NOT NULL,
     position_mode INTEGER NOT NULL,
@@ -155,7 +161,7 @@ CREATE INDEX questions_latest_of_category ON questions (category, asked_type, as
 CREATE INDEX questions_latest_in_category ON questions (category, asked_at, id);
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4};
 
 } // namespace
 

@@ -6,48 +6,54 @@
 
 #include <sqlite3.h>
 
-#include <optional>
-#include <utility>
+#include <deque>
+#include <functional>
+#include <queue>
 
 namespace accords {
 
 namespace {
 
-// ?1 category: the times of its right first presses, with their counts, the shortest first.
-constexpr const char *FirstRightTimesSql =
-    "SELECT reflection_ms, count FROM first_right_reflection_totals WHERE category = ?1 ORDER BY reflection_ms";
-
-// ?1 category, ?2 chord type, ?3 how many: its latest questions that ended, newest first.
-constexpr const char *LatestOfTypeSql =
-    "SELECT first_press, outcome, reflection_ms FROM questions INDEXED BY questions_latest_of_category"
-    " WHERE category = ?1 AND asked_type = ?2 AND outcome != 0 ORDER BY asked_at DESC, id DESC LIMIT ?3";
-
-// ?1 category, ?2 chord type count, ?3 how many of the category's last questions.
-constexpr const char *PressedInsteadSql = R"sql(
-SELECT first_press, COUNT(*) FROM (
-    SELECT first_press, asked_type FROM questions INDEXED BY questions_latest_in_category WHERE category = ?1
-    ORDER BY asked_at DESC, id DESC LIMIT ?3
-)
-WHERE first_press BETWEEN 1 AND ?2 AND first_press != asked_type
-GROUP BY first_press
+// ?1 category. Outcome 0 open, 1 right, 2 given up.
+constexpr const char *CategorySql = R"sql(
+SELECT asked_type, first_press, outcome, reflection_ms FROM questions
+WHERE category = ?1 ORDER BY asked_at, id
 )sql";
 
-// The lower median of times given with their counts, in increasing order.
-std::optional<std::int64_t> lowerMedian(const std::vector<std::pair<std::int64_t, std::int64_t>> &counts)
-{
-    std::int64_t total = 0;
-    for (const auto &entry : counts)
-        total += entry.second;
-    if (total == 0)
-        return std::nullopt;
-    std::int64_t index = (total - 1) / 2;
-    for (const auto &[ms, count] : counts) {
-        if (index < count)
-            return ms;
-        index -= count;
+// The lower median of the times put in so far, kept in two heaps.
+class RunningMedian {
+public:
+    bool empty() const { return m_lower.empty(); }
+    std::int64_t value() const { return m_lower.top(); }
+    void add(std::int64_t ms)
+    {
+        if (m_lower.empty() || ms <= m_lower.top())
+            m_lower.push(ms);
+        else
+            m_upper.push(ms);
+        if (m_lower.size() > m_upper.size() + 1) {
+            m_upper.push(m_lower.top());
+            m_lower.pop();
+        } else if (m_lower.size() < m_upper.size()) {
+            m_lower.push(m_upper.top());
+            m_upper.pop();
+        }
     }
-    return std::nullopt;
-}
+
+private:
+    std::priority_queue<std::int64_t> m_lower;                                            // the smaller half
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> m_upper; // the larger half
+};
+
+struct Answer {
+    bool missed = false;
+    bool slow = false;
+};
+
+struct FirstPress {
+    int asked = 0;
+    int first = 0; // 0: none
+};
 
 } // namespace
 
@@ -57,41 +63,51 @@ std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, int catego
     if (!store.available())
         return evidence;
 
-    // Every read is bounded: the category's times by their distinct values, each type by
-    // its last ReviewWindowQuestions questions through an index.
-    SqliteStatement times(store.connection(), FirstRightTimesSql);
-    times.bind(1, category);
-    std::vector<std::pair<std::int64_t, std::int64_t>> counts;
-    while (times.step() == SQLITE_ROW)
-        counts.emplace_back(times.integer(0), times.integer(1));
-    const std::optional<std::int64_t> median = lowerMedian(counts);
+    // One pass over the category's questions in the order asked. A right first press is
+    // judged slow against the median of the right first presses before it, so that later,
+    // faster answers do not turn an old answer slow afterwards.
+    std::vector<std::deque<Answer>> lastAnswers(static_cast<std::size_t>(chordTypeCount));
+    std::deque<FirstPress> lastPresses;
+    const std::size_t pressesKept = static_cast<std::size_t>(ReviewWindowQuestions * chordTypeCount);
+    RunningMedian median;
+    SqliteStatement questions(store.connection(), CategorySql);
+    questions.bind(1, category);
+    while (questions.step() == SQLITE_ROW) {
+        const int asked = questions.integer32(0);
+        const int first = questions.isNull(1) ? 0 : questions.integer32(1);
+        const int outcome = questions.integer32(2);
+        lastPresses.push_back({asked, first});
+        if (lastPresses.size() > pressesKept)
+            lastPresses.pop_front();
 
-    SqliteStatement latest(store.connection(), LatestOfTypeSql);
-    for (int chordType = 1; chordType <= chordTypeCount; ++chordType) {
-        ReviewEvidence &e = evidence[static_cast<std::size_t>(chordType - 1)];
-        latest.reset();
-        latest.bind(1, category);
-        latest.bind(2, chordType);
-        latest.bind(3, ReviewWindowQuestions);
-        while (latest.step() == SQLITE_ROW) {
-            const bool pressed = !latest.isNull(0);
-            const int firstPress = pressed ? latest.integer32(0) : 0;
-            const int outcome = latest.integer32(1);
-            ++e.questions;
-            if (outcome == 2 || (pressed && firstPress != chordType))
-                ++e.missed;
-            if (outcome == 1 && pressed && firstPress == chordType && median && !latest.isNull(2)
-                && latest.integer(2) > *median)
-                ++e.slow;
+        const bool rightAtOnce = outcome == 1 && first == asked && !questions.isNull(3);
+        Answer answer;
+        answer.missed = outcome == 2 || (first != 0 && first != asked);
+        if (rightAtOnce) {
+            const std::int64_t ms = questions.integer(3);
+            answer.slow = !median.empty() && ms > median.value();
+            median.add(ms);
         }
+        if (outcome == 0 || asked < 1 || asked > chordTypeCount)
+            continue;
+        std::deque<Answer> &answers = lastAnswers[static_cast<std::size_t>(asked - 1)];
+        answers.push_back(answer);
+        if (answers.size() > static_cast<std::size_t>(ReviewWindowQuestions))
+            answers.pop_front();
     }
 
-    SqliteStatement pressedInstead(store.connection(), PressedInsteadSql);
-    pressedInstead.bind(1, category);
-    pressedInstead.bind(2, chordTypeCount);
-    pressedInstead.bind(3, ReviewWindowQuestions * chordTypeCount);
-    while (pressedInstead.step() == SQLITE_ROW)
-        evidence[static_cast<std::size_t>(pressedInstead.integer32(0) - 1)].pressedInstead = pressedInstead.integer32(1);
+    for (std::size_t k = 0; k < evidence.size(); ++k) {
+        ReviewEvidence &e = evidence[k];
+        e.questions = static_cast<int>(lastAnswers[k].size());
+        for (const Answer &answer : lastAnswers[k]) {
+            e.missed += answer.missed ? 1 : 0;
+            e.slow += answer.slow ? 1 : 0;
+        }
+    }
+    for (const FirstPress &press : lastPresses) {
+        if (press.first >= 1 && press.first <= chordTypeCount && press.first != press.asked)
+            ++evidence[static_cast<std::size_t>(press.first - 1)].pressedInstead;
+    }
     return evidence;
 }
 
@@ -102,6 +118,19 @@ bool anyEvidence(const std::vector<ReviewEvidence> &evidence)
             return true;
     }
     return false;
+}
+
+std::vector<int> drawReviewRound(const HistoryStore &store, int category, int chordTypeCount, int previous,
+                                 RandomSource &random)
+{
+    const std::vector<ReviewEvidence> evidence = reviewEvidence(store, category, chordTypeCount);
+    if (!anyEvidence(evidence))
+        return {};
+    std::vector<double> weights;
+    weights.reserve(evidence.size());
+    for (const ReviewEvidence &e : evidence)
+        weights.push_back(reviewWeight(e));
+    return drawReviewQuestions(weights, chordTypeCount, previous, random);
 }
 
 } // namespace accords

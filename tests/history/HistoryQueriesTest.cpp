@@ -108,6 +108,16 @@ TEST_F(HistoryQueriesTest, ConfusionsPairTheAskedTypeWithItsFirstWrongPress)
     EXPECT_EQ(queries.confusions(filter(HistoryPeriod::LastSevenDays)), (std::vector<Confusion>{{3, 6, 1}}));
 }
 
+TEST_F(HistoryQueriesTest, APressOnTheLastCellInPlayIsAConfusionWithItsType)
+{
+    const std::int64_t today = March14 - 1000;
+    writeSeries(seriesAt(today, Arpeggiated), {question(today, 3, {8, 3}, Outcome::Right, 2000, Arpeggiated)});
+    const HistorySettings allForty{10, 40, 1, true, 0};
+    writeSeries(seriesAt(today + 10, allForty), {question(today + 10, 5, {40, 5}, Outcome::Right, 2000, allForty)});
+    EXPECT_EQ(queries.confusions(filter(HistoryPeriod::Everything)),
+              (std::vector<Confusion>{{3, 6, 3}, {3, 8, 1}, {5, 40, 1}, {6, 0, 1}, {6, 3, 1}}));
+}
+
 TEST_F(HistoryQueriesTest, SeriesGiveTheirMarkAndMeanTimeInOrder)
 {
     const auto all = queries.series(filter(HistoryPeriod::Everything));
@@ -218,7 +228,7 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
                            "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
                            " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
-                           " DROP INDEX questions_latest_in_category; PRAGMA user_version = 2;",
+                           " DROP INDEX questions_latest_in_category; PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

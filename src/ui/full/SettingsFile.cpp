@@ -72,12 +72,32 @@ bool SettingsFile::save(const FullSettings &settings)
         if (known == m_written.end() || known->second != text)
             file.setValue(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), QString::fromStdString(text));
     }
+    if (!synced(file))
+        return false;
+    for (const auto &[key, text] : texts)
+        m_written[std::string(key)] = text;
+    return true;
+}
+
+std::string SettingsFile::midiInput() const
+{
+    const QSettings file(m_path, QSettings::IniFormat);
+    const QVariant value = file.value(QStringLiteral("midiInput"));
+    return value.typeId() == QMetaType::QString ? value.toString().toStdString() : std::string();
+}
+
+bool SettingsFile::saveMidiInput(const std::string &name)
+{
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("midiInput"), QString::fromStdString(name));
+    return synced(file);
+}
+
+bool SettingsFile::synced(QSettings &file)
+{
     file.sync();
-    if (file.status() != QSettings::AccessError) {
-        for (const auto &[key, text] : texts)
-            m_written[std::string(key)] = text;
+    if (file.status() != QSettings::AccessError)
         return true;
-    }
     if (!m_reported) {
         m_reported = true;
         m_report("accords : les réglages ne peuvent pas être enregistrés dans " + m_path.toStdString());
