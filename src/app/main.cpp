@@ -17,6 +17,7 @@
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
+#include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/statistics/StatisticsWindow.h"
@@ -69,6 +70,9 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    // Qt's standard dialogs and buttons in the user's language (the file dialog of
+    // "Exporter…"); the trainer's own texts are French whatever the locale.
+    installQtTranslation();
 
     // The history of answers; a failure is said on standard error and changes nothing else.
     const HistoryClocks historyClocks = HistoryClocks::system();

@@ -293,9 +293,9 @@ TEST_F(FullTrainer, InstrumentDialogListensChoosesAndSendsTheProgramChange)
         auto *dialog = qobject_cast<InstrumentDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Choix du timbre");
-        // The recording port cannot tell its instruments: the 128 program numbers.
+        // The recording port cannot tell its instruments: the 128 General MIDI names alone.
         ASSERT_EQ(dialog->list()->count(), 128);
-        EXPECT_EQ(dialog->list()->item(40)->text(), "Programme 41");
+        EXPECT_EQ(dialog->list()->item(40)->text(), QString::fromUtf8("41 – Violon"));
         EXPECT_EQ(dialog->list()->currentRow(), 0);
         dialog->list()->setCurrentRow(40);
         QTest::mouseClick(dialog->listenButton(), Qt::LeftButton);
@@ -331,15 +331,18 @@ TEST_F(FullTrainer, InstrumentDialogListensChoosesAndSendsTheProgramChange)
 TEST(InstrumentDialogAlone, ListsTheOutputsNamesWithTheCurrentOneSelected)
 {
     int listenedTo = 0;
-    InstrumentDialog dialog({{1, "Piano 1"}, {25, "Nylon Guitar"}, {41, "Violin"}}, 25,
+    InstrumentDialog dialog({{1, "Piano 1"}, {20, "Orgue d'église"}, {25, "Nylon Guitar"}, {41, "Violin"}}, 25,
                             [&listenedTo](int program) { listenedTo = program; });
-    ASSERT_EQ(dialog.list()->count(), 3);
-    EXPECT_EQ(dialog.list()->item(2)->text(), QString::fromUtf8("41 – Violin"));
-    EXPECT_EQ(dialog.list()->currentRow(), 1);
+    ASSERT_EQ(dialog.list()->count(), 4);
+    // The French name first, the soundfont's own after it when it says something else.
+    EXPECT_EQ(dialog.list()->item(0)->text(), QString::fromUtf8("1 – Piano acoustique [Piano 1]"));
+    EXPECT_EQ(dialog.list()->item(1)->text(), QString::fromUtf8("20 – Orgue d'église"));
+    EXPECT_EQ(dialog.list()->item(3)->text(), QString::fromUtf8("41 – Violon [Violin]"));
+    EXPECT_EQ(dialog.list()->currentRow(), 2);
     EXPECT_EQ(dialog.selectedProgram(), 25);
     EXPECT_EQ(dialog.listenButton()->text(), QString::fromUtf8("Écouter"));
     EXPECT_FALSE(dialog.listened());
-    dialog.list()->setCurrentRow(2);
+    dialog.list()->setCurrentRow(3);
     dialog.listenButton()->click();
     EXPECT_EQ(listenedTo, 41);
     EXPECT_TRUE(dialog.listened());
