@@ -172,7 +172,9 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
     if (!m_store.available())
         return result;
     SqliteStatement query(m_store.connection(),
-                          "SELECT id, started_at, question_count, mark, mean_reflection_s FROM series"
+                          "SELECT id, started_at, question_count, mark, mean_reflection_s,"
+                          " EXISTS (SELECT 1 FROM questions q WHERE q.series_id = series.id AND q.review = 1)"
+                          " FROM series"
                               + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
     bindFilter(query, filter);
     int step;
@@ -184,6 +186,7 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
         if (!query.isNull(3))
             point.mark = query.real(3);
         point.meanReflectionSeconds = query.real(4);
+        point.review = query.integer(5) != 0;
         result.push_back(point);
     }
     if (step != SQLITE_DONE)

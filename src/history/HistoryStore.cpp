@@ -322,6 +322,18 @@ void HistoryStore::failWith(const std::string &text)
         m_report(text);
 }
 
+std::int64_t HistoryStore::changeStamp() const
+{
+    if (!m_connection)
+        return 0;
+    // data_version moves with the other connections' commits, total_changes with this one's.
+    std::int64_t version = 0;
+    SqliteStatement query(m_connection, "PRAGMA data_version");
+    if (query.step() == SQLITE_ROW)
+        version = query.integer(0);
+    return version * (std::int64_t{1} << 32) + sqlite3_total_changes64(m_connection);
+}
+
 fs::path HistoryStore::defaultFile()
 {
     const char *dataHome = std::getenv("XDG_DATA_HOME");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/platform/QtTranslation.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -44,7 +45,7 @@ TEST(QtTranslation, StandardButtonsAndTheFileDialogSpeakFrenchUnderFrFr)
     ASSERT_NE(box, nullptr);
     QStringList texts;
     for (const QAbstractButton *button : box->buttons())
-        texts << button->text();
+        texts << button->text().remove(u'&'); // the mnemonic's mark
     EXPECT_TRUE(texts.contains(QStringLiteral("Enregistrer"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Annuler"))) << texts.join(u'|').toStdString();
     QStringList labels;
