@@ -20,6 +20,7 @@ namespace {
 constexpr int LegendWidth = 110;
 constexpr int MaximumCell = 26;
 constexpr int MinimumCell = 10;
+constexpr int RowTitleWidth = 130;
 constexpr int ReadableCell = 16; // smaller cells leave their number to the tooltip
 constexpr int FamilyGap = 5;     // between two families' rows or columns
 const QColor Lightest(255, 245, 240);
@@ -161,7 +162,9 @@ void ConfusionHeatMap::placeCells()
     for (const Group &group : rowGroups())
         titleWidth = std::max(titleWidth, metrics.horizontalAdvance(QString::fromStdString(gridRowTitle(group.gridRow))));
     m_stackWidth = std::max(stackWidth + 8, 24);
-    m_labelWidth = titleWidth + m_stackWidth + 16;
+    // Long titles wrap over their family's rows.
+    m_titleWidth = std::min(titleWidth, RowTitleWidth);
+    m_labelWidth = m_titleWidth + m_stackWidth + 16;
     m_familyHeight = 0;
     for (const Group &group : columnGroups())
         m_familyHeight = std::max(m_familyHeight, metrics.horizontalAdvance(columnFamilyTitle(group.gridRow)));
@@ -176,7 +179,9 @@ void ConfusionHeatMap::placeCells()
     const int rowGaps = FamilyGap * std::max(0, static_cast<int>(rowGroupList.size()) - 1);
     const int rows = std::max<int>(1, static_cast<int>(m_rows.size()));
     const int down = (height() - m_headerHeight - 4 - rowGaps) / rows;
-    m_cell = std::clamp(std::min(across, std::max(down, stackHeight)), MinimumCell, MaximumCell);
+    // A column is never narrower than its widest figure ("+6"); the map then scrolls.
+    const int narrowest = std::max(MinimumCell, stackWidth + 3);
+    m_cell = std::clamp(std::min(across, std::max(down, stackHeight)), narrowest, std::max(narrowest, MaximumCell));
     m_rowHeight = std::max(m_cell, stackHeight);
 
     m_columnX.clear();
@@ -293,7 +298,8 @@ void ConfusionHeatMap::paintEvent(QPaintEvent *)
     for (const Group &group : rowGroups()) {
         const int top = m_rowY[static_cast<std::size_t>(group.first)];
         const int height = m_rowHeight * group.count;
-        painter.drawText(QRect(0, top, m_labelWidth - stackWidth - 10, height), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRect(m_labelWidth - stackWidth - 10 - m_titleWidth, top, m_titleWidth, height),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
                          QString::fromStdString(gridRowTitle(group.gridRow)));
         painter.drawLine(m_labelWidth - stackWidth - 6, top + 1, m_labelWidth - stackWidth - 6, top + height - 2);
         for (int i = 0; i < group.count; ++i) {

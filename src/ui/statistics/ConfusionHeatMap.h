@@ -74,7 +74,8 @@ private:
     int m_labelWidth = 0;
     int m_headerHeight = 0;
     int m_familyHeight = 0;
-    int m_stackWidth = 24; // the column families' titles, above the figures
+    int m_stackWidth = 24;
+    int m_titleWidth = 0; // the column families' titles, above the figures
     std::vector<int> m_columnX;
     std::vector<int> m_rowY;
     QFont m_figureFont;
