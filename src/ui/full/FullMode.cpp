@@ -70,7 +70,7 @@ void FullMode::restore(const FullSettings &settings)
 
 FullSettings FullMode::current() const
 {
-    return FullSettings{m_state.Category, m_state.PositionMode, m_state.Arpeggiated, m_kept.program};
+    return FullSettings{m_state.Category, m_state.PositionMode, m_state.Arpeggiated, m_kept.program, m_kept.chordSet};
 }
 
 void FullMode::saveIfChanged()
