@@ -19,7 +19,7 @@ struct FullSettings {
     int program = 1;         // General MIDI program of the instrument, 1..128
     // "Choix des accords…": the chord types asked instead of the category's, in increasing
     // order, at least MinimumChordSet of them; empty when a category is chosen.
-    std::vector<int> chordSet;
+    std::vector<int> chordSet{};
 
     bool operator==(const FullSettings &) const = default;
 };
