@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
-        Form1.setTrainerObserver(recorder);
+        Form1.addTrainerObserver(recorder);
 
         // Nothing shows before the output's answer: without a device its box comes first.
         std::unique_ptr<OutputPort> port = outputStarting.get();
