@@ -13,6 +13,7 @@
 #include "trainer/TrainerState.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/TMidi.h"
+#include "trainer/FullSettings.h"
 #include "ui/full/FullMode.h"
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
@@ -106,10 +107,14 @@ int main(int argc, char **argv)
         std::unique_ptr<LearningMode> learningMode;
         if (options.full) {
             settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+            // The history hears of the instrument and of the personal set before their first question.
+            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile, random);
             recorder.setInstrument(fullMode->program() - 1);
+            recorder.setChordSet(chordSetText(fullMode->chordSet()));
             QObject::connect(fullMode.get(), &FullMode::programChanged,
                              [&recorder](int program) { recorder.setInstrument(program - 1); });
+            QObject::connect(fullMode.get(), &FullMode::chordSetChanged,
+                             [&recorder](const QString &chordSet) { recorder.setChordSet(chordSet.toStdString()); });
             learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
                 if (!statistics) {
                     // A window of the trainer's: closing the trainer still ends the program.
@@ -123,6 +128,8 @@ int main(int argc, char **argv)
                 statistics->raise();
                 statistics->activateWindow();
             });
+            // The round's new entries come after the 18 entries of the menu.
+            fullMode->addChordSetEntry();
         }
         Form1.centreOnScreen();
         Form1.show();

@@ -6,6 +6,7 @@
 #include "base/DecimalText.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/InstrumentNames.h"
+#include "trainer/SeriesSettings.h"
 
 #include <charconv>
 #include <ctime>
@@ -53,28 +54,21 @@ const char *outcomeText(Outcome outcome)
     return "sans réponse";
 }
 
-// As the statistics window's filters word them.
-const char *categoryText(int category)
+// As the statistics window's filters word them; a personal set with its types.
+std::string categoryText(const HistorySettings &settings)
 {
-    switch (category) {
-    case 1: return "Accords parfaits";
-    case 2: return "+ Septièmes de dominante";
-    case 3: return "+ Septièmes d'espèces";
-    case 4: return "+ 5te Dim et 7me Dim";
-    case 5: return "+ Neuvièmes de dominante";
-    case 6: return "+ Retards et divers";
-    default: return "";
-    }
+    if (settings.category == PersonalCategory)
+        return std::string(familyWording(PersonalCategory).recordText) + " (" + settings.chordSet + ")";
+    if (settings.category < 1 || settings.category > FamilyCount)
+        return {};
+    return std::string(familyWording(settings.category).menuText);
 }
 
-const char *widthText(int positionMode)
+std::string widthText(int positionMode)
 {
-    switch (positionMode) {
-    case 1: return "réduites";
-    case 2: return "moyennes";
-    case 3: return "larges";
-    default: return "";
-    }
+    if (positionMode < 1 || positionMode > VoicingWidthCount)
+        return {};
+    return std::string(voicingWidthWording(positionMode).shortText);
 }
 
 bool rightAtFirstPress(const QuestionRecord &q)
@@ -114,7 +108,7 @@ std::string historyCsv(const std::vector<AnswerRow> &answers, const RegionalSett
             shortDateText(asked, regional.shortDateFormat),
             longTimeText(asked, regional),
             number(row.seriesId),
-            categoryText(q.settings.category),
+            categoryText(q.settings),
             widthText(q.settings.positionMode),
             q.settings.arpeggiated ? "Accords arpégés" : "Accords plaqués",
             instrumentText(q.settings.instrument + 1),

@@ -66,7 +66,12 @@ constexpr const char *Version2 = R"sql(
 ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2};
+// Version 3: the chord types of a personal set ("2,7"), asked as category 7; empty for a family.
+constexpr const char *Version3 = R"sql(
+ALTER TABLE series ADD COLUMN chord_set TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
 
 } // namespace
 

@@ -24,8 +24,8 @@ namespace {
 
 constexpr const char *InsertSeries =
     "INSERT INTO series (started_at, ended_at, category, chord_type_count, position_mode, arpeggiated, instrument,"
-    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s, chord_set)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?15)";
 constexpr const char *UpdateSeries =
     "UPDATE series SET ended_at = ?2, question_count = ?8, correct_count = ?9, wrong_count = ?10,"
     " abandon_count = ?11, mark = ?12, mean_reflection_s = ?13 WHERE id = ?14";
@@ -266,6 +266,8 @@ std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId
     bindSeries(seriesStatement, series);
     if (seriesId != 0)
         seriesStatement.bind(14, seriesId);
+    else
+        seriesStatement.bind(15, series.settings.chordSet);
     if (seriesStatement.step() != SQLITE_DONE)
         return std::nullopt;
     if (seriesId == 0)

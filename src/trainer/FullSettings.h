@@ -23,7 +23,13 @@ struct FullSettings {
     // order, at least MinimumChordSet of them; empty when a category is chosen.
     std::vector<int> chordSet{};
 
-    SeriesSettings series() const { return {category, positionMode, arpeggiated}; }
+    // The series these settings play: the personal set when there is one, else the family.
+    SeriesSettings series() const
+    {
+        if (!chordSet.empty())
+            return {PersonalCategory, positionMode, arpeggiated, chordSet};
+        return {category, positionMode, arpeggiated};
+    }
     bool operator==(const FullSettings &) const = default;
 };
 

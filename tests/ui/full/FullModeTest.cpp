@@ -38,7 +38,7 @@ protected:
     {
         settingsFile = std::make_unique<SettingsFile>(settingsPath,
                                                       [this](const std::string &text) { reports.push_back(text); });
-        full = std::make_unique<FullMode>(*form, state, port, *settingsFile);
+        full = std::make_unique<FullMode>(*form, state, port, *settingsFile, random);
     }
 
     // A later run: a new window over the same settings file.
