@@ -39,8 +39,9 @@ FullMode::FullMode(TForm1 &form, TrainerState &state, OutputPort &port, Settings
 {
     m_shade = new ChordSetShade(form.Image1);
     enableEntries();
-    restore(m_settingsFile.load());
+    // Told of the series that the settings kept start: its order, its greyed cells.
     form.addTrainerObserver(*this);
+    restore(m_settingsFile.load());
     connect(form.Choixdutimbre, &QAction::triggered, this, [this] { chooseInstrument(); });
 }
 
@@ -59,11 +60,11 @@ void FullMode::enableEntries()
 void FullMode::restore(const FullSettings &settings)
 {
     // Before the first question: no record to write.
+    m_kept = settings;
     m_activeSet = settings.chordSet;
     m_form.applySettings(settings.series());
     if (settings.program != 1)
         sendProgram(settings.program);
-    m_kept = settings;
 }
 
 FullSettings FullMode::current() const

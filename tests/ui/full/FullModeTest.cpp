@@ -6,6 +6,8 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
 #include "theory/Voicing.h"
+#include "ui/full/ChordSetDialog.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/InstrumentDialog.h"
 #include "ui/trainer/PictureBox.h"
@@ -14,12 +16,14 @@
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 #include <unistd.h>
@@ -505,6 +509,107 @@ TEST_F(FullTrainer, ReadOnlyAndUnreadableFiles)
     startFull();
     EXPECT_EQ(state.Category, 1);
     QFile::setPermissions(settingsPath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(FullTrainer, EveryRoundDrawsANewOrderThatDoesNotOpenOnTheLastTypeAsked)
+{
+    startFull();
+    std::vector<std::vector<int>> rounds;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<int> asked;
+        for (int question = 0; question < 8; ++question) {
+            askAndAnswer();
+            asked.push_back(state.AskedChord);
+        }
+        std::vector<int> sorted = asked;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "round " << round;
+        if (!rounds.empty()) {
+            ASSERT_NE(asked.front(), rounds.back().back()) << "round " << round;
+        }
+        rounds.push_back(asked);
+    }
+    const std::set<std::vector<int>> orders(rounds.begin(), rounds.end());
+    EXPECT_GT(orders.size(), 30u);
+}
+
+TEST_F(FullTrainer, APersonalChordSetAsksOnlyItsTypesOnAGridGreyedElsewhere)
+{
+    startFull();
+    full->addChordSetEntry();
+    QAction *entry = form->PopupMenu1->actions().back();
+    EXPECT_EQ(entry->text(), QStringLiteral("Choix des accords…"));
+    askAndAnswer(); // a series of "Accords parfaits" under way
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<ChordSetDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->chosen(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})); // the family's types
+        dialog->rowButton(1)->click();
+        dialog->rowButton(2)->click();
+        dialog->cell(2)->click();
+        dialog->cell(7)->click();
+        dialog->okButton()->click();
+    });
+    entry->trigger();
+    // The series before it is written, as at any menu choice.
+    EXPECT_NE(resultsFileBytes().find(", Accords parfaits"), std::string::npos);
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(state.ChordTypeCount, 8); // the grid's rows down to the one of 7
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    EXPECT_NE(settingsFileBytes().indexOf("chordSet=\"2,7\""), -1) << settingsFileBytes().toStdString();
+
+    // The cells not chosen are greyed; a press on one of them answers nothing.
+    const QImage picture = grab();
+    const QPoint image = form->Image1->pos();
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(1) + QPoint(-30, -12)), ChordSetShade::Grey);
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(8) + QPoint(-30, -12)), ChordSetShade::Grey);
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(2) + QPoint(-30, -12)), QColor(Qt::white));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const int greyed = state.AskedChord == 2 ? 1 : 3;
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(greyed));
+    EXPECT_EQ(state.WrongCount, 0);
+    EXPECT_TRUE(state.QuestionPending);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(state.AskedChord == 2 ? 7 : 2));
+    EXPECT_EQ(state.WrongCount, 1);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(state.AskedChord));
+    EXPECT_FALSE(state.QuestionPending);
+
+    // Only the two types, never the same twice in a row, round after round.
+    int previous = state.AskedChord;
+    for (int question = 0; question < 20; ++question) {
+        askAndAnswer();
+        EXPECT_TRUE(state.AskedChord == 2 || state.AskedChord == 7) << state.AskedChord;
+        EXPECT_NE(state.AskedChord, previous);
+        previous = state.AskedChord;
+    }
+
+    // Kept for the next run.
+    restart();
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    EXPECT_TRUE(full->shade()->greyed(1));
+
+    // A family from the menu leaves the set; the personal series is written as such.
+    askAndAnswer();
+    form->Descendants1->trigger();
+    EXPECT_NE(resultsFileBytes().find(", Choix personnel"), std::string::npos) << resultsFileBytes();
+    EXPECT_EQ(state.Category, 2);
+    EXPECT_TRUE(full->chordSet().empty());
+    EXPECT_FALSE(full->shade()->isVisible());
+    EXPECT_NE(settingsFileBytes().indexOf("chordSet=\n"), -1) << settingsFileBytes().toStdString();
+}
+
+TEST_F(FullTrainer, AChordSetWrittenByHandIsReadOrLeftForTheFamily)
+{
+    writeSettingsFile("[General]\ncategory=3\nchordSet=2,7\n");
+    startFull();
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    writeSettingsFile("[General]\ncategory=3\nchordSet=7\n");
+    restart();
+    EXPECT_EQ(state.Category, 3);
+    EXPECT_TRUE(full->chordSet().empty());
 }
 
 } // namespace
