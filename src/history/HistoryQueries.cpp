@@ -202,7 +202,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
     SqliteStatement query(m_store.connection(),
                           "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
                           " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
-                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons,"
+                          " (SELECT s.chord_set FROM series s WHERE s.id = q.series_id)"
                           " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
                               + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
     bindFilter(query, filter);
@@ -226,6 +227,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
             q.replays = query.integer32(12);
             q.review = query.integer(13) != 0;
             q.comparisons = query.integer32(16);
+            if (!query.isNull(17))
+                q.settings.chordSet = query.text(17); // a personal set is kept with its series
             result.push_back(std::move(row));
         }
         if (!query.isNull(14))
