@@ -16,7 +16,9 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-FULL_MENU_ENTRIES = 18  # with --full: "Statistiques…" and "Révision des confusions" at the end
+# With --full: "Statistiques…" and "Révision des confusions", then "Choix des accords…" at the end.
+FULL_MENU_ENTRIES = 19
+REVISION_ENTRY = 18
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 
