@@ -58,7 +58,9 @@ def write_confused_history(path):
     db = create_history(path)
     start = 1_700_000_000_000
     settings = (1, 8, 1, 0, 1)  # category, chord type count, position mode, arpeggiated, instrument
-    db.execute("INSERT INTO series VALUES (1, ?, ?, ?, ?, ?, ?, ?, 80, 80, 10, 0, 10.0, 1.5)",
+    db.execute("INSERT INTO series (id, started_at, ended_at, category, chord_type_count, position_mode,"
+               " arpeggiated, instrument, question_count, correct_count, wrong_count, abandon_count, mark,"
+               " mean_reflection_s) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 80, 80, 10, 0, 10.0, 1.5)",
                (start, start + 80 * 60_000, *settings))
     asked_at = start
     for _ in range(10):
@@ -71,7 +73,7 @@ def write_confused_history(path):
                 " reflection_ms, replays) VALUES (1, ?, ?, ?, ?, ?, ?, ?, '526467', ?, ?, 1, 1500, 0)",
                 (asked_at, *settings, asked, presses[0], len(presses)))
             for ordinal, cell in enumerate(presses, 1):
-                db.execute("INSERT INTO presses VALUES (?, ?, ?, ?)",
+                db.execute("INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)",
                            (cursor.lastrowid, ordinal, cell, 800 * ordinal))
     db.commit()
     db.close()
