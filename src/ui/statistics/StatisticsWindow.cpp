@@ -90,7 +90,8 @@ void StatisticsWindow::build()
     periodFilter = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
     categoryFilter = combo("Catégorie :", "category",
                      {"Toutes", "Accords parfaits", "+ Septièmes de dominante", "+ Septièmes d'espèces",
-                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers"});
+                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers",
+                      "Choix personnel"});
     widthFilter = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
     styleFilter = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
     periodFilter->blockSignals(true);

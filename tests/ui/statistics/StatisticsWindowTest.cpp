@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
@@ -322,6 +323,19 @@ TEST_F(StatisticsWindowTest, TheHeatMapsHeadsNameTheChordsAsTheGridGroupedByFami
     EXPECT_GT(window.heatMap->cellRect(6, 1).top(), window.heatMap->cellRect(3, 1).bottom() + 1);
     // A row is tall enough for its stacked figures.
     EXPECT_GE(window.heatMap->cellRect(3, 1).height(), 20);
+}
+
+TEST_F(StatisticsWindowTest, APersonalSetHasAFilterOfItsOwn)
+{
+    QuestionRecord personal = answer(March14 - Day, 7, {2, 7}, Outcome::Right, 800);
+    personal.settings = {PersonalCategory, 8, 1, true, 0, "2,7"};
+    write(March14 - Day, 10, {personal});
+    StatisticsWindow window(store, ',', March14);
+    ASSERT_EQ(window.categoryFilter->count(), 8);
+    window.categoryFilter->setCurrentIndex(7);
+    EXPECT_EQ(window.categoryFilter->currentText(), QStringLiteral("Choix personnel"));
+    ASSERT_EQ(window.chordTable->rowCount(), 1);
+    EXPECT_EQ(window.chordTable->item(0, 0)->text(), QString::fromUtf8("Accord Parfait mineur — 6 4"));
 }
 
 TEST_F(StatisticsWindowTest, TheWindowFitsA1024By768Screen)
