@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The exported CSV read back as a French spreadsheet reads it: Python's csv module and, with
 # --libreoffice, LibreOffice Calc headless; both must find the 17 columns and the numbers.
