@@ -20,6 +20,10 @@ public:
     void setChordSet(std::vector<int> chosen, int chordTypeCount);
     // Whether the cell of `chordType` is greyed.
     bool greyed(int chordType) const;
+    // Follows the grid's keyboard answers (the object named "AnswerGridKeyboard" on the grid,
+    // when there is one): Enter or Space on a greyed cell answers nothing either. Called once
+    // the keyboard is set up, so that this filter sees the keys first.
+    void followKeyboard();
 
     static const QColor Grey;
 
@@ -27,8 +31,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
+private slots:
+    void setFramedCell(int cell) { m_framedCell = cell; }
+
 private:
     std::vector<int> m_chosen;
+    int m_framedCell = 1;
     int m_chordTypeCount = 0;
 };
 

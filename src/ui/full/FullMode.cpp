@@ -106,6 +106,8 @@ void FullMode::roundFinished(const TrainerState &)
 
 void FullMode::addChordSetEntry()
 {
+    // Made after the learning aids: the keyboard's answers on greyed cells are refused too.
+    m_shade->followKeyboard();
     QAction *entry = m_form.PopupMenu1->addAction(QStringLiteral("Choix des accords…"));
     entry->setObjectName(QStringLiteral("Choixdesaccords"));
     connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });

@@ -12,6 +12,7 @@
 #include "ui/full/InstrumentDialog.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/trainer/XorRectangle.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 
@@ -610,6 +611,29 @@ TEST_F(FullTrainer, AChordSetWrittenByHandIsReadOrLeftForTheFamily)
     restart();
     EXPECT_EQ(state.Category, 3);
     EXPECT_TRUE(full->chordSet().empty());
+}
+
+TEST_F(FullTrainer, AGreyedCellDoesNotAnswerFromTheKeyboardEither)
+{
+    writeSettingsFile("[General]\nchordSet=2,7\n");
+    // The learning aids' keyboard, as they set it up before the chord set's entry.
+    AnswerGridKeyboard keyboard(form->Image1, [this] { return state.ChordTypeCount; });
+    QObject::connect(&keyboard, &AnswerGridKeyboard::cellPressed,
+                     [this](Qt::MouseButton button, int x, int y) { form->FormMouseDown(button, Qt::NoModifier, x, y); });
+    startFull();
+    full->addChordSetEntry();
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    keyboard.setFramedCell(5);
+    QTest::keyClick(form->Image1, Qt::Key_Return);
+    QTest::keyClick(form->Image1, Qt::Key_Space);
+    EXPECT_EQ(state.WrongCount, 0);
+    EXPECT_TRUE(state.QuestionPending);
+    keyboard.setFramedCell(state.AskedChord == 2 ? 7 : 2);
+    QTest::keyClick(form->Image1, Qt::Key_Return);
+    EXPECT_EQ(state.WrongCount, 1);
+    keyboard.setFramedCell(state.AskedChord);
+    QTest::keyClick(form->Image1, Qt::Key_Space);
+    EXPECT_FALSE(state.QuestionPending);
 }
 
 } // namespace
