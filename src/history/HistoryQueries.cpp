@@ -202,7 +202,7 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
     SqliteStatement query(m_store.connection(),
                           "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
                           " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
-                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons,"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes,"
                           " (SELECT s.chord_set FROM series s WHERE s.id = q.series_id)"
                           " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
                               + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
@@ -227,12 +227,13 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
             q.replays = query.integer32(12);
             q.review = query.integer(13) != 0;
             q.comparisons = query.integer32(16);
-            if (!query.isNull(17))
-                q.settings.chordSet = query.text(17); // a personal set is kept with its series
+            if (!query.isNull(18))
+                q.settings.chordSet = query.text(18); // a personal set is kept with its series
             result.push_back(std::move(row));
         }
         if (!query.isNull(14))
-            result.back().question.presses.push_back({query.integer32(14), query.integer(15)});
+            result.back().question.presses.push_back(
+                {query.integer32(14), query.integer(15), query.isNull(17) ? std::string() : query.text(17)});
     }
     if (step != SQLITE_DONE)
         m_store.fail("lecture");

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace accords {
 
@@ -38,6 +39,9 @@ public:
     void setReview(bool review) { m_review = review; }
     // The learner played another cell's chord to compare it with the pending question's.
     void comparisonPlayed();
+    // The next press judged was made by playing these notes (MIDI note numbers, ascending)
+    // on a keyboard.
+    void notesPlayed(const std::vector<int> &notes);
 
     void questionAsked(const TrainerState &state) override;
     void pressJudged(const TrainerState &state) override;
@@ -67,6 +71,7 @@ private:
     std::optional<std::int64_t> m_seriesStartedAtUtcMs;
     HistorySettings m_seriesSettings;
     std::optional<PendingQuestion> m_pending;
+    std::string m_playedNotes; // for the next press judged
 };
 
 } // namespace accords

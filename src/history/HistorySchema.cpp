@@ -66,12 +66,18 @@ constexpr const char *Version2 = R"sql(
 ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-// Version 3: the chord types of a personal set ("2,7"), asked as category 7; empty for a family.
+// Version 3: the notes of a chord played on a MIDI keyboard that made the press (blank
+// between two MIDI note numbers, lowest first); NULL for a press on the grid.
 constexpr const char *Version3 = R"sql(
+ALTER TABLE presses ADD COLUMN played_notes TEXT;
+)sql";
+
+// Version 4: the chord types of a personal set ("2,7"), asked as category 7; empty for a family.
+constexpr const char *Version4 = R"sql(
 ALTER TABLE series ADD COLUMN chord_set TEXT NOT NULL DEFAULT '';
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4};
 
 } // namespace
 

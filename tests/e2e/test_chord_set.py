@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A personal chord set through the real program: with --full and the set "2,7" kept in
-Accords.conf, "Choix des accords…" is the menu's last entry and opens its dialog; then 20
+Accords.conf, "Choix des accords…" (the menu's 19th entry) opens its dialog; then 20
 questions, each answered by pressing every cell of the two rows in order: the greyed cells
 answer nothing, only 2 and 7 are asked, never the same twice in a row, and the record line
 and the history say so."""
@@ -8,10 +8,9 @@ import os
 import sqlite3
 
 from harness import Session, run
-from test_full_mode import BITBTN1, BITBTN5, FULL_MENU_ENTRIES, cell_centre, choose_entry, inverted_cell, records, \
+from test_full_mode import BITBTN1, BITBTN5, CHORD_SET_ENTRY, cell_centre, choose_entry, inverted_cell, records, \
     settings_path, wait_for, wait_for_rows
 
-CHORD_SET_ENTRY = FULL_MENU_ENTRIES  # "Choix des accords…" ends the menu
 QUESTIONS = 20
 ROWS = 2
 

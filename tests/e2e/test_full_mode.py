@@ -16,9 +16,11 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-# With --full: "Statistiques…" and "Révision des confusions", then "Choix des accords…" at the end.
-FULL_MENU_ENTRIES = 19
+# With --full: "Statistiques…" and "Révision des confusions", then "Choix des accords…" and
+# "Clavier MIDI…" at the end.
+FULL_MENU_ENTRIES = 20
 REVISION_ENTRY = 18
+CHORD_SET_ENTRY = 19
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 

@@ -20,7 +20,7 @@ import time
 import numpy
 
 from harness import Session, run
-from test_full_mode import (BITBTN1, BITBTN5, REVISION_ENTRY, PLAQUES, cell_centre, choose_entry,
+from test_full_mode import (BITBTN1, BITBTN5, PLAQUES, cell_centre, choose_entry,
                             inverted_cell, wait_for, wait_for_rows)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -32,7 +32,7 @@ BITBTN3 = (482 + 18, 418 + 18)  # "Abandon"
 ROWS = 2  # "Accords parfaits": 8 chord types
 CONFUSED, TAKEN_FOR = 3, 6
 REVIEW_QUESTIONS = 40
-REVIEW_ENTRY = REVISION_ENTRY  # "Révision des confusions": the 18th entry of the settings menu with --full
+REVIEW_ENTRY = 18  # "Révision des confusions", before "Clavier MIDI…" with --full
 
 
 # ---- the history ----

@@ -93,6 +93,33 @@ TEST_F(HistoryRecorderTest, AnAnsweredQuestionKeepsEveryPressReplayAndItsTime)
     EXPECT_TRUE(reports.empty());
 }
 
+// A chord played on a keyboard is a press like a cell's, with the notes that made it; the
+// notes go with the next press only.
+TEST_F(HistoryRecorderTest, APressPlayedOnAKeyboardKeepsItsNotes)
+{
+    ask(9, "48525558");
+    wait(900);
+    recorder.notesPlayed({43, 55, 59, 62, 65});
+    press(9 + 4);
+    wait(100);
+    press(2);
+    wait(500);
+    recorder.notesPlayed({7, 100, 127});
+    press(9);
+
+    const auto rows = answers();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].question.presses,
+              (std::vector<Press>{{13, 900, "43 55 59 62 65"}, {2, 1000, ""}, {9, 1500, "7 100 127"}}));
+
+    recorder.notesPlayed({60, 64, 67});
+    press(1); // no question pending: nothing kept, and the notes are gone
+    ask(1, "606467");
+    press(1);
+    ASSERT_EQ(answers().size(), 2u);
+    EXPECT_EQ(answers()[1].question.presses, (std::vector<Press>{{1, 0, ""}}));
+}
+
 TEST_F(HistoryRecorderTest, GiveUpsAndOpenQuestionsBelongToTheirSeries)
 {
     ask(2, "4852");
