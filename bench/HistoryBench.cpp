@@ -61,7 +61,7 @@ fs::path makeFolder() {
 }
 
 // A learner over a year: series of 40 questions, mostly category 1 to 3, better
-// with time; a miss presses a chord of the same column (the same inversion) in
+// with time, a review series now and then in the second half; a miss presses a chord of the same column (the same inversion) in
 // a neighbouring row.
 void writeFixture(const fs::path &file, int answers) {
   HistoryStore store(file, Now);
@@ -82,7 +82,7 @@ void writeFixture(const fs::path &file, int answers) {
       "position_mode,"
       " arpeggiated, instrument, question_count, correct_count, wrong_count, "
       "abandon_count, mark,"
-      " mean_reflection_s) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+      " mean_reflection_s) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, 0)",
       -1, &series, nullptr);
   sqlite3_prepare_v2(db,
                      "INSERT INTO questions (series_id, asked_at, category, "
@@ -184,6 +184,14 @@ void writeFixture(const fs::path &file, int answers) {
     sqlite3_bind_int64(update, 11, seriesId);
     sqlite3_step(update);
     sqlite3_finalize(update);
+    // From the second half of the year, one series in six is a review series.
+    if (progress >= 0.5 && s % 6 == 5) {
+      sqlite3_stmt *review = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE questions SET review = 1 WHERE series_id = ?", -1, &review, nullptr);
+      sqlite3_bind_int64(review, 1, seriesId);
+      sqlite3_step(review);
+      sqlite3_finalize(review);
+    }
   }
   sqlite3_finalize(series);
   sqlite3_finalize(question);

@@ -14,6 +14,7 @@
 #include "midi/SharedOutputPort.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
+#include "trainer/FullSettings.h"
 #include "trainer/TrainerState.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/SettingsFile.h"
@@ -22,6 +23,7 @@
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
+#include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
@@ -89,10 +91,14 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
                       RandomSource &random)
 {
     full.settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-    full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile);
+    full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile, random);
+    // The history hears of the instrument and of the personal set before their first question.
     recorder.setInstrument(full.fullMode->program() - 1);
+    recorder.setChordSet(chordSetText(full.fullMode->chordSet()));
     QObject::connect(full.fullMode.get(), &FullMode::programChanged,
                      [&recorder](int program) { recorder.setInstrument(program - 1); });
+    QObject::connect(full.fullMode.get(), &FullMode::chordSetChanged,
+                     [&recorder](const QString &chordSet) { recorder.setChordSet(chordSet.toStdString()); });
     full.learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
         if (!full.statistics) {
             // A window of the trainer's: closing the trainer still ends the program.
@@ -106,6 +112,8 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.statistics->raise();
         full.statistics->activateWindow();
     });
+    // The round's new entries come after the 18 entries of the menu.
+    full.fullMode->addChordSetEntry();
 }
 
 // --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
@@ -198,6 +206,9 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    // Qt's standard dialogs and buttons in the user's language (the file dialog of
+    // "Exporter…"); the trainer's own texts are French whatever the locale.
+    installQtTranslation();
 
     // The history of answers; a failure is said on standard error and changes nothing else.
     const HistoryClocks historyClocks = HistoryClocks::system();

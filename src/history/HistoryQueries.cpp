@@ -276,7 +276,9 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
     if (!m_store.available())
         return result;
     SqliteStatement query(m_store.connection(),
-                          "SELECT id, started_at, question_count, mark, mean_reflection_s FROM series"
+                          "SELECT id, started_at, question_count, mark, mean_reflection_s,"
+                          " EXISTS (SELECT 1 FROM questions q WHERE q.series_id = series.id AND q.review = 1)"
+                          " FROM series"
                               + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
     bindFilter(query, filter);
     int step;
@@ -288,6 +290,7 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
         if (!query.isNull(3))
             point.mark = query.real(3);
         point.meanReflectionSeconds = query.real(4);
+        point.review = query.integer(5) != 0;
         result.push_back(point);
     }
     if (step != SQLITE_DONE)
@@ -303,7 +306,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
     SqliteStatement query(m_store.connection(),
                           "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
                           " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
-                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes,"
+                          " (SELECT s.chord_set FROM series s WHERE s.id = q.series_id)"
                           " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
                               + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
     bindFilter(query, filter);
@@ -327,6 +331,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
             q.replays = query.integer32(12);
             q.review = query.integer(13) != 0;
             q.comparisons = query.integer32(16);
+            if (!query.isNull(18))
+                q.settings.chordSet = query.text(18); // a personal set is kept with its series
             result.push_back(std::move(row));
         }
         if (!query.isNull(14))

@@ -57,6 +57,7 @@ struct SeriesPoint {
     int questions = 0;
     std::optional<double> mark; // out of 20
     double meanReflectionSeconds = 0;
+    bool review = false;        // its questions were drawn by the review weights
 
     bool operator==(const SeriesPoint &) const = default;
 };

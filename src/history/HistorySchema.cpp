@@ -161,7 +161,12 @@ CREATE INDEX questions_latest_of_category ON questions (category, asked_type, as
 CREATE INDEX questions_latest_in_category ON questions (category, asked_at, id);
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4};
+// Version 5: the chord types of a personal set ("2,7"), asked as category 7; empty for a family.
+constexpr const char *Version5 = R"sql(
+ALTER TABLE series ADD COLUMN chord_set TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5};
 
 } // namespace
 

@@ -26,8 +26,8 @@ namespace {
 
 constexpr const char *InsertSeries =
     "INSERT INTO series (started_at, ended_at, category, chord_type_count, position_mode, arpeggiated, instrument,"
-    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s, chord_set)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?15)";
 constexpr const char *UpdateSeries =
     "UPDATE series SET ended_at = ?2, question_count = ?8, correct_count = ?9, wrong_count = ?10,"
     " abandon_count = ?11, mark = ?12, mean_reflection_s = ?13 WHERE id = ?14";
@@ -398,6 +398,8 @@ bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int
     bindSeries(seriesStatement, series);
     if (row != rows.end())
         seriesStatement.bind(14, row->second);
+    else
+        seriesStatement.bind(15, series.settings.chordSet);
     if (seriesStatement.step() != SQLITE_DONE)
         return false;
     const std::int64_t seriesId = row != rows.end() ? row->second : sqlite3_last_insert_rowid(m_connection);
@@ -463,6 +465,18 @@ void HistoryStore::failWith(const std::string &text)
     m_failure = text;
     if (m_report)
         m_report(text);
+}
+
+std::int64_t HistoryStore::changeStamp() const
+{
+    if (!m_connection)
+        return 0;
+    // data_version moves with the other connections' commits, total_changes with this one's.
+    std::int64_t version = 0;
+    SqliteStatement query(m_connection, "PRAGMA data_version");
+    if (query.step() == SQLITE_ROW)
+        version = query.integer(0);
+    return version * (std::int64_t{1} << 32) + sqlite3_total_changes64(m_connection);
 }
 
 fs::path HistoryStore::defaultFile()

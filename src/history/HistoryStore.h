@@ -63,6 +63,10 @@ public:
     // The waits in milliseconds (tests shorten them).
     void setBusyTimeouts(int busyMs, int exitBusyMs);
 
+    // A number that changes whenever the file's content changed, through this connection or
+    // another program's; 0 when unavailable. Cheap enough to be asked every second.
+    std::int64_t changeStamp() const;
+
     // For the queries; null when unavailable.
     sqlite3 *connection() const { return m_connection; }
     // Reports a failure of `what` with the connection's error message (the first one only).

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <fstream>
+
 using namespace accords;
 using namespace accords::testfiles;
 using namespace accords::testhistory;
@@ -146,19 +149,43 @@ TEST(FirstPressTrend, ComparesTheLatestAnswersWithTheOnesBefore)
     EXPECT_EQ(firstPressTrend(run({{20, true}, {15, false}, {5, true}, {5, false}, {15, true}})), 50.0);
 }
 
-TEST_F(HistoryQueriesTest, TheCsvHasAHeaderAndOneRowAnAnswer)
+// Paris in March: an hour ahead of UTC.
+LocalDateTime parisInMarch(std::int64_t utcMs)
+{
+    const std::int64_t local = utcMs + 3600 * 1000;
+    const std::int64_t days = local / Day; // days since 1970-01-01, here after 2024-03-01
+    const std::int64_t msOfDay = local % Day;
+    const int march1 = 19783;
+    return {2024, 3, static_cast<int>(days - march1 + 1), static_cast<int>(msOfDay / 3600000),
+            static_cast<int>(msOfDay / 60000 % 60), static_cast<int>(msOfDay / 1000 % 60),
+            static_cast<int>(msOfDay % 1000)};
+}
+
+TEST_F(HistoryQueriesTest, TheCsvOpensInAFrenchSpreadsheet)
 {
     auto answers = queries.answers(filter(HistoryPeriod::LastSevenDays));
     ASSERT_EQ(answers.size(), 3u);
-    answers.resize(2);
     answers[1].question.replays = 2;
-    EXPECT_EQ(historyCsv(answers),
-              "date (UTC),série,catégorie,positions,style,timbre,accord demandé,nom,notes,clics,résultat,"
-              "réflexion (ms),réécoutes,à revoir\r\n"
-              "2024-03-13T14:07:42.001Z,2,2,réduites,plaqués,0,3,Accord Parfait Majeur — 6 4,48 52 55,6 3,juste,"
-              "3000,0,0\r\n"
-              "2024-03-13T14:07:42.002Z,2,2,réduites,plaqués,0,9,Accord de Septième de Dominante 1 esp. — 7 +,"
-              "48 52 55,9,juste,1500,2,0\r\n");
+    answers[1].question.review = true;
+    answers[1].question.settings.instrument = 19;
+    const std::string csv = historyCsv(answers, RegionalSettings::french(), parisInMarch);
+    // csv_readback.py reads these very bytes back as a spreadsheet would.
+    if (const char *sample = std::getenv("ACCORDS_CSV_SAMPLE"))
+        std::ofstream(sample, std::ios::binary) << csv;
+    EXPECT_EQ(csv,
+              "\xEF\xBB\xBF"
+              "date;heure;série;catégorie;positions;style;timbre;accord demandé;famille;chiffrage;notes;clics;"
+              "résultat;juste du premier coup;réflexion (s);réécoutes;à revoir\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;1 – Piano acoustique;3;"
+              "Accord Parfait Majeur;6 4;48 52 55;6 3;juste;non;3,000;0;non\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;20 – Orgue d'église;9;"
+              "Accord de Septième de Dominante 1 esp.;7 +;48 52 55;9;juste;oui;1,500;2;oui\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;1 – Piano acoustique;9;"
+              "Accord de Septième de Dominante 1 esp.;7 +;48 52 55;;sans réponse;non;;0;non\r\n");
+    // Elsewhere the user's own forms: a point, a 12-hour clock, the month first.
+    const std::string us = historyCsv({answers[1]}, RegionalSettings::usEnglish(), parisInMarch);
+    EXPECT_NE(us.find("\r\n3/13/2024;3:07:42 PM;2;"), std::string::npos) << us;
+    EXPECT_NE(us.find(";1.500;"), std::string::npos) << us;
 }
 
 } // namespace

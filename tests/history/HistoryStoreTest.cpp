@@ -99,6 +99,17 @@ TEST_F(HistoryStoreTest, AQuestionAndItsSeriesReadBackAsWritten)
     EXPECT_EQ(userVersion(file), HistorySchemaVersion);
 }
 
+TEST_F(HistoryStoreTest, APersonalSetIsKeptWithItsSeries)
+{
+    auto store = open();
+    const HistorySettings personal{7, 8, 1, true, 0, "2,7"};
+    const QuestionRecord asked = question(March14, 7, {2, 7}, Outcome::Right, 1200, personal);
+    ASSERT_TRUE(store->record(0, seriesAt(March14 - 1000, personal, 10.0, 1, 1.2), &asked));
+    const auto answers = HistoryQueries(*store).answers({});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].question.settings, personal);
+}
+
 // A file at each earlier schema version, holding what that version can hold, opens at the
 // current version with its rows kept. Version 0 is an empty file (the only earlier version
 // so far); a database from a newer program is left alone.

@@ -50,6 +50,9 @@ FullSettings SettingsFile::load() const
     const QSettings file(m_path, QSettings::IniFormat);
     const FullSettings settings = readFullSettings([&file](std::string_view key) -> std::optional<std::string> {
         const QVariant value = file.value(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+        // The chord set written by hand without quotes (chordSet=2,7) reads as a list.
+        if (key == FullSettingsKey::ChordSet && value.typeId() == QMetaType::QStringList)
+            return value.toStringList().join(u',').remove(u' ').toStdString();
         // A hand-written value is text; a list ("6, 7") or a typed "@Variant(...)" is not ours.
         if (value.typeId() != QMetaType::QString)
             return std::nullopt;

@@ -7,6 +7,7 @@
 #include "history/HistoryStore.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -62,6 +65,9 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     build();
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(FollowIntervalMs);
+    connect(m_followTimer, &QTimer::timeout, this, [this] { followHistory(); });
     refresh();
     resize(1000, 700); // inside 1024 x 768 with the window's frame
 }
@@ -84,7 +90,8 @@ void StatisticsWindow::build()
     periodFilter = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
     categoryFilter = combo("Catégorie :", "category",
                      {"Toutes", "Accords parfaits", "+ Septièmes de dominante", "+ Septièmes d'espèces",
-                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers"});
+                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers",
+                      "Choix personnel"});
     widthFilter = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
     styleFilter = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
     periodFilter->blockSignals(true);
@@ -155,6 +162,41 @@ void StatisticsWindow::build()
     progressLayout->addWidget(markPlot);
     progressLayout->addWidget(timePlot);
     tabs->addTab(progressPage, QStringLiteral("Progrès"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
+}
+
+void StatisticsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_followTimer->start();
+}
+
+void StatisticsWindow::hideEvent(QHideEvent *event)
+{
+    m_followTimer->stop();
+    QWidget::hideEvent(event);
+}
+
+void StatisticsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatisticsWindow::followHistory()
+{
+    if (m_store.changeStamp() != m_readStamp)
+        refresh();
 }
 
 HistoryFilter StatisticsWindow::filter() const
@@ -178,6 +220,7 @@ QString StatisticsWindow::number(double value, int decimals) const
 
 void StatisticsWindow::refresh()
 {
+    m_readStamp = m_store.changeStamp();
     const HistoryFilter f = filter();
     const bool historyEmpty = m_queries.empty();
     const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
@@ -267,22 +310,37 @@ void StatisticsWindow::fillConfusions(const std::vector<ChordTypeStatistics> &ty
 
 void StatisticsWindow::fillProgress(const std::vector<SeriesPoint> &series)
 {
-    std::vector<double> marks;
-    std::vector<double> times;
+    std::vector<PlotPoint> marks;
+    std::vector<PlotPoint> times;
+    int number = 0;
     for (const SeriesPoint &point : series) {
+        ++number;
+        const QDateTime started = QDateTime::fromMSecsSinceEpoch(point.startedAtUtcMs).toLocalTime();
+        const QString date = localDate(point.startedAtUtcMs);
+        const QString seriesText = date + QStringLiteral(" à ") + started.toString(QStringLiteral("HH:mm"))
+                                   + QStringLiteral(", série %1").arg(number)
+                                   + (point.review ? QStringLiteral(" (révision)") : QString())
+                                   + QStringLiteral(", %1 question%2").arg(point.questions)
+                                         .arg(point.questions > 1 ? QStringLiteral("s") : QString());
         if (point.mark)
-            marks.push_back(*point.mark);
-        times.push_back(point.meanReflectionSeconds);
+            marks.push_back({*point.mark, date, seriesText + QStringLiteral(" : note ") + this->number(*point.mark, 2)
+                                                    + QStringLiteral(" sur 20"),
+                             point.review});
+        times.push_back({point.meanReflectionSeconds, date,
+                         seriesText + QStringLiteral(" : réflexion moyenne ")
+                             + this->number(point.meanReflectionSeconds, 2) + QStringLiteral(" s"),
+                         point.review});
     }
-    const QString first = series.empty() ? QString() : localDate(series.front().startedAtUtcMs);
-    const QString last = series.size() < 2 ? QString() : localDate(series.back().startedAtUtcMs);
-    markPlot->setPoints(marks, 20, first, last);
-    timePlot->setPoints(times, 0, first, last);
+    markPlot->setPoints(std::move(marks), 20);
+    timePlot->setPoints(std::move(times), 0);
 }
 
 bool StatisticsWindow::exportTo(const QString &file)
 {
-    const std::string csv = historyCsv(m_queries.answers(filter()));
+    // The user's date and time forms; the window's own decimal separator.
+    RegionalSettings regional = regionalSettingsFromLocale();
+    regional.decimalSeparator = m_decimalSeparator;
+    const std::string csv = historyCsv(m_queries.answers(filter()), regional);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 
 namespace accords {
@@ -33,12 +34,17 @@ public:
     void refresh();
     // Writes the filtered answers as CSV to `file`; false when it could not.
     bool exportTo(const QString &file);
+    // Reads the history again when it changed since it was last read (a trainer's answer, in
+    // this program or another); a timer asks every FollowIntervalMs while the window shows.
+    void followHistory();
+    static constexpr int FollowIntervalMs = 1000;
 
     QComboBox *periodFilter = nullptr;
     QComboBox *categoryFilter = nullptr;
     QComboBox *widthFilter = nullptr;
     QComboBox *styleFilter = nullptr;
     QPushButton *exportButton = nullptr;
+    QPushButton *closeButton = nullptr; // "Fermer"; Escape closes too
     QLabel *failureText = nullptr;
     QLabel *emptyText = nullptr;
     QTabWidget *tabs = nullptr;
@@ -54,6 +60,9 @@ public:
 
 private:
     void build();
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void fillChordTable(const std::vector<ChordTypeStatistics> &types);
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
     void fillProgress(const std::vector<SeriesPoint> &series);
@@ -62,6 +71,8 @@ private:
 
     HistoryStore &m_store;
     HistoryQueries m_queries;
+    QTimer *m_followTimer = nullptr;
+    std::int64_t m_readStamp = 0;
     char m_decimalSeparator;
     std::int64_t m_nowUtcMs;
 };
