@@ -248,14 +248,15 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
     };
     compare("kept by the triggers");
 
-    // The file as the previous version left it: no totals, no triggers, no new indexes.
+    // The file as version 3 left it: no totals, no triggers, no new indexes, no personal set.
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
                            " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
-                           " DROP INDEX questions_latest_in_category; PRAGMA user_version = 3;",
+                           " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"
+                           " PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
