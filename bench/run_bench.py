@@ -403,6 +403,13 @@ def history(build):
     return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3]))
 
 
+def progression(build):
+    """Drawing and realising one progression in four voices: median and worst of 1,000."""
+    out = subprocess.run([build.path("bench", "accords_bench_progression")], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return float(out[1]), float(out[2])
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -627,6 +634,11 @@ def micro_rows(build, row):
     row("7. statistics window on 100,000 answers, file opened to first paint", f"{window_first:.0f} ms", "<= 300 ms",
         f"first in the process, after a bare window ({window_floor:.0f} ms: fonts, style); "
         f"median of 5 more {window_median:.0f} ms", window_first <= 300)
+
+    print("run_bench: progressions", file=sys.stderr)
+    draw_median, draw_worst = progression(build)
+    row("10. draw and realise one progression in four voices (median of 1,000)", f"{draw_median:.2f} ms", "<= 5 ms",
+        f"worst {draw_worst:.2f} ms; level 4, both modes, the key's cadence included", draw_median <= 5)
 
 
 def print_table(rows, notes):
