@@ -6,6 +6,7 @@
 #include "theory/progression/ChordInKey.h"
 #include "theory/progression/FourVoiceRealiser.h"
 #include "theory/progression/Key.h"
+#include "theory/progression/NoteSpelling.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "theory/progression/VoiceLeadingCheck.h"
@@ -235,4 +236,38 @@ TEST(VoiceLeadingCheck, findsEachFault)
         const std::string faults = joined(voiceLeadingFaults(CMajor, c.chords, c.voices));
         EXPECT_NE(faults.find(c.fault), std::string::npos) << c.fault << " in:\n" << faults;
     }
+}
+
+TEST(NoteSpelling, lettersAccidentalsAndSignatures)
+{
+    const Key dMinor = {2, Mode::Minor};
+    EXPECT_EQ(keySignature(dMinor), -1);
+    EXPECT_EQ(keySignature({6, Mode::Major}), 6);
+    EXPECT_EQ(keySignature({3, Mode::Minor}), -6);
+    EXPECT_EQ(signatureAccidental(dMinor, 6), -1); // B flat
+    EXPECT_EQ(signatureAccidental({2, Mode::Major}, 0), 1); // C sharp
+    EXPECT_EQ(signatureAccidental({2, Mode::Major}, 4), 0);
+    struct Case {
+        Key key;
+        ChordInKey chord;
+        int note;
+        WrittenNote written;
+        bool accidentalDrawn;
+    };
+    const std::vector<Case> cases = {
+        {dMinor, {5, 1}, 61, {0, 1, 4}, true},          // C sharp 4, the raised leading tone
+        {dMinor, {5, 1}, 57, {5, 0, 3}, false},         // A3
+        {dMinor, {2, 26}, 58, {6, -1, 3}, false},       // B flat 3 by the signature
+        {CMajor, {2, 9}, 66, {3, 1, 4}, true},          // F sharp in D F# A C, not G flat
+        {{8, Mode::Minor}, {5, 1}, 67, {3, 2, 4}, true}, // G# minor's leading tone: F double sharp 4
+        {{1, Mode::Major}, {1, 1}, 61, {1, -1, 4}, false}, // D flat 4 in D flat major
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(spellChordNote(c.key, c.chord, c.note), c.written) << i;
+        EXPECT_EQ(needsAccidental(c.key, c.written), c.accidentalDrawn) << i;
+    }
+    // B3 over C4: a B sharp is written below the C it sounds as.
+    EXPECT_EQ((WrittenNote{6, 1, 3}.staffStep()), 27);
+    EXPECT_EQ(spellChordNote({1, Mode::Minor}, {5, 1}, 60), (WrittenNote{6, 1, 3})); // B#3 in C# minor
 }
