@@ -3,6 +3,10 @@
 #include "ManualClock.h"
 #include "base/RandomSource.h"
 #include "trainer/progression/ProgressionExercise.h"
+#include "trainer/progression/ProgressionSettingsText.h"
+
+#include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +218,41 @@ TEST(ProgressionExercise, drawnAtTheSettingsLevelAndMode)
         EXPECT_LE(progressionFormulas()[static_cast<std::size_t>(f.exercise.progression().formula)].level, 2);
         f.exercise.giveUp();
     }
+}
+
+TEST(ProgressionSettingsText, eachValueFallsBackOnItsOwn)
+{
+    struct Case {
+        std::map<std::string, std::string> stored;
+        ProgressionSettings expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {1, ModeChoice::Both, 60, false}},
+        {{{"progressions/level", "3"}, {"progressions/mode", "minor"}, {"progressions/tempo", "144"},
+          {"progressions/arpeggiated", "true"}},
+         {3, ModeChoice::Minor, 144, true}},
+        {{{"progressions/level", "5"}, {"progressions/mode", "Major"}, {"progressions/tempo", "39"},
+          {"progressions/arpeggiated", "oui"}},
+         {1, ModeChoice::Both, 60, false}},
+        {{{"progressions/level", "4"}, {"progressions/tempo", "160"}}, {4, ModeChoice::Both, 160, false}},
+    };
+    for (const Case &c : cases) {
+        const auto lookup = [&c](std::string_view key) -> std::optional<std::string> {
+            const auto found = c.stored.find(std::string(key));
+            if (found == c.stored.end())
+                return std::nullopt;
+            return found->second;
+        };
+        EXPECT_EQ(readProgressionSettings(lookup), c.expected);
+    }
+    // Written back, the texts read as the same settings.
+    const ProgressionSettings kept = {2, ModeChoice::Major, 90, true};
+    std::map<std::string, std::string> store;
+    for (const auto &[key, text] : progressionSettingsTexts(kept))
+        store[std::string(key)] = text;
+    EXPECT_EQ(store.at("progressions/mode"), "major");
+    EXPECT_EQ(readProgressionSettings([&store](std::string_view key) -> std::optional<std::string> {
+                  return store.at(std::string(key));
+              }),
+              kept);
 }
