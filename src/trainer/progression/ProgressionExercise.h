@@ -87,7 +87,7 @@ public:
 
     bool pending() const { return m_pending; }
     const Progression &progression() const { return m_progression; }
-    const std::vector<ProgressionSlot> &slots() const { return m_slots; }
+    const std::vector<ProgressionSlot> &chordSlots() const { return m_slots; }
     int activeSlot() const { return m_pending ? m_active : -1; } // 0-based, -1 when none
     int chosenDegree() const { return m_degree; }                 // 0 when none
 

@@ -134,7 +134,7 @@ TEST(ProgressionExercise, pressesJudgedCountedAndTimed)
         }
         EXPECT_FALSE(f.exercise.pending());
         std::vector<SlotOutcome> outcomes;
-        for (const auto &slot : f.exercise.slots())
+        for (const auto &slot : f.exercise.chordSlots())
             outcomes.push_back(slot.outcome);
         EXPECT_EQ(outcomes, c.outcomes);
         const ProgressionScore &s = f.exercise.score();
@@ -160,7 +160,7 @@ TEST(ProgressionExercise, slotsKeepPressesFirstRightAndReflection)
     EXPECT_EQ(f.exercise.pressFigure(1), PressVerdict::Right);
     EXPECT_EQ(f.exercise.chosenDegree(), 0) << "each chord starts without a degree";
     f.exercise.giveUp();
-    const auto &slots = f.exercise.slots();
+    const auto &slots = f.exercise.chordSlots();
     EXPECT_EQ(slots[0].pressCount, 2);
     EXPECT_FALSE(slots[0].firstPressRight);
     EXPECT_EQ(slots[0].reflectionMs, 1200);
