@@ -20,6 +20,11 @@
 #include "ui/platform/ScreenScaling.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/statistics/StatisticsWindow.h"
+#include "ui/progressions/ProgressionSettingsFile.h"
+#include "ui/progressions/ProgressionWindow.h"
+#include "ui/progressions/ProgressionsEntry.h"
+#include "ui/progressions/TMidiProgressionSound.h"
+#include "midi/ShortMessage.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
 
@@ -32,6 +37,36 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// --progressions: the exercise "Enchaînements" alone, in the trainer's instrument; its
+// settings are kept in the settings file.
+int runProgressions(std::future<std::unique_ptr<accords::OutputPort>> &outputStarting, const accords::Clock &clock,
+                    accords::RandomSource &random)
+{
+    using namespace accords;
+    // Nothing shows before the output's answer: without a device its box comes first.
+    std::unique_ptr<OutputPort> port = outputStarting.get();
+    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    Midi = midi.get();
+    const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
+    if (program != 1)
+        Midi->SendShort(ShortMessage::programChange(program));
+    int exitCode = 0;
+    {
+        TMidiProgressionSound sound(*Midi);
+        ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
+        ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    Midi->Close();
+    Midi = nullptr;
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -56,6 +91,7 @@ int main(int argc, char **argv)
         return 0;
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
+    case CommandLine::Action::Progressions:
         break;
     }
 
@@ -64,7 +100,7 @@ int main(int argc, char **argv)
     // Once the environment is set, the trainer's sound output starts on a thread of its
     // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
     std::future<std::unique_ptr<OutputPort>> outputStarting;
-    if (options.action == CommandLine::Action::Run)
+    if (options.action != CommandLine::Action::Stats)
         outputStarting = startOutputPort(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
@@ -83,6 +119,8 @@ int main(int argc, char **argv)
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
+    if (options.action == CommandLine::Action::Progressions)
+        return runProgressions(outputStarting, clock, random);
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
     int exitCode = 0;
@@ -100,6 +138,9 @@ int main(int argc, char **argv)
         std::unique_ptr<FullMode> fullMode;
         std::unique_ptr<StatisticsWindow> statistics;
         std::unique_ptr<LearningMode> learningMode;
+        std::unique_ptr<TMidiProgressionSound> progressionSound;
+        std::unique_ptr<ProgressionSettingsFile> progressionSettings;
+        std::unique_ptr<ProgressionsEntry> progressions;
         if (options.full) {
             settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
             fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
@@ -119,6 +160,11 @@ int main(int argc, char **argv)
                 statistics->raise();
                 statistics->activateWindow();
             });
+            progressionSound = std::make_unique<TMidiProgressionSound>(*Midi);
+            progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
+            progressions = std::make_unique<ProgressionsEntry>(
+                Form1, *progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
+                progressionSettings.get(), nullptr);
         }
         Form1.centreOnScreen();
         Form1.show();

@@ -137,9 +137,10 @@ void GrandStaffView::paintEvent(QPaintEvent *)
     painter.drawLine(QPointF(right, TrebleTopLine), QPointF(right, BassTopLine + 4 * LineGap));
 
     // Clefs: the G clef curls round G4's line, the F clef's dots enclose F3's line.
-    painter.setFont(musicFont(4 * LineGap + 6));
-    painter.drawText(QPointF(StaffLeft + 4, trebleY(30) + 2), QString::fromUtf8("\U0001D11E"));
-    painter.drawText(QPointF(StaffLeft + 4, bassY(24) + 2), QString::fromUtf8("\U0001D122"));
+    painter.setFont(musicFont(8 * LineGap));
+    painter.drawText(QPointF(StaffLeft + 2, trebleY(32)), QString::fromUtf8("\U0001D11E"));
+    painter.setFont(musicFont(6 * LineGap));
+    painter.drawText(QPointF(StaffLeft + 2, bassY(24)), QString::fromUtf8("\U0001D122"));
     if (!m_progression)
         return;
 
