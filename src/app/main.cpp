@@ -20,6 +20,8 @@
 #include "ui/platform/ScreenScaling.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/statistics/StatisticsWindow.h"
+#include "history/ProgressionHistory.h"
+#include "ui/progressions/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
@@ -43,7 +45,7 @@ namespace {
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument; its
 // settings are kept in the settings file.
 int runProgressions(std::future<std::unique_ptr<accords::OutputPort>> &outputStarting, const accords::Clock &clock,
-                    accords::RandomSource &random)
+                    accords::RandomSource &random, const accords::ProgressionWindow::ProgressionEnded &keep)
 {
     using namespace accords;
     // Nothing shows before the output's answer: without a device its box comes first.
@@ -58,6 +60,7 @@ int runProgressions(std::future<std::unique_ptr<accords::OutputPort>> &outputSta
         TMidiProgressionSound sound(*Midi);
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
+        window.setProgressionEnded(keep);
         window.show();
         exitCode = QApplication::exec();
     }
@@ -119,8 +122,13 @@ int main(int argc, char **argv)
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
+    // Every chord of the progression exercise goes into the history, a progression at a time.
+    const ProgressionWindow::ProgressionEnded keepProgression = [&history, &historyClocks](
+                                                                    const ProgressionExercise &exercise) {
+        recordProgressionChords(history, historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
+    };
     if (options.action == CommandLine::Action::Progressions)
-        return runProgressions(outputStarting, clock, random);
+        return runProgressions(outputStarting, clock, random, keepProgression);
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
     int exitCode = 0;
@@ -164,7 +172,7 @@ int main(int argc, char **argv)
             progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
             progressions = std::make_unique<ProgressionsEntry>(
                 Form1, *progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
-                progressionSettings.get(), nullptr);
+                progressionSettings.get(), keepProgression);
         }
         Form1.centreOnScreen();
         Form1.show();

@@ -7,6 +7,9 @@
 #include "theory/progression/ProgressionFormulas.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/progressions/GrandStaffView.h"
+#include "history/HistoryStore.h"
+#include "history/ProgressionHistory.h"
+#include "ui/progressions/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
@@ -59,7 +62,12 @@ protected:
     {
         settingsFile = std::make_unique<ProgressionSettingsFile>(folder.path() + QStringLiteral("/Accords.conf"));
         window = std::make_unique<ProgressionWindow>(sound, clock, random, ',', settingsFile.get());
-        window->setProgressionEnded([this](const ProgressionExercise &e) { ended.push_back(e.chordSlots()); });
+        history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
+                                                 1710425262000);
+        window->setProgressionEnded([this](const ProgressionExercise &e) {
+            ended.push_back(e.chordSlots());
+            recordProgressionChords(*history, 1710425262000, progressionHistoryRows(e));
+        });
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -89,6 +97,7 @@ protected:
     RecordingSound sound;
     RandomSource random{11};
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
+    std::unique_ptr<HistoryStore> history;
     std::unique_ptr<ProgressionWindow> window;
     std::vector<std::vector<ProgressionSlot>> ended;
 };
@@ -131,9 +140,11 @@ TEST_F(ProgressionWindowTest, answeredRightByKeysAndTheGridKeyboard)
     EXPECT_TRUE(window->questionButton->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), window->questionButton);
     EXPECT_TRUE(window->staff->showsProgression());
-    ASSERT_EQ(ended.size(), 1U);
-    for (const ProgressionSlot &slot : ended[0])
-        EXPECT_EQ(slot.outcome, SlotOutcome::Right);
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[2], (ProgressionChordRow{3, 1, 0, "major", 5, 1, "55596267", 1, true, 1, 0}));
+    for (const ProgressionChordRow &row : rows)
+        EXPECT_EQ(row.outcome, 1);
 }
 
 TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)
@@ -152,12 +163,22 @@ TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)
     EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 2"));
     EXPECT_EQ(window->rightFirstLabel->text(), QString::fromUtf8("Justes du premier coup : 0"));
     EXPECT_EQ(window->markLabel->text(), QString::fromUtf8("Note : 0"));
+    window->close(); // the progression left open goes to the history as it stands
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0], (ProgressionChordRow{1, 1, 0, "major", 1, 1, "48556472", 3, false, 1, 0}));
+    EXPECT_EQ(rows[1].outcome, 0);
     EXPECT_EQ(sound.jingles, (std::vector<ProgressionJingle>{ProgressionJingle::Wrong, ProgressionJingle::Wrong,
                                                              ProgressionJingle::ChordRight}));
-    // A cell beyond the level's rows is no answer.
-    window->degreeButtons[3]->click();
+}
+
+TEST_F(ProgressionWindowTest, aCellBeyondTheLevelsRowsIsNoAnswer)
+{
+    window->ask(cadenceInC());
+    window->degreeButtons[0]->click();
     clickCell(12);
-    EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 2"));
+    EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 0"));
+    EXPECT_EQ(window->exercise().chordSlots()[0].pressCount, 0);
 }
 
 TEST_F(ProgressionWindowTest, escapeGivesUpAndShowsEveryAnswer)
@@ -173,9 +194,13 @@ TEST_F(ProgressionWindowTest, escapeGivesUpAndShowsEveryAnswer)
     EXPECT_EQ(window->givenUpLabel->text(), QString::fromUtf8("Abandonnés : 3"));
     EXPECT_EQ(window->markLabel->text(), QString::fromUtf8("Note : 5"));
     EXPECT_EQ(window->meanTimeLabel->text(), QString::fromUtf8("Réflexion moy. : 1,25 sec."));
-    ASSERT_EQ(ended.size(), 1U);
-    EXPECT_EQ(ended[0][0].outcome, SlotOutcome::Right);
-    EXPECT_EQ(ended[0][1].outcome, SlotOutcome::GivenUp);
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0].outcome, 1);
+    EXPECT_EQ(rows[0].reflectionMs, 2500);
+    EXPECT_EQ(rows[1].outcome, 2);
+    EXPECT_EQ(rows[3].outcome, 2);
+    EXPECT_EQ(rows[3].pressCount, 0);
     EXPECT_EQ(sound.jingles.back(), ProgressionJingle::GivenUp);
 }
 
