@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
-    form->setTrainerObserver(recorder);
+    form->addTrainerObserver(recorder);
     form->centreOnScreen();
     step("window built (fonts, grid, glyphs)");
     if (!sequential)
