@@ -68,7 +68,8 @@ ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 
 // Version 3: the chords of the progression exercise, one row a chord, whatever became of it.
 // mode 'major' or 'minor'; chord_type 1..40 names the figures; chord_notes the four voices,
-// bass first, two digits a note.
+// bass first, two digits a note; first_degree and first_chord_type the first pair pressed
+// (none when the chord was never pressed).
 constexpr const char *Version3 = R"sql(
 CREATE TABLE progression_chords (
     id INTEGER PRIMARY KEY,
@@ -83,6 +84,8 @@ CREATE TABLE progression_chords (
     chord_notes TEXT NOT NULL,
     press_count INTEGER NOT NULL,
     first_press_right INTEGER NOT NULL,
+    first_degree INTEGER,
+    first_chord_type INTEGER,
     outcome INTEGER NOT NULL,
     reflection_ms INTEGER NOT NULL,
     UNIQUE (progression_id, position)

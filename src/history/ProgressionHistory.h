@@ -22,6 +22,8 @@ struct ProgressionChordRow {
     std::string chordNotes; // bass first, two digits a note
     int pressCount = 0;
     bool firstPressRight = false;
+    int firstDegree = 0;    // the first pair pressed; 0 when none was
+    int firstChordType = 0;
     int outcome = 0; // 0 open, 1 right, 2 given up
     std::int64_t reflectionMs = 0;
 
@@ -37,6 +39,14 @@ std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::in
 // The chords of progression id, by position.
 std::vector<ProgressionChordRow> progressionChords(HistoryStore &store, std::int64_t progressionId);
 
+// A degree and a chord type.
+struct ChordKey {
+    int degree = 1;
+    int chordType = 1;
+
+    friend bool operator==(const ChordKey &, const ChordKey &) = default;
+};
+
 // Per degree and chord type asked: chords asked (right or given up; open ones left out) and
 // right at the first press, most asked first.
 struct ProgressionChordSuccess {
@@ -48,5 +58,15 @@ struct ProgressionChordSuccess {
     friend bool operator==(const ProgressionChordSuccess &, const ProgressionChordSuccess &) = default;
 };
 std::vector<ProgressionChordSuccess> progressionChordSuccess(HistoryStore &store);
+
+// The first pair pressed for another, most frequent first (at most limit).
+struct ProgressionConfusion {
+    ChordKey asked;
+    ChordKey pressed;
+    int count = 0;
+
+    friend bool operator==(const ProgressionConfusion &, const ProgressionConfusion &) = default;
+};
+std::vector<ProgressionConfusion> progressionConfusions(HistoryStore &store, int limit);
 
 } // namespace accords

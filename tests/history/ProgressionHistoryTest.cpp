@@ -14,9 +14,13 @@ using namespace accords::testhistory;
 
 namespace {
 
-ProgressionChordRow chord(int position, int degree, int type, int outcome, bool firstRight, int presses)
+ProgressionChordRow chord(int position, int degree, int type, int outcome, bool firstRight, int presses,
+                          ChordKey first = {0, 0})
 {
-    return {position, 2, 2, "minor", degree, type, "45576469", presses, firstRight, outcome, 1500};
+    if (firstRight)
+        first = {degree, type};
+    return {position, 2, 2, "minor", degree, type, "45576469", presses, firstRight, first.degree, first.chordType,
+            outcome, 1500};
 }
 
 } // namespace
@@ -26,9 +30,11 @@ TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
     TemporaryFolder folder;
     HistoryStore store(folder.path() / "history.sqlite", March14);
     ASSERT_TRUE(store.available()) << store.failure();
-    const std::vector<ProgressionChordRow> first = {chord(1, 1, 5, 1, true, 1), chord(2, 5, 1, 1, false, 3),
+    const std::vector<ProgressionChordRow> first = {chord(1, 1, 5, 1, true, 1), chord(2, 5, 1, 1, false, 3, {5, 9}),
                                                     chord(3, 1, 5, 2, false, 0)};
-    const std::vector<ProgressionChordRow> second = {chord(1, 1, 5, 1, true, 1), chord(2, 5, 1, 0, false, 0)};
+    const std::vector<ProgressionChordRow> second = {chord(1, 1, 5, 1, false, 2, {5, 9}),
+                                                     chord(2, 5, 1, 0, false, 1, {5, 9}),
+                                                     chord(3, 2, 26, 1, false, 2, {7, 26})};
     EXPECT_EQ(recordProgressionChords(store, March14, first), 1);
     EXPECT_EQ(recordProgressionChords(store, March14 + 60000, second), 2);
     EXPECT_EQ(progressionChords(store, 1), first);
@@ -37,7 +43,10 @@ TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
 
     // Open chords are not counted as asked.
     EXPECT_EQ(progressionChordSuccess(store),
-              (std::vector<ProgressionChordSuccess>{{1, 5, 3, 2}, {5, 1, 1, 0}}));
+              (std::vector<ProgressionChordSuccess>{{1, 5, 3, 1}, {2, 26, 1, 0}, {5, 1, 1, 0}}));
+    // Confusions count the first pair pressed, open chords too.
+    EXPECT_EQ(progressionConfusions(store, 2),
+              (std::vector<ProgressionConfusion>{{{5, 1}, {5, 9}, 2}, {{1, 5}, {5, 9}, 1}}));
     EXPECT_TRUE(store.failure().empty());
 }
 

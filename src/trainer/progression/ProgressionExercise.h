@@ -31,6 +31,7 @@ struct ProgressionSlot {
     ChordInKey asked;
     int pressCount = 0; // figure presses judged on this chord
     bool firstPressRight = false;
+    ChordInKey firstPress{0, 0}; // the pair of the first judged press; degree 0 before it
     SlotOutcome outcome = SlotOutcome::Open;
     long long reflectionMs = 0; // from the slot becoming active to its right press or give-up
 };

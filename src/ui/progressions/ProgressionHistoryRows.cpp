@@ -16,7 +16,8 @@ std::vector<ProgressionChordRow> progressionHistoryRows(const ProgressionExercis
         rows.push_back({static_cast<int>(i) + 1, exercise.settings().level, progression.key.tonic,
                         modeWord(progression.key.mode), slot.asked.degree, slot.asked.chordType,
                         chordNotesText({voices.begin(), voices.end()}), slot.pressCount, slot.firstPressRight,
-                        static_cast<int>(slot.outcome), slot.reflectionMs});
+                        slot.firstPress.degree, slot.firstPress.chordType, static_cast<int>(slot.outcome),
+                        slot.reflectionMs});
     }
     return rows;
 }

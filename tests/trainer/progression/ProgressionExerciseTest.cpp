@@ -162,6 +162,8 @@ TEST(ProgressionExercise, slotsKeepPressesFirstRightAndReflection)
     f.exercise.giveUp();
     const auto &slots = f.exercise.chordSlots();
     EXPECT_EQ(slots[0].pressCount, 2);
+    EXPECT_EQ(slots[0].firstPress, (ChordInKey{1, 5}));
+    EXPECT_EQ(slots[1].firstPress.degree, 0) << "no press on the chord given up";
     EXPECT_FALSE(slots[0].firstPressRight);
     EXPECT_EQ(slots[0].reflectionMs, 1200);
     EXPECT_EQ(slots[1].reflectionMs, 0);

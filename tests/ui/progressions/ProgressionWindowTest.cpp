@@ -142,7 +142,7 @@ TEST_F(ProgressionWindowTest, answeredRightByKeysAndTheGridKeyboard)
     EXPECT_TRUE(window->staff->showsProgression());
     const auto rows = progressionChords(*history, 1);
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(rows[2], (ProgressionChordRow{3, 1, 0, "major", 5, 1, "55596267", 1, true, 1, 0}));
+    EXPECT_EQ(rows[2], (ProgressionChordRow{3, 1, 0, "major", 5, 1, "55596267", 1, true, 5, 1, 1, 0}));
     for (const ProgressionChordRow &row : rows)
         EXPECT_EQ(row.outcome, 1);
 }
@@ -166,7 +166,7 @@ TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)
     window->close(); // the progression left open goes to the history as it stands
     const auto rows = progressionChords(*history, 1);
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(rows[0], (ProgressionChordRow{1, 1, 0, "major", 1, 1, "48556472", 3, false, 1, 0}));
+    EXPECT_EQ(rows[0], (ProgressionChordRow{1, 1, 0, "major", 1, 1, "48556472", 3, false, 2, 1, 1, 0}));
     EXPECT_EQ(rows[1].outcome, 0);
     EXPECT_EQ(sound.jingles, (std::vector<ProgressionJingle>{ProgressionJingle::Wrong, ProgressionJingle::Wrong,
                                                              ProgressionJingle::ChordRight}));
