@@ -191,7 +191,7 @@ bool StatisticsWindow::fillProgressions()
         progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
     }
     QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
-    for (const ProgressionConfusion &c : progressionConfusions(m_store, 5))
+    for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
         text += QStringLiteral("<br>") + chordText(c.asked.degree, c.asked.chordType).toHtmlEscaped()
                 + QStringLiteral(" pris pour ") + chordText(c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
                 + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
