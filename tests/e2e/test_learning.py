@@ -32,7 +32,7 @@ BITBTN3 = (482 + 18, 418 + 18)  # "Abandon"
 ROWS = 2  # "Accords parfaits": 8 chord types
 CONFUSED, TAKEN_FOR = 3, 6
 REVIEW_QUESTIONS = 40
-REVIEW_ENTRY = FULL_MENU_ENTRIES  # "Révision des confusions" ends the settings menu with --full
+REVIEW_ENTRY = 18  # "Révision des confusions", before "Enchaînements…" (the full menu's last)
 
 
 # ---- the history ----
