@@ -10,13 +10,17 @@
 #include "history/HistoryStore.h"
 #include "history/ProgressionHistory.h"
 #include "midi/DefaultOutputPort.h"
+#include "midi/InputPort.h"
 #include "midi/PacedSleep.h"
 #include "midi/ShortMessage.h"
+#include "midi/SharedOutputPort.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
 #include "trainer/TrainerState.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/keyboard/KeyboardAnswers.h"
+#include "ui/keyboard/MidiKeyboard.h"
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
@@ -59,6 +63,8 @@ int runWithoutWindow(const CommandLine &options)
     case CommandLine::Action::ListMidiPorts:
         for (const std::string &name : listMidiPorts())
             std::printf("%s\n", name.c_str());
+        for (const std::string &name : listMidiInputPorts())
+            std::printf("entrée %s\n", name.c_str());
         return 0;
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
@@ -156,6 +162,20 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.progressionSettings.get(), keepProgressions(history, historyClocks));
 }
 
+// --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
+// comes last in the settings menu of --full. The command line's input wins for this run.
+std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &Form1, TrainerState &state,
+                                            OutputPort &output, const Clock &clock, SettingsFile *settingsFile,
+                                            HistoryRecorder &recorder)
+{
+    auto keyboard = std::make_unique<MidiKeyboard>(Form1, state, output, clock);
+    keyboard->answers().setNotesObserver([&recorder](const std::vector<int> &notes) { recorder.notesPlayed(notes); });
+    if (settingsFile)
+        keyboard->addMenuEntry(*settingsFile);
+    keyboard->open(options.midiInput.empty() && settingsFile ? settingsFile->midiInput() : options.midiInput);
+    return keyboard;
+}
+
 // The trainer: the one TrainerState, the window, the MIDI output, the history's recorder.
 int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPort>> &outputStarting,
                HistoryStore &history, const HistoryClocks &historyClocks)
@@ -171,17 +191,29 @@ int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPor
 
     // Nothing shows before the output's answer: without a device its box comes first.
     std::unique_ptr<OutputPort> port = outputStarting.get();
-    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    // A MIDI keyboard's notes are passed on to the output from the input's own thread, while
+    // the trainer plays on this one: then both go through one lock.
+    const bool keyboardPossible = options.full || !options.midiInput.empty();
+    std::unique_ptr<SharedOutputPort> sharedPort;
+    if (keyboardPossible)
+        sharedPort = std::make_unique<SharedOutputPort>(*port);
+    OutputPort &output = sharedPort ? *sharedPort : *port;
+    auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
 
     FullTrainer full;
     if (options.full)
-        startFullTrainer(full, Form1, state, *port, history, recorder, historyClocks, clock, random);
+        startFullTrainer(full, Form1, state, output, history, recorder, historyClocks, clock, random);
+    std::unique_ptr<MidiKeyboard> keyboard;
+    if (keyboardPossible)
+        keyboard = startKeyboard(options, Form1, state, output, clock, full.settingsFile.get(), recorder);
     Form1.centreOnScreen();
     Form1.show();
     const int exitCode = QApplication::exec();
     recorder.programEnding(state);
 
+    // The keyboard's thread stops before the output it plays into goes.
+    keyboard.reset();
     Midi->Close();
     Midi = nullptr;
     midi.reset();

@@ -66,11 +66,17 @@ constexpr const char *Version2 = R"sql(
 ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-// Version 3: the chords of the progression exercise, one row a chord, whatever became of it.
+// Version 3: the notes of a chord played on a MIDI keyboard that made the press (blank
+// between two MIDI note numbers, lowest first); NULL for a press on the grid.
+constexpr const char *Version3 = R"sql(
+ALTER TABLE presses ADD COLUMN played_notes TEXT;
+)sql";
+
+// Version 4: the chords of the progression exercise, one row a chord, whatever became of it.
 // mode 'major' or 'minor'; chord_type 1..40 names the figures; chord_notes the four voices,
 // bass first, two digits a note; first_degree and first_chord_type the first pair pressed
 // (none when the chord was never pressed).
-constexpr const char *Version3 = R"sql(
+constexpr const char *Version4 = R"sql(
 CREATE TABLE progression_chords (
     id INTEGER PRIMARY KEY,
     progression_id INTEGER NOT NULL,
@@ -93,7 +99,7 @@ CREATE TABLE progression_chords (
 CREATE INDEX progression_chords_for_statistics ON progression_chords (degree, chord_type, outcome, first_press_right);
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4};
 
 } // namespace
 
