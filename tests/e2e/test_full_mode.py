@@ -7,7 +7,7 @@ reads nor writes the settings file."""
 import os
 import time
 
-from harness import Session, run
+from harness import SCREEN_HEIGHT, Session, run
 
 IMAGE_LEFT = 29
 GRID_BOTTOM = 390
@@ -54,8 +54,14 @@ def wait_for_rows(session, rows):
     wait_for(shows_the_rows)
 
 
+def at_menu_corner(x, y, height):
+    """A menu opened from "Paramètres": at its corner, or moved up just enough to fit on the
+    screen when its entries would not (the full menu's 20)."""
+    return x == MENU_CORNER[0] and height > 100 and (y == MENU_CORNER[1] or y + height == SCREEN_HEIGHT)
+
+
 def open_menu(session):
-    """Opens the settings menu and returns its height."""
+    """Opens the settings menu and returns its top and its height."""
     session.click(*BUTTON25)
     found = []
 
@@ -66,8 +72,8 @@ def open_menu(session):
                 x, y, _, height = session.window_geometry(window)
             except RuntimeError:
                 continue
-            if (x, y) == MENU_CORNER and height > 100:
-                found.append(height)
+            if at_menu_corner(x, y, height):
+                found.append((y, height))
                 return True
         return False
 
@@ -76,8 +82,8 @@ def open_menu(session):
 
 
 def choose_entry(session, entry, entries=FULL_MENU_ENTRIES):
-    height = open_menu(session)
-    y = MENU_CORNER[1] + int(height / entries * (entry - 0.5))
+    top, height = open_menu(session)
+    y = top + int(height / entries * (entry - 0.5))
     session.click_screen(MENU_CORNER[0] + 40, y)
 
 
@@ -88,7 +94,7 @@ def menu_is_closed(session):
             x, y, _, height = session.window_geometry(window)
         except RuntimeError:
             continue
-        if (x, y) == MENU_CORNER and height > 100:
+        if at_menu_corner(x, y, height):
             return False
     return True
 
