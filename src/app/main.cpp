@@ -198,7 +198,15 @@ int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPor
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(*port);
     OutputPort &output = sharedPort ? *sharedPort : *port;
-    auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, showNoDeviceBox);
+    // The specified box first; then, when the user named a soundfont or a MIDI port, what
+    // was wrong with it. A run without options writes nothing more than the box.
+    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
+    const auto reportNoDevice = [&port, soundNamed] {
+        showNoDeviceBox();
+        if (const std::string why = port->silenceReason(); soundNamed && !why.empty())
+            std::fprintf(stderr, "accords : %s\n", why.c_str());
+    };
+    auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, reportNoDevice);
     Midi = midi.get();
 
     FullTrainer full;

@@ -92,9 +92,113 @@ bool HistoryQueries::empty() const
 
 HistorySummary HistoryQueries::summary(const HistoryFilter &filter) const
 {
-    HistorySummary result;
     if (!m_store.available())
-        return result;
+        return {};
+    if (filter.period == HistoryPeriod::Everything)
+        return summaryFromTotals(filter);
+    return summaryOfPeriod(filter);
+}
+
+// Everything: from the totals the triggers keep, and each chord type's latest questions for
+// its trend, so that the rows read do not grow with the history.
+HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) const
+{
+    HistorySummary result;
+    const std::string settings =
+        " WHERE (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3) AND (?4 < 0 OR arpeggiated = ?4)";
+    const auto finish = [this](SqliteStatement &query, int step) {
+        if (step != SQLITE_DONE)
+            m_store.fail("lecture");
+        query.reset();
+    };
+
+    SqliteStatement types(m_store.connection(),
+                          "SELECT asked_type, SUM(questions), SUM(right_first), SUM(given_up) FROM type_totals"
+                              + settings + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal)
+                              + " GROUP BY asked_type ORDER BY asked_type");
+    bindFilter(types, filter);
+    int step;
+    while ((step = types.step()) == SQLITE_ROW) {
+        ChordTypeStatistics statistics;
+        statistics.chordType = types.integer32(0);
+        statistics.questions = types.integer32(1);
+        statistics.rightAtFirstPress = types.integer32(2);
+        statistics.givenUp = types.integer32(3);
+        statistics.rightAtFirstPressPercent = percent(statistics.rightAtFirstPress, statistics.questions);
+        statistics.givenUpPercent = percent(statistics.givenUp, statistics.questions);
+        result.chordTypes.push_back(statistics);
+    }
+    finish(types, step);
+
+    // The median from counts by time: the middle one, or the mean of the two middle ones.
+    SqliteStatement reflections(m_store.connection(),
+                                "SELECT reflection_ms, SUM(count) FROM right_reflection_totals WHERE asked_type = ?5"
+                                " AND (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3)"
+                                " AND (?4 < 0 OR arpeggiated = ?4) GROUP BY reflection_ms ORDER BY reflection_ms");
+    // The latest questions of a type, newest first: as many as the trend looks at.
+    SqliteStatement latest(m_store.connection(),
+                           "SELECT first_press IS NOT NULL AND first_press = asked_type FROM questions"
+                           " INDEXED BY questions_latest_of_type WHERE asked_type = ?5"
+                           " AND (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3)"
+                           " AND (?4 < 0 OR arpeggiated = ?4) ORDER BY asked_at DESC, id DESC LIMIT ?6");
+    for (ChordTypeStatistics &statistics : result.chordTypes) {
+        reflections.reset();
+        bindFilter(reflections, filter);
+        reflections.bind(5, statistics.chordType);
+        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        std::int64_t total = 0;
+        while ((step = reflections.step()) == SQLITE_ROW) {
+            counts.emplace_back(reflections.integer(0), reflections.integer(1));
+            total += counts.back().second;
+        }
+        finish(reflections, step);
+        if (total > 0) {
+            const auto nth = [&counts](std::int64_t index) {
+                for (const auto &[ms, count] : counts) {
+                    if (index < count)
+                        return ms;
+                    index -= count;
+                }
+                return counts.back().first;
+            };
+            const std::int64_t upper = nth(total / 2);
+            statistics.medianReflectionMs = total % 2 == 1 ? upper : (nth(total / 2 - 1) + upper) / 2;
+        }
+
+        const std::size_t window = std::min<std::size_t>(static_cast<std::size_t>(statistics.questions) / 2, 20);
+        if (statistics.questions >= 10) {
+            latest.reset();
+            bindFilter(latest, filter);
+            latest.bind(5, statistics.chordType);
+            latest.bind(6, static_cast<std::int64_t>(2 * window));
+            std::vector<bool> flags;
+            while ((step = latest.step()) == SQLITE_ROW)
+                flags.push_back(latest.integer(0) != 0);
+            finish(latest, step);
+            std::reverse(flags.begin(), flags.end());
+            // The latest 2 x window in order: firstPressTrend takes the same window of them.
+            if (flags.size() == 2 * window)
+                statistics.trendPoints = firstPressTrend(flags);
+        }
+    }
+
+    SqliteStatement confusions(m_store.connection(),
+                               "SELECT asked_type, pressed, SUM(count) FROM confusion_totals" + settings
+                                   + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal)
+                                   + " GROUP BY asked_type, pressed ORDER BY asked_type, pressed");
+    bindFilter(confusions, filter);
+    while ((step = confusions.step()) == SQLITE_ROW)
+        result.confusions.push_back({confusions.integer32(0), confusions.integer32(1), confusions.integer32(2)});
+    finish(confusions, step);
+    std::stable_sort(result.confusions.begin(), result.confusions.end(),
+                     [](const Confusion &a, const Confusion &b) { return a.count > b.count; });
+    return result;
+}
+
+// A period: its questions, read in the order asked.
+HistorySummary HistoryQueries::summaryOfPeriod(const HistoryFilter &filter) const
+{
+    HistorySummary result;
     // In the order asked, through the covering index: no sorting, no grouping in SQL.
     SqliteStatement query(m_store.connection(),
                           "SELECT asked_type, outcome, first_press, reflection_ms, chord_type_count FROM questions"

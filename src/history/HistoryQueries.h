@@ -32,7 +32,8 @@ struct ChordTypeStatistics {
     int givenUp = 0;
     double rightAtFirstPressPercent = 0;
     double givenUpPercent = 0;
-    std::optional<std::int64_t> medianReflectionMs; // of the questions answered right
+    // Of the questions answered right; over everything, to the tenth of a second below.
+    std::optional<std::int64_t> medianReflectionMs;
     // The change of rightAtFirstPressPercent, in points, from the earlier to the latest
     // answers (see firstPressTrend); none with too few answers.
     std::optional<double> trendPoints;
@@ -94,6 +95,9 @@ public:
     std::vector<AnswerRow> answers(const HistoryFilter &filter) const;
 
 private:
+    HistorySummary summaryFromTotals(const HistoryFilter &filter) const;
+    HistorySummary summaryOfPeriod(const HistoryFilter &filter) const;
+
     HistoryStore &m_store;
 };
 

@@ -162,8 +162,10 @@ def full_mode_keeps_its_settings(program):
                 f"Fausses: {second - 1}, Abandons: 0") in lines[1], lines[1]
         with open(settings_path(session), encoding="utf-8") as f:
             kept = f.read()
-        for line in ("category=6", "positionMode=3", "arpeggiated=false", "program=1"):
+        # Only what changed is written: the instrument stayed the piano.
+        for line in ("category=6", "positionMode=3", "arpeggiated=false"):
             assert line in kept.splitlines(), kept
+        assert "program=" not in kept, kept
 
         # A second run with --full starts where the first one ended.
         session.open_trainer(["--full"])

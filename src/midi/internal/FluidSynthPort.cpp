@@ -7,7 +7,10 @@
 #include "midi/internal/QuietAlsa.h"
 #include "midi/internal/RealtimeThreads.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace accords {
 
@@ -50,6 +53,22 @@ struct DriverDeleter {
 };
 
 void discardLog(int, const char *, void *) {}
+
+// What keeps `file` from being a soundfont, in French; empty when nothing visible does.
+std::string soundfontProblem(const std::string &file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        return "fichier introuvable";
+    if (std::filesystem::is_directory(status))
+        return "c'est un dossier";
+    if (::access(file.c_str(), R_OK) != 0)
+        return "lecture refusée";
+    if (!fluid_is_soundfont(file.c_str()))
+        return "ce n'est pas une banque de sons SoundFont";
+    return {};
+}
 
 // A note on with a velocity: the only message after which the synth renders sound.
 bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
@@ -98,16 +117,27 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
             fluid_settings_setint(settings, "audio.period-size", RealtimePeriodSize);
     }
 
-    m_fluid->synth.reset(new_fluid_synth(settings));
-    if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
+    // The soundfont is looked at before FluidSynth reads it, to say what is wrong with it.
+    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty()) {
+        m_silenceReason = "la banque de sons " + options.soundfont + " est illisible : " + problem;
         return;
+    }
+    m_fluid->synth.reset(new_fluid_synth(settings));
+    if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED) {
+        m_silenceReason = "la banque de sons " + options.soundfont + " est illisible : FluidSynth ne peut la charger";
+        return;
+    }
 
+    std::string tried;
     for (const std::string &driver : options.audioDrivers) {
         if (startDriver(driver)) {
             m_audioDriver = driver;
             break;
         }
+        tried += (tried.empty() ? "" : ", ") + driver;
     }
+    if (m_audioDriver.empty())
+        m_silenceReason = "aucune sortie audio ne s'ouvre (" + tried + ")";
     if (!m_idle.now)
         m_idle.now = [] { return std::chrono::steady_clock::now(); };
     if (idleStops() && !m_idle.checkAt) {

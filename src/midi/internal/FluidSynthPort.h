@@ -63,6 +63,7 @@ public:
 
     // 1 when the soundfont loaded and an audio driver started, else 0.
     unsigned outputCount() override;
+    std::string silenceReason() const override { return m_silenceReason; }
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.
     // A note on (velocity above 0) first starts the audio output again when it has stopped;
@@ -94,6 +95,7 @@ private:
     struct Fluid;
     std::unique_ptr<Fluid> m_fluid;
     std::string m_audioDriver;
+    std::string m_silenceReason;
     int m_realtimePriority = 0;
     Idle m_idle;
     mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread

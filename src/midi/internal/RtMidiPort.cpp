@@ -51,12 +51,17 @@ RtMidiPort::RtMidiPort(const std::string &portName)
 {
     const Target target = parseTarget(portName);
     m_out = makeClient<RtMidiOut>(target.api, m_failed);
-    if (!m_out)
-        return;
-    const std::vector<std::string> names = portNames(*m_out, m_failed);
+    const std::vector<std::string> names = m_out ? portNames(*m_out, m_failed) : std::vector<std::string>{};
     m_portIndex = matchPort(names, target.name);
-    if (m_portIndex)
+    if (m_portIndex) {
         m_portName = names[*m_portIndex];
+        return;
+    }
+    std::string known;
+    for (const std::string &name : listPorts())
+        known += (known.empty() ? "" : ", ") + name;
+    m_silenceReason = "aucun port MIDI ne correspond à « " + portName + " »; ports : "
+                      + (known.empty() ? std::string("aucun") : known);
 }
 
 RtMidiPort::~RtMidiPort()

@@ -247,6 +247,8 @@ void StatisticsWindow::refresh()
     for (QComboBox *box : {periodFilter, categoryFilter, widthFilter, styleFilter})
         box->setEnabled(!historyEmpty);
 
+    // Damage met by the reading above: the file goes aside now that nothing reads it.
+    m_store.setAsideIfDamaged();
     QStringList problems;
     if (m_store.movedAside())
         problems << QStringLiteral("Un historique endommagé a été mis de côté : %1")

@@ -18,8 +18,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <set>
 
 #include <unistd.h>
@@ -467,20 +469,61 @@ TEST_F(FullTrainer, UnwritableFileIsReportedOnceAndTheTrainerGoesOn)
     }
 }
 
+// The home folder as userHomeFolder() finds it; a home whose name is no UTF-8 gets the file
+// in that very folder, not in a look-alike with replacement characters.
 TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
 {
     const QByteArray home = qgetenv("HOME");
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", "/home/eleve");
+    QTemporaryDir folder;
+    const std::string base = folder.path().toStdString();
+    qputenv("HOME", QByteArray::fromStdString(base));
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFile::defaultPath(), "/home/eleve/.config/Vellarinde/Accords.conf");
+    EXPECT_EQ(SettingsFile::defaultPath(), folder.path() + "/.config/Vellarinde/Accords.conf");
     qputenv("XDG_CONFIG_HOME", "/srv/config");
     EXPECT_EQ(SettingsFile::defaultPath(), "/srv/config/Vellarinde/Accords.conf");
+
+    qunsetenv("XDG_CONFIG_HOME");
+    const std::string latin1Home = base + "/\xe9l\xe8ve"; // "élève" in Latin-1
+    std::filesystem::create_directories(latin1Home);
+    qputenv("HOME", QByteArray::fromStdString(latin1Home));
+    {
+        SettingsFile file(SettingsFile::defaultPath());
+        FullSettings settings;
+        settings.category = 4;
+        ASSERT_TRUE(file.save(settings));
+    }
+    EXPECT_TRUE(std::filesystem::exists(latin1Home + "/.config/Vellarinde/Accords.conf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base), std::filesystem::directory_iterator()), 1)
+        << "the Latin-1 home alone, no look-alike beside it";
+
     qputenv("HOME", home);
     if (configHome.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", configHome);
+}
+
+// Two full trainers on one file: each save writes what changed in that trainer, so A's
+// category and B's width, chosen at the same time, both stay.
+TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Accords.conf"));
+    SettingsFile a(path), b(path);
+    FullSettings inA = a.load();
+    FullSettings inB = b.load();
+    inA.category = 3;
+    inB.positionMode = 2;
+    ASSERT_TRUE(a.save(inA));
+    ASSERT_TRUE(b.save(inB));
+    inA.arpeggiated = false;
+    ASSERT_TRUE(a.save(inA));
+
+    const FullSettings merged = SettingsFile(path).load();
+    EXPECT_EQ(merged.category, 3);
+    EXPECT_EQ(merged.positionMode, 2);
+    EXPECT_FALSE(merged.arpeggiated);
 }
 
 // Permissions bind only users other than root.
