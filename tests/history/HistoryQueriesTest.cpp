@@ -228,7 +228,8 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
                            "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
                            " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
-                           " DROP INDEX questions_latest_in_category; PRAGMA user_version = 3;",
+                           " DROP INDEX questions_latest_in_category; DROP TABLE progression_chords;"
+                           " PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
