@@ -445,6 +445,13 @@ def history_rows(build, row):
             "once, in one transaction; a line on standard error past one second", None)
 
 
+def progression(build):
+    """Drawing and realising one progression in four voices: median and worst of 1,000."""
+    out = subprocess.run([build.path("bench", "accords_bench_progression")], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return float(out[1]), float(out[2])
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -676,6 +683,11 @@ def micro_rows(build, row):
         f"grid {cold['grid']:.2f}, glyphs {cold['glyphs']:.2f}, icon {cold['icon']:.2f} ms; "
         f"warm {steady:.2f} ms", cold_total <= 10)
 
+
+    print("run_bench: progressions", file=sys.stderr)
+    draw_median, draw_worst = progression(build)
+    row("10. draw and realise one progression in four voices (median of 1,000)", f"{draw_median:.2f} ms", "<= 5 ms",
+        f"worst {draw_worst:.2f} ms; level 4, both modes, the key's cadence included", draw_median <= 5)
 
 
 def print_table(rows, notes):

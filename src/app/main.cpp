@@ -8,9 +8,11 @@
 #include "base/RandomSource.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/ProgressionHistory.h"
 #include "midi/DefaultOutputPort.h"
 #include "midi/InputPort.h"
 #include "midi/PacedSleep.h"
+#include "midi/ShortMessage.h"
 #include "midi/SharedOutputPort.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
@@ -25,6 +27,11 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
+#include "ui/progressions/ProgressionHistoryRows.h"
+#include "ui/progressions/ProgressionSettingsFile.h"
+#include "ui/progressions/ProgressionWindow.h"
+#include "ui/progressions/ProgressionsEntry.h"
+#include "ui/progressions/TMidiProgressionSound.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
@@ -63,6 +70,7 @@ int runWithoutWindow(const CommandLine &options)
         return 0;
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
+    case CommandLine::Action::Progressions:
         break;
     }
     return 0;
@@ -77,6 +85,44 @@ int runStatistics(HistoryStore &history, const HistoryClocks &historyClocks)
     return QApplication::exec();
 }
 
+// Every chord of the progression exercise goes into the history, a progression at a time.
+ProgressionWindow::ProgressionEnded keepProgressions(HistoryStore &history, const HistoryClocks &historyClocks)
+{
+    return [&history, &historyClocks](const ProgressionExercise &exercise) {
+        recordProgressionChords(history, historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
+    };
+}
+
+// --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
+// the full trainer keeps); its settings are kept in the settings file.
+int runProgressions(std::future<std::unique_ptr<OutputPort>> &outputStarting, HistoryStore &history,
+                    const HistoryClocks &historyClocks)
+{
+    SystemClock clock;
+    RandomSource random(RandomSource::seedFromClock());
+    // Nothing shows before the output's answer: without a device its box comes first.
+    std::unique_ptr<OutputPort> port = outputStarting.get();
+    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    Midi = midi.get();
+    const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
+    if (program != 1)
+        Midi->SendShort(ShortMessage::programChange(program));
+    int exitCode = 0;
+    {
+        TMidiProgressionSound sound(*Midi);
+        ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
+        ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
+        window.setProgressionEnded(keepProgressions(history, historyClocks));
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    Midi->Close();
+    Midi = nullptr;
+    midi.reset();
+    port.reset();
+    return exitCode;
+}
+
 // The additions of --full, set beside the window; without --full no settings file is read
 // or written.
 struct FullTrainer {
@@ -84,11 +130,14 @@ struct FullTrainer {
     std::unique_ptr<FullMode> fullMode;
     std::unique_ptr<StatisticsWindow> statistics;
     std::unique_ptr<LearningMode> learningMode;
+    std::unique_ptr<TMidiProgressionSound> progressionSound;
+    std::unique_ptr<ProgressionSettingsFile> progressionSettings;
+    std::unique_ptr<ProgressionsEntry> progressions;
 };
 
 void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
                       HistoryStore &history, HistoryRecorder &recorder, const HistoryClocks &historyClocks,
-                      RandomSource &random)
+                      const Clock &clock, RandomSource &random)
 {
     full.settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
     full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile, random);
@@ -112,7 +161,13 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.statistics->raise();
         full.statistics->activateWindow();
     });
-    // The round's new entries come after the 18 entries of the menu.
+    full.progressionSound = std::make_unique<TMidiProgressionSound>(*Midi);
+    full.progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
+    full.progressions = std::make_unique<ProgressionsEntry>(
+        Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
+        full.progressionSettings.get(), keepProgressions(history, historyClocks));
+    // The round's new entries come after the 18 entries of the menu, in this order:
+    // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
     full.fullMode->addChordSetEntry();
 }
 
@@ -165,7 +220,7 @@ int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPor
 
     FullTrainer full;
     if (options.full)
-        startFullTrainer(full, Form1, state, output, history, recorder, historyClocks, random);
+        startFullTrainer(full, Form1, state, output, history, recorder, historyClocks, clock, random);
     std::unique_ptr<MidiKeyboard> keyboard;
     if (keyboardPossible)
         keyboard = startKeyboard(options, Form1, state, output, clock, full.settingsFile.get(), recorder);
@@ -193,7 +248,8 @@ int main(int argc, char **argv)
     // Options are read before anything else so that a wrong one stops the program before
     // any window or sound.
     const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats)
+    if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats
+        && options.action != CommandLine::Action::Progressions)
         return runWithoutWindow(options);
 
     turnOffScreenScaling();
@@ -201,7 +257,7 @@ int main(int argc, char **argv)
     // Once the environment is set, the trainer's sound output starts on a thread of its
     // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
     std::future<std::unique_ptr<OutputPort>> outputStarting;
-    if (options.action == CommandLine::Action::Run)
+    if (options.action != CommandLine::Action::Stats)
         outputStarting = startOutputPort(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
@@ -215,5 +271,7 @@ int main(int argc, char **argv)
     HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
     if (options.action == CommandLine::Action::Stats)
         return runStatistics(history, historyClocks);
+    if (options.action == CommandLine::Action::Progressions)
+        return runProgressions(outputStarting, history, historyClocks);
     return runTrainer(options, outputStarting, history, historyClocks);
 }

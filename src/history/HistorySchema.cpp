@@ -166,7 +166,34 @@ constexpr const char *Version5 = R"sql(
 ALTER TABLE series ADD COLUMN chord_set TEXT NOT NULL DEFAULT '';
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5};
+// Version 6: the chords of the progression exercise, one row a chord, whatever became of it.
+// mode 'major' or 'minor'; chord_type 1..40 names the figures; chord_notes the four voices,
+// bass first, two digits a note; first_degree and first_chord_type the first pair pressed
+// (none when the chord was never pressed).
+constexpr const char *Version6 = R"sql(
+CREATE TABLE progression_chords (
+    id INTEGER PRIMARY KEY,
+    progression_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    asked_at INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    tonic INTEGER NOT NULL CHECK (tonic BETWEEN 0 AND 11),
+    mode TEXT NOT NULL CHECK (mode IN ('major', 'minor')),
+    degree INTEGER NOT NULL CHECK (degree BETWEEN 1 AND 7),
+    chord_type INTEGER NOT NULL CHECK (chord_type BETWEEN 1 AND 40),
+    chord_notes TEXT NOT NULL,
+    press_count INTEGER NOT NULL,
+    first_press_right INTEGER NOT NULL,
+    first_degree INTEGER,
+    first_chord_type INTEGER,
+    outcome INTEGER NOT NULL,
+    reflection_ms INTEGER NOT NULL,
+    UNIQUE (progression_id, position)
+);
+CREATE INDEX progression_chords_for_statistics ON progression_chords (degree, chord_type, outcome, first_press_right);
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5, Version6};
 
 } // namespace
 

@@ -7,7 +7,7 @@ reads nor writes the settings file."""
 import os
 import time
 
-from harness import Session, run
+from harness import SCREEN_HEIGHT, Session, run
 
 IMAGE_LEFT = 29
 GRID_BOTTOM = 390
@@ -16,11 +16,13 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-# With --full: "Statistiques…" and "Révision des confusions", then "Choix des accords…" and
-# "Clavier MIDI…" at the end.
-FULL_MENU_ENTRIES = 20
+# With --full: "Statistiques…" and "Révision des confusions", then the round's three at the
+# end: "Enchaînements…", "Choix des accords…" and "Clavier MIDI…".
+FULL_MENU_ENTRIES = 21
 REVISION_ENTRY = 18
-CHORD_SET_ENTRY = 19
+PROGRESSIONS_ENTRY = 19
+CHORD_SET_ENTRY = 20
+KEYBOARD_ENTRY = 21
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 

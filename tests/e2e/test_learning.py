@@ -32,7 +32,7 @@ BITBTN3 = (482 + 18, 418 + 18)  # "Abandon"
 ROWS = 2  # "Accords parfaits": 8 chord types
 CONFUSED, TAKEN_FOR = 3, 6
 REVIEW_QUESTIONS = 40
-REVIEW_ENTRY = 18  # "Révision des confusions", before "Clavier MIDI…" with --full
+REVIEW_ENTRY = 18  # "Révision des confusions", before the entries of the keyboard and of the progressions
 
 
 # ---- the history ----

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
+#include "history/ProgressionHistory.h"
+#include "theory/ChordTypeNames.h"
+#include "theory/progression/Key.h"
+
 #include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
 #include "history/HistoryCsv.h"
@@ -163,6 +167,21 @@ void StatisticsWindow::build()
     progressLayout->addWidget(timePlot);
     tabs->addTab(progressPage, QStringLiteral("Progrès"));
 
+    auto *progressionPage = new QWidget(this);
+    auto *progressionLayout = new QVBoxLayout(progressionPage);
+    progressionTable = new QTableWidget(0, 3, progressionPage);
+    progressionTable->setObjectName(QStringLiteral("progressionTable"));
+    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Degré et chiffrage"), QStringLiteral("Accords"),
+                                                 QStringLiteral("Justes du premier coup")});
+    progressionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    progressionTable->verticalHeader()->hide();
+    progressionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    progressionLayout->addWidget(progressionTable, 1);
+    progressionConfusions = new QLabel(progressionPage);
+    progressionConfusions->setObjectName(QStringLiteral("progressionConfusions"));
+    progressionConfusions->setWordWrap(true);
+    progressionLayout->addWidget(progressionConfusions);
+    tabs->addTab(progressionPage, QString::fromUtf8("Enchaînements"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     closeButton = new QPushButton(QStringLiteral("Fermer"), this);
@@ -199,6 +218,28 @@ void StatisticsWindow::followHistory()
         refresh();
 }
 
+bool StatisticsWindow::fillProgressions()
+{
+    const auto chordText = [](int degree, int chordType) {
+        return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ') + utf8(figureText(chordType));
+    };
+    const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    progressionTable->setRowCount(static_cast<int>(chords.size()));
+    for (int row = 0; row < static_cast<int>(chords.size()); ++row) {
+        const ProgressionChordSuccess &c = chords[static_cast<std::size_t>(row)];
+        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.degree, c.chordType)));
+        progressionTable->setItem(row, 1, numberItem(QString::number(c.asked)));
+        progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
+    }
+    QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
+    for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
+        text += QStringLiteral("<br>") + chordText(c.asked.degree, c.asked.chordType).toHtmlEscaped()
+                + QStringLiteral(" pris pour ") + chordText(c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
+                + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
+    progressionConfusions->setText(text);
+    return !chords.empty();
+}
+
 HistoryFilter StatisticsWindow::filter() const
 {
     HistoryFilter f;
@@ -225,7 +266,8 @@ void StatisticsWindow::refresh()
     const bool historyEmpty = m_queries.empty();
     const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
     const std::vector<ChordTypeStatistics> &types = summary.chordTypes;
-    const bool nothing = types.empty();
+    const bool progressions = fillProgressions();
+    const bool nothing = types.empty() && !progressions;
     int answers = 0;
     for (const ChordTypeStatistics &t : types)
         answers += t.questions;
@@ -234,6 +276,7 @@ void StatisticsWindow::refresh()
                                  .arg(answers)
                                  .arg(answers > 1 ? QStringLiteral("s") : QString()));
     if (!nothing) {
+        // With progressions only, the trainer's tabs stand empty beside theirs.
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
         fillProgress(m_queries.series(f));

@@ -53,6 +53,9 @@ public:
     QLabel *topConfusions = nullptr;
     ProgressPlot *markPlot = nullptr;
     ProgressPlot *timePlot = nullptr;
+    // "Enchaînements": the progression exercise's chords by degree and figure, its confusions.
+    QTableWidget *progressionTable = nullptr;
+    QLabel *progressionConfusions = nullptr;
 
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;
@@ -66,6 +69,8 @@ private:
     void fillChordTable(const std::vector<ChordTypeStatistics> &types);
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
     void fillProgress(const std::vector<SeriesPoint> &series);
+    // False when the history holds no chord of the progression exercise.
+    bool fillProgressions();
     void exportAnswers();
     QString number(double value, int decimals) const;
 

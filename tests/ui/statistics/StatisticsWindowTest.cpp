@@ -4,6 +4,7 @@
 #include "history/HistoryCsv.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/ProgressionHistory.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "trainer/SeriesSettings.h"
@@ -349,3 +350,28 @@ TEST_F(StatisticsWindowTest, TheWindowFitsA1024By768Screen)
 }
 
 } // namespace
+
+// The progression exercise's chords: right at the first press per degree and figure, and the
+// first pairs pressed for others; shown even when the trainer has no answer yet.
+TEST(StatisticsWindowProgressions, EachDegreeAndFigureWithItsConfusions)
+{
+    QTemporaryDir folder;
+    HistoryStore store(std::filesystem::path(folder.path().toStdString()) / "history.sqlite", March14, nullptr);
+    const auto chord = [](int position, int degree, int type, bool right, int firstDegree, int firstType) {
+        return ProgressionChordRow{position, 3, 2, "minor", degree, type, "45576469", 1, right,
+                                   firstDegree, firstType, 1, 1000};
+    };
+    ASSERT_TRUE(recordProgressionChords(store, March14, {chord(1, 1, 5, true, 1, 5), chord(2, 5, 9, false, 5, 11),
+                                                        chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11)}));
+    StatisticsWindow window(store, ',', March14);
+    window.show();
+    EXPECT_TRUE(window.tabs->isVisible());
+    EXPECT_EQ(window.tabs->tabText(3), QString::fromUtf8("Enchaînements"));
+    ASSERT_EQ(window.progressionTable->rowCount(), 2);
+    EXPECT_EQ(window.progressionTable->item(0, 0)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(window.progressionTable->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.progressionTable->item(0, 2)->text(), QStringLiteral("50,0 %"));
+    EXPECT_EQ(window.progressionTable->item(1, 0)->text(), QStringLiteral("V 7 +"));
+    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 : 2 fois")))
+        << window.progressionConfusions->text().toStdString();
+}
