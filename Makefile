@@ -31,7 +31,8 @@ test: deps
 # UndefinedBehaviorSanitizer. The end-to-end scenarios and the real-sound checks drive
 # other programs (Xvfb, PulseAudio, the installed package) and are left to `make test`.
 SANITIZE_TARGETS := accords_base_tests accords_theory_tests accords_trainer_tests accords_results_tests \
-                    accords_review_tests accords_history_tests accords_app_tests accords_midi_tests accords_ui_tests
+                    accords_review_tests accords_history_tests accords_app_tests accords_midi_tests accords_ui_tests \
+                    accords_progression_tests accords_trainer_progression_tests
 SANITIZE_SKIP    := ^(e2e_|midi_sound_|install_)
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON -DACCORDS_SANITIZE=ON
