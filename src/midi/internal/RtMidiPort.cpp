@@ -35,16 +35,7 @@ std::vector<unsigned char> RtMidiPort::unpackShortMessage(std::uint32_t message)
 
 std::vector<std::string> RtMidiPort::listPorts()
 {
-    std::vector<std::string> result;
-    for (const Api api : {Api::AlsaSequencer, Api::Jack}) {
-        bool failed = false;
-        const std::unique_ptr<RtMidiOut> out = makeClient<RtMidiOut>(api, failed);
-        if (!out)
-            continue;
-        for (const std::string &name : portNames(*out, failed))
-            result.push_back(prefix(api) + name);
-    }
-    return result;
+    return listClientPorts<RtMidiOut>();
 }
 
 RtMidiPort::RtMidiPort(const std::string &portName)
