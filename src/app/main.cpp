@@ -224,6 +224,9 @@ int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPor
     std::unique_ptr<MidiKeyboard> keyboard;
     if (keyboardPossible)
         keyboard = startKeyboard(options, Form1, state, output, clock, full.settingsFile.get(), recorder);
+    // While "Enchaînements" is the active window, the chords played answer it.
+    if (keyboard && full.progressions)
+        keyboard->answers().setProgressionWindow([&full] { return full.progressions->window(); });
     Form1.centreOnScreen();
     Form1.show();
     const int exitCode = QApplication::exec();

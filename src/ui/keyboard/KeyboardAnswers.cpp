@@ -4,6 +4,7 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordRecognition.h"
 #include "trainer/TrainerState.h"
+#include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/TForm1.h"
 
 #include <QLabel>
@@ -50,8 +51,15 @@ void KeyboardAnswers::takeKey(const KeyEvent &key)
         chordPlayed(*chord);
 }
 
+QString KeyboardAnswers::unrecognisedText(const std::vector<int> &notes)
+{
+    return QString::fromUtf8("Non reconnu : ") + QString::fromStdString(frenchNoteNames(notes));
+}
+
 void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
 {
+    if (tookForProgression(notes))
+        return;
     if (!m_state.QuestionPending || pitchClassesOverBass(notes).size() < 2)
         return;
     const std::optional<int> type = recogniseChordType(notes);
@@ -66,9 +74,20 @@ void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
     m_form.FormMouseDown(Qt::LeftButton, Qt::NoModifier, centre.left, centre.top);
 }
 
+bool KeyboardAnswers::tookForProgression(const std::vector<int> &notes)
+{
+    ProgressionWindow *window = m_progressionWindow ? m_progressionWindow() : nullptr;
+    if (!window || !window->isActiveWindow())
+        return false;
+    if (!m_progressionAnswers)
+        m_progressionAnswers = new ProgressionKeyboardAnswers(*window);
+    m_progressionAnswers->chordPlayed(notes);
+    return true;
+}
+
 void KeyboardAnswers::showUnrecognised(const std::vector<int> &notes)
 {
-    m_unrecognised->setText(QString::fromUtf8("Non reconnu : ") + QString::fromStdString(frenchNoteNames(notes)));
+    m_unrecognised->setText(unrecognisedText(notes));
     m_unrecognised->adjustSize();
     m_unrecognised->resize(m_unrecognised->width(), m_form.Label8->height());
     m_unrecognised->show();

@@ -4,8 +4,11 @@
 
 #include "midi/KeyboardThru.h"
 #include "trainer/NoteGrouping.h"
+#include "ui/keyboard/ProgressionKeyboardAnswers.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -14,6 +17,7 @@ class QLabel;
 
 namespace accords {
 
+class ProgressionWindow;
 class TForm1;
 struct TrainerState;
 
@@ -22,8 +26,9 @@ struct TrainerState;
 // the window's own FormMouseDown, so that jingles, counts and history follow; one that names
 // no type, or a type whose row is not shown, is not judged: a label in the score panel's style
 // says "Non reconnu : " and the notes heard. A single note (one pitch class) is never an
-// answer, and nothing is judged while no question is pending. Made on the window's thread;
-// the window must outlive it.
+// answer, and nothing is judged while no question is pending. While the progression window
+// is the active window, the chords go to it instead (ProgressionKeyboardAnswers). Made on the
+// window's thread; the window must outlive it.
 class KeyboardAnswers : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +39,13 @@ public:
     {
         m_notesObserver = std::move(observer);
     }
+
+    // The progression window (nullptr until it is made), which takes the chords played while
+    // it is the active window.
+    void setProgressionWindow(std::function<ProgressionWindow *()> window) { m_progressionWindow = std::move(window); }
+
+    // "Non reconnu : do mi sol♯": what a window says of notes that answer nothing.
+    static QString unrecognisedText(const std::vector<int> &notes);
 
     // From any thread: the key goes to the window's thread, keys in the order they came.
     void postKey(const KeyEvent &key);
@@ -48,12 +60,15 @@ public:
 
 private:
     void showUnrecognised(const std::vector<int> &notes);
+    bool tookForProgression(const std::vector<int> &notes);
 
     TForm1 &m_form;
     TrainerState &m_state;
     NoteGrouping m_grouping;
     QLabel *m_unrecognised = nullptr;
     std::function<void(const std::vector<int> &)> m_notesObserver;
+    std::function<ProgressionWindow *()> m_progressionWindow;
+    QPointer<ProgressionKeyboardAnswers> m_progressionAnswers;
 };
 
 } // namespace accords
