@@ -4,7 +4,9 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordRecognition.h"
 #include "trainer/TrainerState.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TForm1.h"
 
 #include <QLabel>
@@ -63,7 +65,7 @@ void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
     if (!m_state.QuestionPending || pitchClassesOverBass(notes).size() < 2)
         return;
     const std::optional<int> type = recogniseChordType(notes);
-    if (!type || *type > m_state.ChordTypeCount) {
+    if (!type || *type > m_state.ChordTypeCount || greyed(*type)) {
         showUnrecognised(notes);
         return;
     }
@@ -83,6 +85,13 @@ bool KeyboardAnswers::tookForProgression(const std::vector<int> &notes)
         m_progressionAnswers = new ProgressionKeyboardAnswers(*window);
     m_progressionAnswers->chordPlayed(notes);
     return true;
+}
+
+// A cell greyed by the personal chord set answers nothing, as its shade keeps presses off it.
+bool KeyboardAnswers::greyed(int chordType) const
+{
+    const auto *shade = m_form.Image1->findChild<ChordSetShade *>();
+    return shade && shade->greyed(chordType);
 }
 
 void KeyboardAnswers::showUnrecognised(const std::vector<int> &notes)

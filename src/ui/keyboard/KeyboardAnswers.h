@@ -24,11 +24,11 @@ struct TrainerState;
 // Keys are gathered into chords (NoteGrouping). While a question is pending, a chord that names
 // a chord type of the grid's rows in play is a left press at the centre of its cell, through
 // the window's own FormMouseDown, so that jingles, counts and history follow; one that names
-// no type, or a type whose row is not shown, is not judged: a label in the score panel's style
-// says "Non reconnu : " and the notes heard. A single note (one pitch class) is never an
-// answer, and nothing is judged while no question is pending. While the progression window
-// is the active window, the chords go to it instead (ProgressionKeyboardAnswers). Made on the
-// window's thread; the window must outlive it.
+// no type, a type whose row is not shown or a type greyed by the personal chord set, is not
+// judged: a label in the score panel's style says "Non reconnu : " and the notes heard. A
+// single note (one pitch class) is never an answer, and nothing is judged while no question
+// is pending. While the progression window is the active window, the chords go to it instead
+// (ProgressionKeyboardAnswers). Made on the window's thread; the window must outlive it.
 class KeyboardAnswers : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +61,7 @@ public:
 private:
     void showUnrecognised(const std::vector<int> &notes);
     bool tookForProgression(const std::vector<int> &notes);
+    bool greyed(int chordType) const;
 
     TForm1 &m_form;
     TrainerState &m_state;

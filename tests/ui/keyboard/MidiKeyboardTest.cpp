@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Answers played on a MIDI keyboard, on the real window with a recording output: chords judged
-// as presses on their cells, sets that name nothing counted nowhere, the
+// as presses on their cells, sets that name nothing (or a greyed cell) counted nowhere, the
 // notes heard at once, the input chosen from the menu and kept; in the progression window,
 // while it is the active one, chords judged as its degree and figure presses.
 
@@ -12,6 +12,7 @@
 #include "theory/Voicing.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/MidiKeyboard.h"
@@ -266,6 +267,29 @@ TEST_F(MidiKeyboardTest, TheMenuEntryListsTheInputsAndKeepsTheChoice)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(MidiKeyboardTest, AGreyedCellIsNoAnswerFromTheKeyboardEither)
+{
+    openKeyboard();
+    ask();
+    const int asked = state.AskedChord;
+    const int other = asked == 1 ? 2 : 1;
+    auto *shade = new ChordSetShade(form->Image1);
+    shade->setChordSet({asked, other}, state.ChordTypeCount);
+    const int greyedType = asked <= 3 ? 4 : 3;
+    ASSERT_TRUE(shade->greyed(greyedType));
+    playChord(chordOf(greyedType));
+    EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
+    EXPECT_TRUE(unrecognised()->isVisible());
+    EXPECT_EQ(unrecognised()->text().toStdString(),
+              KeyboardAnswers::unrecognisedText(chordOf(greyedType)).toStdString());
+    EXPECT_TRUE(observed.empty());
+
+    // A type of the set still answers.
+    playChord(chordOf(other));
+    EXPECT_EQ(state.WrongCount, 1);
+    EXPECT_FALSE(unrecognised()->isVisible());
+}
+
 // The progression window beside the trainer's (its window as "Enchaînements…" makes it),
 // sounding through the trainer's output; I IV V I in do majeur asked.
 class ProgressionKeyboardTest : public MidiKeyboardTest {
@@ -391,7 +415,8 @@ TEST_F(ProgressionKeyboardTest, SetsThatAnswerNoDegreeAndFigureAreCountedNowhere
         EXPECT_EQ(label != nullptr && label->isVisible(), !c.said.empty()) << c.said;
         if (label && !c.said.empty()) {
             EXPECT_EQ(label->text().toStdString(), c.said);
-            EXPECT_EQ(label->palette().color(QPalette::WindowText), progressions->markLabel->palette().color(QPalette::WindowText));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      progressions->markLabel->palette().color(QPalette::WindowText));
             EXPECT_EQ(label->font(), progressions->markLabel->font());
             label->hide();
         }
