@@ -94,17 +94,25 @@ ProgressionWindow::ProgressionEnded keepProgressions(HistoryStore &history, cons
 }
 
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
-// the full trainer keeps); its settings are kept in the settings file.
-int runProgressions(std::future<std::unique_ptr<OutputPort>> &outputStarting, HistoryStore &history,
-                    const HistoryClocks &historyClocks)
+// the full trainer keeps); its settings are kept in the settings file. A MIDI keyboard
+// (--midi-input, or the one the full trainer keeps) answers it.
+int runProgressions(const CommandLine &options, std::future<std::unique_ptr<OutputPort>> &outputStarting,
+                    HistoryStore &history, const HistoryClocks &historyClocks)
 {
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
+    const SettingsFile settings(SettingsFile::defaultPath());
+    const std::string keyboardName = options.midiInput.empty() ? settings.midiInput() : options.midiInput;
     // Nothing shows before the output's answer: without a device its box comes first.
     std::unique_ptr<OutputPort> port = outputStarting.get();
-    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    // The keyboard's notes go to the output from the input's own thread: through one lock.
+    std::unique_ptr<SharedOutputPort> sharedPort;
+    if (!keyboardName.empty())
+        sharedPort = std::make_unique<SharedOutputPort>(*port);
+    OutputPort &output = sharedPort ? *sharedPort : *port;
+    auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
-    const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
+    const int program = settings.load().program;
     if (program != 1)
         Midi->SendShort(ShortMessage::programChange(program));
     int exitCode = 0;
@@ -113,12 +121,20 @@ int runProgressions(std::future<std::unique_ptr<OutputPort>> &outputStarting, Hi
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.setProgressionEnded(keepProgressions(history, historyClocks));
+        std::unique_ptr<MidiKeyboard> keyboard;
+        if (!keyboardName.empty()) {
+            keyboard = std::make_unique<MidiKeyboard>(window, output, clock, MidiKeyboard::System{});
+            keyboard->open(keyboardName);
+        }
         window.show();
         exitCode = QApplication::exec();
+        // The keyboard's thread stops before the window and the output it plays into go.
+        keyboard.reset();
     }
     Midi->Close();
     Midi = nullptr;
     midi.reset();
+    sharedPort.reset();
     port.reset();
     return exitCode;
 }
@@ -275,6 +291,6 @@ int main(int argc, char **argv)
     if (options.action == CommandLine::Action::Stats)
         return runStatistics(history, historyClocks);
     if (options.action == CommandLine::Action::Progressions)
-        return runProgressions(outputStarting, history, historyClocks);
+        return runProgressions(options, outputStarting, history, historyClocks);
     return runTrainer(options, outputStarting, history, historyClocks);
 }

@@ -23,7 +23,7 @@ constexpr int UnrecognisedLeft = 300;
 } // namespace
 
 KeyboardAnswers::KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *parent)
-    : QObject(parent), m_form(form), m_state(state)
+    : PlayedChords(parent), m_form(form), m_state(state)
 {
     m_unrecognised = new QLabel(&form);
     m_unrecognised->setObjectName(QStringLiteral("NonReconnu"));
@@ -36,26 +36,6 @@ KeyboardAnswers::KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *par
 
     // A new question, or a press on the grid, makes the last message stale.
     connect(form.BitBtn1, &QPushButton::clicked, m_unrecognised, &QWidget::hide);
-}
-
-void KeyboardAnswers::postKey(const KeyEvent &key)
-{
-    QMetaObject::invokeMethod(this, [this, key] { takeKey(key); }, Qt::QueuedConnection);
-}
-
-void KeyboardAnswers::takeKey(const KeyEvent &key)
-{
-    if (key.down) {
-        m_grouping.noteOn(key.note, key.milliseconds);
-        return;
-    }
-    if (const std::optional<std::vector<int>> chord = m_grouping.noteOff(key.note))
-        chordPlayed(*chord);
-}
-
-QString KeyboardAnswers::unrecognisedText(const std::vector<int> &notes)
-{
-    return QString::fromUtf8("Non reconnu : ") + QString::fromStdString(frenchNoteNames(notes));
 }
 
 void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
@@ -82,7 +62,7 @@ bool KeyboardAnswers::tookForProgression(const std::vector<int> &notes)
     if (!window || !window->isActiveWindow())
         return false;
     if (!m_progressionAnswers)
-        m_progressionAnswers = new ProgressionKeyboardAnswers(*window);
+        m_progressionAnswers = new ProgressionKeyboardAnswers(*window, window);
     m_progressionAnswers->chordPlayed(notes);
     return true;
 }

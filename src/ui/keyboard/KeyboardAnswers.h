@@ -2,13 +2,10 @@
 // Chords played on a MIDI keyboard answer the pending question as a press on their cell would.
 #pragma once
 
-#include "midi/KeyboardThru.h"
-#include "trainer/NoteGrouping.h"
+#include "ui/keyboard/PlayedChords.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QString>
 
 #include <functional>
 #include <vector>
@@ -21,15 +18,16 @@ class ProgressionWindow;
 class TForm1;
 struct TrainerState;
 
-// Keys are gathered into chords (NoteGrouping). While a question is pending, a chord that names
-// a chord type of the grid's rows in play is a left press at the centre of its cell, through
-// the window's own FormMouseDown, so that jingles, counts and history follow; one that names
-// no type, a type whose row is not shown or a type greyed by the personal chord set, is not
-// judged: a label in the score panel's style says "Non reconnu : " and the notes heard. A
-// single note (one pitch class) is never an answer, and nothing is judged while no question
-// is pending. While the progression window is the active window, the chords go to it instead
-// (ProgressionKeyboardAnswers). Made on the window's thread; the window must outlive it.
-class KeyboardAnswers : public QObject {
+// Chords played (PlayedChords) answer the trainer's window. While a question is pending, a
+// chord that names a chord type of the grid's rows in play is a left press at the centre of
+// its cell, through the window's own FormMouseDown, so that jingles, counts and history
+// follow; one that names no type, a type whose row is not shown or a type greyed by the
+// personal chord set, is not judged: a label in the score panel's style says "Non reconnu : "
+// and the notes heard. A single note (one pitch class) is never an answer, and nothing is
+// judged while no question is pending. While the progression window is the active window,
+// the chords go to it instead (ProgressionKeyboardAnswers). Made on the window's thread; the
+// window must outlive it.
+class KeyboardAnswers : public PlayedChords {
     Q_OBJECT
 public:
     KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *parent = nullptr);
@@ -44,17 +42,8 @@ public:
     // it is the active window.
     void setProgressionWindow(std::function<ProgressionWindow *()> window) { m_progressionWindow = std::move(window); }
 
-    // "Non reconnu : do mi sol♯": what a window says of notes that answer nothing.
-    static QString unrecognisedText(const std::vector<int> &notes);
-
-    // From any thread: the key goes to the window's thread, keys in the order they came.
-    void postKey(const KeyEvent &key);
-    // On the window's thread.
-    void takeKey(const KeyEvent &key);
     // A chord complete: judged as described above.
-    void chordPlayed(const std::vector<int> &notes);
-    // The keyboard went away or changed: keys down are forgotten.
-    void forgetKeys() { m_grouping.clear(); }
+    void chordPlayed(const std::vector<int> &notes) override;
 
     QLabel *unrecognisedLabel() const { return m_unrecognised; }
 
@@ -65,7 +54,6 @@ private:
 
     TForm1 &m_form;
     TrainerState &m_state;
-    NoteGrouping m_grouping;
     QLabel *m_unrecognised = nullptr;
     std::function<void(const std::vector<int> &)> m_notesObserver;
     std::function<ProgressionWindow *()> m_progressionWindow;

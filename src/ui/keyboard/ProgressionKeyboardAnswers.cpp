@@ -3,7 +3,6 @@
 
 #include "theory/ChordRecognition.h"
 #include "trainer/progression/PlayedChord.h"
-#include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/progressions/ProgressionWindow.h"
 
 #include <QLabel>
@@ -22,7 +21,8 @@ constexpr int UnrecognisedWidth = 265;
 
 } // namespace
 
-ProgressionKeyboardAnswers::ProgressionKeyboardAnswers(ProgressionWindow &window) : QObject(&window), m_window(window)
+ProgressionKeyboardAnswers::ProgressionKeyboardAnswers(ProgressionWindow &window, QObject *parent)
+    : PlayedChords(parent), m_window(window)
 {
     const QLabel *style = window.markLabel;
     m_unrecognised = new QLabel(&window);
@@ -46,7 +46,7 @@ void ProgressionKeyboardAnswers::chordPlayed(const std::vector<int> &notes)
     const std::optional<ChordInKey> chord =
         playedChordInKey(exercise.progression().key, exercise.settings().level, notes);
     if (!chord) {
-        m_unrecognised->setText(KeyboardAnswers::unrecognisedText(notes));
+        m_unrecognised->setText(unrecognisedText(notes));
         m_unrecognised->adjustSize();
         m_unrecognised->resize(std::min(m_unrecognised->width(), UnrecognisedWidth), m_window.markLabel->height());
         m_unrecognised->show();

@@ -2,7 +2,7 @@
 // Chords played on a MIDI keyboard answer the progression window's chord by its degree and figure at once.
 #pragma once
 
-#include <QObject>
+#include "ui/keyboard/PlayedChords.h"
 
 #include <vector>
 
@@ -17,13 +17,13 @@ class ProgressionWindow;
 // is judged, counted, sounded and kept exactly as those two presses are. A chord that names
 // no figure of the grid's rows in play, or whose root is not a degree of the key, is not
 // judged: a label in the score's style says "Non reconnu : " and the notes heard. A single
-// pitch class is never an answer. Made on the window's thread as a child of the window.
-class ProgressionKeyboardAnswers : public QObject {
+// pitch class is never an answer. Made on the window's thread; the window must outlive it.
+class ProgressionKeyboardAnswers : public PlayedChords {
     Q_OBJECT
 public:
-    explicit ProgressionKeyboardAnswers(ProgressionWindow &window);
+    explicit ProgressionKeyboardAnswers(ProgressionWindow &window, QObject *parent = nullptr);
 
-    void chordPlayed(const std::vector<int> &notes);
+    void chordPlayed(const std::vector<int> &notes) override;
 
     QLabel *unrecognisedLabel() const { return m_unrecognised; }
 

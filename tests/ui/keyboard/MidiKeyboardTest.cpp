@@ -57,6 +57,16 @@ class MidiKeyboardTest : public FormFixture {
 protected:
     MidiKeyboardTest()
     {
+        keyboard = std::make_unique<MidiKeyboard>(*form, state, port, clock, handPlayed());
+        keyboard->answers().setNotesObserver([this](const std::vector<int> &notes) { observed.push_back(notes); });
+        port.openDefault();
+    }
+
+    ~MidiKeyboardTest() override { keyboard.reset(); }
+
+    // Inputs that the test plays by hand (keys), among those listed in ports.
+    MidiKeyboard::System handPlayed()
+    {
         MidiKeyboard::System system;
         system.open = [this](const std::string &name, InputReceiver receiver) -> std::unique_ptr<InputPort> {
             const bool exists = std::find(ports.begin(), ports.end(), name) != ports.end();
@@ -66,12 +76,8 @@ protected:
         };
         system.list = [this] { return ports; };
         system.report = [this](const std::string &text) { reports.push_back(text); };
-        keyboard = std::make_unique<MidiKeyboard>(*form, state, port, clock, system);
-        keyboard->answers().setNotesObserver([this](const std::vector<int> &notes) { observed.push_back(notes); });
-        port.openDefault();
+        return system;
     }
-
-    ~MidiKeyboardTest() override { keyboard.reset(); }
 
     void ask()
     {
@@ -83,7 +89,7 @@ protected:
     // then takes the keys.
     void playChord(const std::vector<int> &notes)
     {
-        ASSERT_TRUE(keyboard->isOpen());
+        ASSERT_TRUE(keys != nullptr && keys->isOpen());
         for (const int note : notes) {
             keys->play(0x600091u + static_cast<std::uint32_t>(note) * 256u);
             clock.advanceMilliseconds(10);
@@ -449,3 +455,25 @@ TEST_F(ProgressionKeyboardTest, TheTrainersWindowTakesTheChordsWhenItIsTheActive
 }
 
 } // namespace
+
+TEST_F(ProgressionKeyboardTest, TheProgressionWindowAloneTakesEveryChord)
+{
+    keyboard.reset(); // --progressions: no trainer's window
+    keys = nullptr;
+    MidiKeyboard alone(*progressions, port, clock, handPlayed());
+    ASSERT_TRUE(alone.open("jack:clavier:out"));
+    QApplication::setActiveWindow(form.get()); // active or not, it is the only one
+    ASSERT_FALSE(progressions->isActiveWindow());
+
+    playChord({53, 57, 60}); // IV 5: wrong
+    playChord({48, 52, 55}); // I 5: right
+    EXPECT_EQ(progressions->exercise().score().wrongPresses, 1);
+    EXPECT_EQ(progressions->exercise().activeSlot(), 1);
+    const std::vector<std::string> sent = takeSent();
+    EXPECT_EQ(sent.front(), RecordingPort::describe(0x600090u + 53 * 256u)) << "the keys sound on the output";
+
+    playChord({60, 64, 68});
+    ASSERT_NE(progressionUnrecognised(), nullptr);
+    EXPECT_TRUE(progressionUnrecognised()->isVisible());
+    EXPECT_EQ(progressions->exercise().score().wrongPresses, 1);
+}
