@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and shutdown order: the MIDI output starts first, on a thread of its own, while
-// Qt starts and the window is built; nothing is shown before the output has answered, so
-// its "no device" box comes before the window. At the end the MIDI output is silenced and
-// closed before the window is destroyed.
+// Start-up and shutdown order: the MIDI output starts first, on a thread of its own that
+// opens the sound module, while Qt starts and the window is built; nothing is shown before
+// the output has answered whether it can sound, so its "no device" box comes before the
+// window; the soundfont loads after that answer, on the output's thread, while the window
+// shows. At the end the MIDI output is silenced and closed before the window is destroyed.
 #include "base/Clock.h"
 #include "app/CommandLine.h"
-#include "history/HistoryRecorder.h"
-#include "history/HistoryStore.h"
+#include "app/DeferredHistory.h"
 #include "midi/PacedSleep.h"
 #include "base/RandomSource.h"
 #include "results/ResultsLog.h"
 #include "trainer/TrainerState.h"
-#include "midi/DefaultOutputPort.h"
+#include "midi/OutputStart.h"
+#include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "ui/full/FullMode.h"
 #include "ui/learning/LearningMode.h"
@@ -28,8 +29,8 @@
 #include <QPixmap>
 
 #include <cstdio>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,14 @@ int main(int argc, char **argv)
     case CommandLine::Action::Version:
         std::fputs(versionText(ACCORDS_VERSION).c_str(), stdout);
         return 0;
-    case CommandLine::Action::ListMidiPorts:
-        for (const std::string &name : listMidiPorts())
+    case CommandLine::Action::ListMidiPorts: {
+        const SoundModule *sound = SoundModule::open();
+        if (!sound)
+            return 1;
+        for (const std::string &name : sound->listMidiPorts())
             std::printf("%s\n", name.c_str());
         return 0;
+    }
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
         break;
@@ -62,24 +67,24 @@ int main(int argc, char **argv)
     turnOffScreenScaling();
 
     // Once the environment is set, the trainer's sound output starts on a thread of its
-    // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
-    std::future<std::unique_ptr<OutputPort>> outputStarting;
+    // own: the sound module and the synth load while Qt starts.
+    std::optional<OutputStart> output;
     if (options.action == CommandLine::Action::Run)
-        outputStarting = startOutputPort(options.midiPort, options.soundfont);
+        output.emplace(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
 
     // The history of answers; a failure is said on standard error and changes nothing else.
+    // The trainer opens it after its window's first frame, or at its first answer if sooner.
     const HistoryClocks historyClocks = HistoryClocks::system();
-    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    DeferredHistory history(historyClocks);
     if (options.action == CommandLine::Action::Stats) {
-        StatisticsWindow statistics(history, regionalSettingsFromLocale().decimalSeparator,
+        StatisticsWindow statistics(history.store(), regionalSettingsFromLocale().decimalSeparator,
                                     historyClocks.utcMilliseconds());
         statistics.show();
         return QApplication::exec();
     }
-    HistoryRecorder recorder(history, historyClocks);
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
@@ -88,11 +93,11 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
-        Form1.setTrainerObserver(recorder);
+        Form1.setTrainerObserver(history);
 
         // Nothing shows before the output's answer: without a device its box comes first.
-        std::unique_ptr<OutputPort> port = outputStarting.get();
-        auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+        OutputPort &port = output->port();
+        auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
         Midi = midi.get();
 
         // The full trainer; without --full no settings file is read or written.
@@ -101,16 +106,18 @@ int main(int argc, char **argv)
         std::unique_ptr<StatisticsWindow> statistics;
         std::unique_ptr<LearningMode> learningMode;
         if (options.full) {
+            // The full trainer's learning aids read the history as they start.
+            HistoryRecorder &recorder = history.recorder();
             settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-            fullMode = std::make_unique<FullMode>(Form1, state, *port, *settingsFile);
+            fullMode = std::make_unique<FullMode>(Form1, state, port, *settingsFile);
             recorder.setInstrument(fullMode->program() - 1);
             QObject::connect(fullMode.get(), &FullMode::programChanged,
-                             [&recorder](int program) { recorder.setInstrument(program - 1); });
-            learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
+                             [&history](int program) { history.recorder().setInstrument(program - 1); });
+            learningMode = std::make_unique<LearningMode>(Form1, state, history.store(), recorder, random, [&] {
                 if (!statistics) {
                     // A window of the trainer's: closing the trainer still ends the program.
                     statistics = std::make_unique<StatisticsWindow>(
-                        history, regionalSettingsFromLocale().decimalSeparator, historyClocks.utcMilliseconds(), &Form1);
+                        history.store(), regionalSettingsFromLocale().decimalSeparator, historyClocks.utcMilliseconds(), &Form1);
                     statistics->setWindowFlag(Qt::Window);
                 } else {
                     statistics->refresh();
@@ -122,13 +129,14 @@ int main(int argc, char **argv)
         }
         Form1.centreOnScreen();
         Form1.show();
+        history.openAfterFirstFrame(Form1);
         exitCode = QApplication::exec();
-        recorder.programEnding(state);
+        history.recorder().programEnding(state);
 
         Midi->Close();
         Midi = nullptr;
         midi.reset();
-        port.reset();
+        output.reset();
     }
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "midi/internal/RealtimeThreads.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace accords {
 
@@ -99,8 +100,19 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     }
 
     m_fluid->synth.reset(new_fluid_synth(settings));
-    if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED)
+    if (!m_fluid->synth)
         return;
+    m_soundfontFile = options.soundfont;
+    if (options.soundfontLater) {
+        // The file's header only: a missing or foreign file still means no output at once.
+        if (!fluid_is_soundfont(m_soundfontFile.c_str()))
+            return;
+        m_soundfont = Soundfont::Later;
+    } else {
+        if (fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) == FLUID_FAILED)
+            return;
+        m_soundfont = Soundfont::Loaded;
+    }
 
     for (const std::string &driver : options.audioDrivers) {
         if (startDriver(driver)) {
@@ -117,6 +129,32 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
 }
 
 FluidSynthPort::~FluidSynthPort() = default;
+
+void FluidSynthPort::finishStarting()
+{
+    {
+        const std::lock_guard lock(m_soundfontMutex);
+        if (m_soundfont != Soundfont::Later)
+            return;
+    }
+    // Not under m_mutex: the output opens and takes control changes meanwhile (the synth's
+    // own lock keeps its calls apart).
+    const bool loaded = fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) != FLUID_FAILED;
+    if (!loaded)
+        std::fprintf(stderr, "accords : la banque de sons « %s » n'a pas pu être chargée ; les accords ne sonneront pas.\n",
+                     m_soundfontFile.c_str());
+    {
+        const std::lock_guard lock(m_soundfontMutex);
+        m_soundfont = loaded ? Soundfont::Loaded : Soundfont::Missing;
+    }
+    m_soundfontSettled.notify_all();
+}
+
+void FluidSynthPort::waitForSoundfont()
+{
+    std::unique_lock lock(m_soundfontMutex);
+    m_soundfontSettled.wait(lock, [this] { return m_soundfont != Soundfont::Later; });
+}
 
 bool FluidSynthPort::startDriver(const std::string &name)
 {
@@ -155,6 +193,8 @@ std::int32_t FluidSynthPort::openDefault()
 
 std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 {
+    if ((message & 0xF0) != 0xB0)
+        waitForSoundfont();
     std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
@@ -217,6 +257,7 @@ std::int32_t FluidSynthPort::close()
 
 std::vector<Instrument> FluidSynthPort::instruments()
 {
+    waitForSoundfont();
     const std::lock_guard lock(m_mutex);
     std::vector<Instrument> found;
     fluid_synth_t *synth = m_fluid->synth.get();
