@@ -15,7 +15,7 @@ std::vector<std::filesystem::path> SoundModule::places(const char *namedFile, co
     if (namedFile && *namedFile)
         return {namedFile};
     const std::filesystem::path folder = executable.parent_path();
-    return {folder / FileName, folder / ".." / ACCORDS_INSTALL_LIBDIR / "accords" / FileName};
+    return {folder / FileName, folder / ".." / ACCORDS_INSTALL_LIBDIR / "accords" / "modules" / FileName};
 }
 
 std::unique_ptr<SoundModule> SoundModule::openFrom(const std::vector<std::filesystem::path> &places, std::string &error)

@@ -21,7 +21,7 @@ public:
 
     // Where the module is looked for, in order: the file that $ACCORDS_SOUND_MODULE names
     // when it is set (tests), beside the executable (a build folder), then the installed
-    // place relative to it (bin/../<libdir>/accords/).
+    // place relative to it (bin/../<libdir>/accords/modules/).
     static std::vector<std::filesystem::path> places(const char *namedFile, const std::filesystem::path &executable);
 
     // The module, opened on the first call from any thread and kept for the program's

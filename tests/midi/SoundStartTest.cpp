@@ -80,7 +80,7 @@ TEST(SoundModule, IsLookedForBesideTheProgramThenWhereItIsInstalledUnlessTheEnvi
     const auto places = SoundModule::places(nullptr, program);
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[0], "/opt/accords/bin/accords_sound.so");
-    EXPECT_EQ(places[1].lexically_normal().parent_path().parent_path(), "/opt/accords/" ACCORDS_INSTALL_LIBDIR);
+    EXPECT_EQ(places[1].lexically_normal().parent_path(), "/opt/accords/" ACCORDS_INSTALL_LIBDIR "/accords/modules");
     EXPECT_EQ(places[1].filename(), "accords_sound.so");
     EXPECT_EQ(SoundModule::places("", program), places);
     EXPECT_EQ(SoundModule::places("/tmp/other.so", program), std::vector<std::filesystem::path>{"/tmp/other.so"});
