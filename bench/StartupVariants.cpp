@@ -11,6 +11,8 @@
 // opened the output, and the history opens after the first frame.
 // --history-first  the history is opened before the window is built, as the trainer did
 //                  before.
+// --window-parts   before the window, its fonts are resolved and its pictures drawn as
+//                  steps of their own, so that the trace shows what building it costs.
 //
 // With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
 // the monotonic clock (the map watcher prints the exec's on the same clock); steps of the
@@ -29,9 +31,13 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/ScreenScaling.h"
 #include "ui/trainer/TForm1.h"
+#include "ui/platform/Fonts.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/pictures/ButtonGlyphs.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -86,8 +92,11 @@ int main(int argc, char **argv)
     using namespace accords;
     step("main");
     bool historyFirst = false;
-    for (int i = 1; i < argc; ++i)
+    bool windowParts = false;
+    for (int i = 1; i < argc; ++i) {
         historyFirst = historyFirst || std::strcmp(argv[i], "--history-first") == 0;
+        windowParts = windowParts || std::strcmp(argv[i], "--window-parts") == 0;
+    }
 
     turnOffScreenScaling();
     OutputStart output([]() -> std::unique_ptr<OutputPort> {
@@ -119,6 +128,18 @@ int main(int argc, char **argv)
     RandomSource random(RandomSource::seedFromClock());
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
+    if (windowParts) {
+        // The three fonts, down to a text's glyphs: what fontconfig and FreeType do first.
+        for (const QFont &font : {windowFont(), labelFont(), titleFont()})
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("Questions: 0, Justes: 0"));
+        step("window part: fonts resolved, glyphs rasterised");
+        drawAnswerGridPicture();
+        glyphPixmap(drawQuestionGlyph());
+        glyphPixmap(drawStopGlyph());
+        glyphPixmap(drawLoudspeakerGlyph());
+        glyphPixmap(drawCloseGlyph());
+        step("window part: grid picture and button glyphs drawn");
+    }
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
     form->centreOnScreen();
     step("window built (fonts, grid, glyphs)");

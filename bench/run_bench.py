@@ -124,7 +124,7 @@ def startup_times(session, mapwatch, program, runs=STARTUP_RUNS, extra_env=None)
     return statistics.median(times), times
 
 
-def startup_steps(session, mapwatch, variant, module, runs=STARTUP_RUNS):
+def startup_steps(session, mapwatch, variant, module, runs=STARTUP_RUNS, flags=()):
     """The trainer's start-up step by step (the variant that mirrors it, with its trace):
     for each step, the median time from exec in ms, in the order of the steps."""
     import tempfile
@@ -132,7 +132,7 @@ def startup_steps(session, mapwatch, variant, module, runs=STARTUP_RUNS):
     order = []
     for run in range(runs + 1):
         with tempfile.TemporaryFile(mode="w+") as trace:
-            launch = Launch(session, mapwatch, variant, {"ACCORDS_BENCH_TRACE": "1", "ACCORDS_SOUND_MODULE": module},
+            launch = Launch(session, mapwatch, [variant, *flags], {"ACCORDS_BENCH_TRACE": "1", "ACCORDS_SOUND_MODULE": module},
                             stderr=trace)
             time.sleep(0.5)
             launch.stop()
@@ -557,6 +557,10 @@ def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant,
     row("1s. start-up steps, ms from exec (median of 7)", "; ".join(f"{what} {t:.1f}" for what, t in steps), "-",
         "the trainer's order, traced (bench/StartupVariants.cpp): the output's thread opens the sound module, "
         "answers once the synth and its audio driver are open, then loads the soundfont", None)
+    parts = startup_steps(session, mapwatch, variant, module, flags=["--window-parts"])
+    row("1w. building the window, in parts (ms from exec, median of 7)",
+        "; ".join(f"{what} {t:.1f}" for what, t in parts if what.startswith(("QApplication", "icon", "window"))),
+        "-", "the same variant with --window-parts: fonts and glyphs, then the pictures, then the widgets", None)
     version, version_all = exit_times([trainer, "--version"])
     before, _ = exit_times([trainer, "--version"], preload)
     true, _ = exit_times(["/bin/true"])
