@@ -528,15 +528,20 @@ def libraries_at_exec(program, extra_env=None):
 
 
 def exit_times(command, extra_env=None, runs=20):
-    """Median and all times in ms from exec to exit of a command that prints and stops."""
+    """Median and all times in ms from exec to exit of a command that prints and stops, and
+    the median CPU time (user + system) it took, which a busy machine disturbs far less."""
+    import resource
     env = dict(os.environ, **(extra_env or {}))
     subprocess.run(command, env=env, stdout=subprocess.DEVNULL)  # warm-up
-    times = []
+    times, cpu = [], []
     for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         started = time.monotonic()
         subprocess.run(command, env=env, stdout=subprocess.DEVNULL)
         times.append((time.monotonic() - started) * 1000)
-    return statistics.median(times), times
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu.append((after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000)
+    return statistics.median(times), times, statistics.median(cpu)
 
 
 def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant, synth_startup, pulse_env, row, notes):
@@ -561,12 +566,12 @@ def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant,
     row("1w. building the window, in parts (ms from exec, median of 7)",
         "; ".join(f"{what} {t:.1f}" for what, t in parts if what.startswith(("QApplication", "icon", "window"))),
         "-", "the same variant with --window-parts: fonts and glyphs, then the pictures, then the widgets", None)
-    version, version_all = exit_times([trainer, "--version"])
-    before, _ = exit_times([trainer, "--version"], preload)
-    true, _ = exit_times(["/bin/true"])
-    row("1v. accords --version, exec to exit (median of 20)", f"{version:.1f} ms", "-",
-        f"with the sound stack loaded at exec, as before the sound module: {before:.1f} ms; /bin/true {true:.1f} ms; "
-        "runs " + ", ".join(f"{t:.0f}" for t in version_all), None)
+    version, version_all, version_cpu = exit_times([trainer, "--version"])
+    before, _, before_cpu = exit_times([trainer, "--version"], preload)
+    true, _, true_cpu = exit_times(["/bin/true"])
+    row("1v. accords --version, exec to exit / CPU time (medians of 20)", f"{version:.1f} / {version_cpu:.1f} ms", "-",
+        f"with the sound stack loaded at exec, as before the sound module: {before:.1f} / {before_cpu:.1f} ms; "
+        f"/bin/true {true:.1f} / {true_cpu:.1f} ms; runs " + ", ".join(f"{t:.0f}" for t in version_all), None)
     row("1l. shared libraries loaded at exec", f"{libraries_at_exec(trainer)}", "-",
         f"with the sound stack at exec, as before: {libraries_at_exec(trainer, preload)}; "
         f"bare Qt window (floor 1): {libraries_at_exec(floor_window)}", None)

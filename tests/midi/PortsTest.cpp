@@ -160,6 +160,9 @@ TEST_F(FluidSynthPortTest, ASoundfontPutOffIsOnlyCheckedAtFirstAndANoteSentWhile
     FluidSynthPort port(options);
     EXPECT_EQ(port.outputCount(), 1u);
     ASSERT_EQ(port.openDefault(), 0);
+    // The opener's "all notes off" does not wait for the soundfont (it would wait forever).
+    for (int channel = 1; channel <= 16; ++channel)
+        EXPECT_EQ(port.sendShort(ShortMessage::allNotesOff(static_cast<std::uint8_t>(channel))), 0);
     std::thread loading([&port] { port.finishStarting(); });
     EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), 0);
     // Two seconds on, the note's voice still sounds: it was not sent to a synth without

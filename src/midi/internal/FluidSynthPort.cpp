@@ -52,6 +52,9 @@ struct DriverDeleter {
 
 void discardLog(int, const char *, void *) {}
 
+// Control change 123 on any channel.
+bool allNotesOff(std::uint32_t message) { return (message & 0xF0) == 0xB0 && (message >> 8 & 0x7F) == 123; }
+
 // A note on with a velocity: the only message after which the synth renders sound.
 bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
 
@@ -150,6 +153,12 @@ void FluidSynthPort::finishStarting()
     m_soundfontSettled.notify_all();
 }
 
+bool FluidSynthPort::soundfontLoading()
+{
+    const std::lock_guard lock(m_soundfontMutex);
+    return m_soundfont == Soundfont::Later;
+}
+
 void FluidSynthPort::waitForSoundfont()
 {
     std::unique_lock lock(m_soundfontMutex);
@@ -193,8 +202,15 @@ std::int32_t FluidSynthPort::openDefault()
 
 std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 {
-    if ((message & 0xF0) != 0xB0)
+    // The synth is held by its soundfont while that loads: messages wait for it, but "all
+    // notes off" (the opener's, before the window shows), which finds nothing to silence as
+    // long as no note has reached the synth.
+    if (!allNotesOff(message)) {
         waitForSoundfont();
+    } else if (soundfontLoading()) {
+        const std::lock_guard lock(m_mutex);
+        return m_open ? PortResult::Ok : PortResult::InvalidHandle;
+    }
     std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;

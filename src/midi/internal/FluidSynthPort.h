@@ -75,8 +75,9 @@ public:
     void finishStarting() override;
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.
-    // While a soundfont put off is loading, every message but a control change first waits
-    // for it, so that no note is lost or cut.
+    // While a soundfont put off is loading (which holds the synth), every message but "all
+    // notes off" first waits for it, so that no note is lost or cut; "all notes off" is taken
+    // at once, as no note can be sounding yet.
     // A note on (velocity above 0) first starts the audio output again when it has stopped;
     // when it cannot start, the message is dropped with PortResult::NoDriver and the next
     // note tries again.
@@ -104,6 +105,7 @@ private:
     bool startDriver(const std::string &name);
     bool idleStops() const;
     void waitForSoundfont();
+    bool soundfontLoading();
 
     enum class Soundfont { Missing, Later, Loaded };
 
