@@ -11,8 +11,9 @@
 // opened the output, and the history opens after the first frame.
 // --history-first  the history is opened before the window is built, as the trainer did
 //                  before.
-// --window-parts   before the window, its fonts are resolved and its pictures drawn as
-//                  steps of their own, so that the trace shows what building it costs.
+// --window-parts   before the window, its fonts are resolved, its pictures drawn and a
+//                  popup menu like its settings menu built, as steps of their own, so that
+//                  the trace shows what building it costs.
 //
 // With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
 // the monotonic clock (the map watcher prints the exec's on the same clock); steps of the
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -139,6 +141,14 @@ int main(int argc, char **argv)
         glyphPixmap(drawLoudspeakerGlyph());
         glyphPixmap(drawCloseGlyph());
         step("window part: grid picture and button glyphs drawn");
+        {
+            // What the first frame does not show: a popup menu like the settings menu.
+            QMenu menu;
+            for (int i = 0; i < 16; ++i)
+                menu.addAction(QStringLiteral("Accords parfaits et renversements"))->setCheckable(true);
+            menu.ensurePolished();
+        }
+        step("window part: a popup menu of 16 entries built");
     }
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
     form->centreOnScreen();

@@ -565,7 +565,7 @@ def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant,
     parts = startup_steps(session, mapwatch, variant, module, flags=["--window-parts"])
     row("1w. building the window, in parts (ms from exec, median of 7)",
         "; ".join(f"{what} {t:.1f}" for what, t in parts if what.startswith(("QApplication", "icon", "window"))),
-        "-", "the same variant with --window-parts: fonts and glyphs, then the pictures, then the widgets", None)
+        "-", "the same variant with --window-parts: fonts and glyphs, the pictures, a popup menu, then the window", None)
     version, version_all, version_cpu = exit_times([trainer, "--version"])
     before, _, before_cpu = exit_times([trainer, "--version"], preload)
     true, _, true_cpu = exit_times(["/bin/true"])
