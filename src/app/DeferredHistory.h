@@ -27,7 +27,9 @@ public:
     // Opens them once the window is exposed and its first frame painted.
     void openAfterFirstFrame(QWidget &window);
 
+    void seriesStarted(const TrainerState &state) override { recorder().seriesStarted(state); }
     void questionAsked(const TrainerState &state) override { recorder().questionAsked(state); }
+    void roundFinished(const TrainerState &state) override { recorder().roundFinished(state); }
     void pressJudged(const TrainerState &state) override { recorder().pressJudged(state); }
     void chordReplayed(const TrainerState &state) override { recorder().chordReplayed(state); }
     void questionGivenUp(const TrainerState &state) override { recorder().questionGivenUp(state); }

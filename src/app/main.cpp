@@ -2,24 +2,25 @@
 // Start-up and shutdown order: the MIDI output starts first, on a thread of its own that
 // opens the sound module, while Qt starts and the window is built; nothing is shown before
 // the output has answered whether it can sound, so its "no device" box comes before the
-// window; the soundfont loads after that answer, on the output's thread, while the window
-// shows. At the end the MIDI output is silenced and closed before the window is destroyed.
-#include "base/Clock.h"
+// window; the soundfont loads after that answer, on the output's thread, and the history
+// opens after the window's first frame. At the end the MIDI output is silenced and closed
+// before the window is destroyed. One function for each way of running.
 #include "app/CommandLine.h"
-#include "app/DeferredHistory.h"
-#include "midi/PacedSleep.h"
+#include "base/Clock.h"
 #include "base/RandomSource.h"
-#include "results/ResultsLog.h"
-#include "trainer/TrainerState.h"
+#include "app/DeferredHistory.h"
 #include "midi/OutputStart.h"
+#include "midi/PacedSleep.h"
 #include "midi/SoundModule.h"
 #include "midi/TMidi.h"
+#include "results/ResultsLog.h"
+#include "trainer/TrainerState.h"
 #include "ui/full/FullMode.h"
+#include "ui/full/SettingsFile.h"
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/ScreenScaling.h"
-#include "ui/full/SettingsFile.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
@@ -34,13 +35,12 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char **argv)
-{
-    using namespace accords;
+namespace accords {
+namespace {
 
-    // Options are read before anything else so that a wrong one stops the program before
-    // any window or sound.
-    const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+// --help, --version, --list-midi-ports and a wrong command line: no window, no sound.
+int runWithoutWindow(const CommandLine &options)
+{
     switch (options.action) {
     case CommandLine::Action::Error:
         std::fprintf(stderr, "accords : %s\nEssayez « accords --help ».\n", options.error.c_str());
@@ -63,6 +63,95 @@ int main(int argc, char **argv)
     case CommandLine::Action::Run:
         break;
     }
+    return 0;
+}
+
+// --stats: the statistics window alone, without sound.
+int runStatistics(HistoryStore &history, const HistoryClocks &historyClocks)
+{
+    StatisticsWindow statistics(history, regionalSettingsFromLocale().decimalSeparator,
+                                historyClocks.utcMilliseconds());
+    statistics.show();
+    return QApplication::exec();
+}
+
+// The additions of --full, set beside the window; without --full no settings file is read
+// or written.
+struct FullTrainer {
+    std::unique_ptr<SettingsFile> settingsFile;
+    std::unique_ptr<FullMode> fullMode;
+    std::unique_ptr<StatisticsWindow> statistics;
+    std::unique_ptr<LearningMode> learningMode;
+};
+
+void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
+                      HistoryStore &history, HistoryRecorder &recorder, const HistoryClocks &historyClocks,
+                      RandomSource &random)
+{
+    full.settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
+    full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile);
+    recorder.setInstrument(full.fullMode->program() - 1);
+    QObject::connect(full.fullMode.get(), &FullMode::programChanged,
+                     [&recorder](int program) { recorder.setInstrument(program - 1); });
+    full.learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
+        if (!full.statistics) {
+            // A window of the trainer's: closing the trainer still ends the program.
+            full.statistics = std::make_unique<StatisticsWindow>(
+                history, regionalSettingsFromLocale().decimalSeparator, historyClocks.utcMilliseconds(), &Form1);
+            full.statistics->setWindowFlag(Qt::Window);
+        } else {
+            full.statistics->refresh();
+        }
+        full.statistics->show();
+        full.statistics->raise();
+        full.statistics->activateWindow();
+    });
+}
+
+// The trainer: the one TrainerState, the window, the MIDI output, the history's recorder.
+int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+               const HistoryClocks &historyClocks)
+{
+    SystemClock clock;
+    RandomSource random(RandomSource::seedFromClock());
+    TrainerState state;
+    ResultsLog resultsLog(ResultsLog::defaultFile());
+
+    TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
+    Form1.addTrainerObserver(history);
+
+    // Nothing shows before the output's answer: without a device its box comes first.
+    OutputPort &port = output.port();
+    auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
+    Midi = midi.get();
+
+    FullTrainer full;
+    if (options.full) // its learning aids read the history as they start
+        startFullTrainer(full, Form1, state, port, history.store(), history.recorder(), historyClocks, random);
+    Form1.centreOnScreen();
+    Form1.show();
+    history.openAfterFirstFrame(Form1);
+    const int exitCode = QApplication::exec();
+    history.recorder().programEnding(state);
+
+    Midi->Close();
+    Midi = nullptr;
+    midi.reset();
+    return exitCode;
+}
+
+} // namespace
+} // namespace accords
+
+int main(int argc, char **argv)
+{
+    using namespace accords;
+
+    // Options are read before anything else so that a wrong one stops the program before
+    // any window or sound.
+    const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats)
+        return runWithoutWindow(options);
 
     turnOffScreenScaling();
 
@@ -76,67 +165,10 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
 
     // The history of answers; a failure is said on standard error and changes nothing else.
-    // The trainer opens it after its window's first frame, or at its first answer if sooner.
+    // The trainer opens it after its window's first frame, or at its first event if sooner.
     const HistoryClocks historyClocks = HistoryClocks::system();
     DeferredHistory history(historyClocks);
-    if (options.action == CommandLine::Action::Stats) {
-        StatisticsWindow statistics(history.store(), regionalSettingsFromLocale().decimalSeparator,
-                                    historyClocks.utcMilliseconds());
-        statistics.show();
-        return QApplication::exec();
-    }
-
-    SystemClock clock;
-    RandomSource random(RandomSource::seedFromClock());
-    TrainerState state;
-    ResultsLog resultsLog(ResultsLog::defaultFile());
-    int exitCode = 0;
-    {
-        TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
-        Form1.setTrainerObserver(history);
-
-        // Nothing shows before the output's answer: without a device its box comes first.
-        OutputPort &port = output->port();
-        auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
-        Midi = midi.get();
-
-        // The full trainer; without --full no settings file is read or written.
-        std::unique_ptr<SettingsFile> settingsFile;
-        std::unique_ptr<FullMode> fullMode;
-        std::unique_ptr<StatisticsWindow> statistics;
-        std::unique_ptr<LearningMode> learningMode;
-        if (options.full) {
-            // The full trainer's learning aids read the history as they start.
-            HistoryRecorder &recorder = history.recorder();
-            settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-            fullMode = std::make_unique<FullMode>(Form1, state, port, *settingsFile);
-            recorder.setInstrument(fullMode->program() - 1);
-            QObject::connect(fullMode.get(), &FullMode::programChanged,
-                             [&history](int program) { history.recorder().setInstrument(program - 1); });
-            learningMode = std::make_unique<LearningMode>(Form1, state, history.store(), recorder, random, [&] {
-                if (!statistics) {
-                    // A window of the trainer's: closing the trainer still ends the program.
-                    statistics = std::make_unique<StatisticsWindow>(
-                        history.store(), regionalSettingsFromLocale().decimalSeparator, historyClocks.utcMilliseconds(), &Form1);
-                    statistics->setWindowFlag(Qt::Window);
-                } else {
-                    statistics->refresh();
-                }
-                statistics->show();
-                statistics->raise();
-                statistics->activateWindow();
-            });
-        }
-        Form1.centreOnScreen();
-        Form1.show();
-        history.openAfterFirstFrame(Form1);
-        exitCode = QApplication::exec();
-        history.recorder().programEnding(state);
-
-        Midi->Close();
-        Midi = nullptr;
-        midi.reset();
-        output.reset();
-    }
-    return exitCode;
+    if (options.action == CommandLine::Action::Stats)
+        return runStatistics(history.store(), historyClocks);
+    return runTrainer(options, *output, history, historyClocks);
 }

@@ -2,6 +2,7 @@
 #include "history/HistoryRecorder.h"
 
 #include "history/HistoryStore.h"
+#include "trainer/Score.h"
 #include "trainer/TrainerState.h"
 
 #include <chrono>
@@ -36,9 +37,7 @@ SeriesRecord HistoryRecorder::seriesOf(const TrainerState &state) const
     series.abandonCount = state.AbandonCount;
     if (static_cast<double>(state.Mark) != NoMark)
         series.mark = static_cast<double>(state.Mark);
-    // As the record line's "Rapidité": a pending question counts in the divisor only.
-    series.meanReflectionSeconds =
-        state.QuestionCount > 0 ? static_cast<double>(state.TotalReflection) / state.QuestionCount : 0.0;
+    series.meanReflectionSeconds = meanReflectionSeconds(state); // as the record line's "Rapidité"
     return series;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "trainer/SeriesSettings.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +18,9 @@ struct FullSettings {
     int category = 1;        // 1..6
     int positionMode = 1;    // 1 réduites, 2 moyennes, 3 larges
     bool arpeggiated = true; // false: block chords
-    int program = 1;         // General MIDI program of the instrument, 1..128
+    int program = 1;         // General MIDI program of the instrument, 1..128 (Instrument)
 
+    SeriesSettings series() const { return {category, positionMode, arpeggiated}; }
     bool operator==(const FullSettings &) const = default;
 };
 

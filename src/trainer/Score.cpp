@@ -34,9 +34,14 @@ NoteTexts note(TrainerState &state, char decimalSeparator)
     texts.mark = "Moyenne  : " + RealText(state.Mark, MarkLength, decimalSeparator);
     if (!state.QuestionPending)
         state.TotalReflection = state.TotalReflection + reflectionSeconds(state);
-    const double meanTime = state.TotalReflection / state.QuestionCount;
-    texts.meanTime = MeanTimeCaption + RealText(meanTime, MeanTimeLength, decimalSeparator) + " sec.";
+    texts.meanTime =
+        MeanTimeCaption + RealText(meanReflectionSeconds(state), MeanTimeLength, decimalSeparator) + " sec.";
     return texts;
+}
+
+double meanReflectionSeconds(const TrainerState &state)
+{
+    return state.QuestionCount > 0 ? static_cast<double>(state.TotalReflection) / state.QuestionCount : 0.0;
 }
 
 double reflectionSeconds(const TrainerState &state)

@@ -34,6 +34,10 @@ struct NoteTexts {
 // time to TotalReflection. Needs QuestionCount >= 1 and at least one judged press or abandon.
 NoteTexts note(TrainerState &state, char decimalSeparator);
 
+// TotalReflection over the questions asked, a pending question counting in the divisor
+// only; 0 before the first question.
+double meanReflectionSeconds(const TrainerState &state);
+
 // The length of the last question in whole seconds, from the monotonic readings taken when
 // it was asked and when it ended (midnight and clock changes do not count).
 double reflectionSeconds(const TrainerState &state);

@@ -42,7 +42,7 @@ def history_file(session):
 
 def create_history(path):
     """An empty history in the program's own schema, its statements taken from its source."""
-    with open(os.path.join(SOURCE, "src", "core", "HistorySchema.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(SOURCE, "src", "history", "HistorySchema.cpp"), encoding="utf-8") as f:
         steps = re.findall(r'R"sql\((.*?)\)sql"', f.read(), re.S)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     db = sqlite3.connect(path)
@@ -105,7 +105,7 @@ def records(session):
 # ---- the chords ----
 def chord_voicings():
     """{chord type: [voicing 1 .. 5]}, each voicing as its offsets above the bass."""
-    with open(os.path.join(SOURCE, "src", "core", "ChordTable.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(SOURCE, "src", "theory", "ChordTable.cpp"), encoding="utf-8") as f:
         text = f.read()
     table = {}
     for number, line in re.findall(r"/\*\s*(\d+)\s*\*/(.*)", text):

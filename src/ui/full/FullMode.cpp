@@ -19,13 +19,6 @@ namespace {
 constexpr const char *ListenChord = "606467";
 constexpr int ListenMilliseconds = 700;
 
-using Handler = void (TForm1::*)();
-// By Category (1..6), PositionMode (1..3) and Arpeggiated.
-constexpr Handler CategoryHandlers[] = {&TForm1::Ascendants1Click, &TForm1::Descendants1Click,
-                                        &TForm1::Ascendantsetdescendants1Click, &TForm1::Simultans1Click,
-                                        &TForm1::N2Click, &TForm1::N1Click};
-constexpr Handler PositionHandlers[] = {&TForm1::reduitesClick, &TForm1::moyennesClick, &TForm1::LargesClick};
-
 void sendProgram(int program)
 {
     Midi->SendShort(ShortMessage::programChange(program));
@@ -38,13 +31,13 @@ FullMode::FullMode(TForm1 &form, TrainerState &state, OutputPort &port, Settings
 {
     enableEntries();
     restore(m_settingsFile.load());
-
-    // Connected after the window's own handlers, so these run once a choice has been applied
-    // (or refused because the results file failed, when nothing changed).
-    for (QAction *entry : {form.Ascendants1, form.Descendants1, form.Ascendantsetdescendants1, form.Simultans1,
-                           form.N2, form.N1, form.reduites, form.moyennes, form.Larges, form.plaques, form.arpeg})
-        connect(entry, &QAction::triggered, this, [this] { saveIfChanged(); });
+    form.addTrainerObserver(*this);
     connect(form.Choixdutimbre, &QAction::triggered, this, [this] { chooseInstrument(); });
+}
+
+FullMode::~FullMode()
+{
+    m_form.removeTrainerObserver(*this);
 }
 
 void FullMode::enableEntries()
@@ -56,13 +49,8 @@ void FullMode::enableEntries()
 
 void FullMode::restore(const FullSettings &settings)
 {
-    // The entries' own handlers: before the first question they write no record.
-    (m_form.*CategoryHandlers[settings.category - 1])();
-    (m_form.*PositionHandlers[settings.positionMode - 1])();
-    if (settings.arpeggiated)
-        m_form.arpegClick();
-    else
-        m_form.plaquesClick();
+    // Before the first question: no record to write.
+    m_form.applySettings(settings.series());
     if (settings.program != 1)
         sendProgram(settings.program);
     m_kept = settings;
@@ -73,7 +61,7 @@ FullSettings FullMode::current() const
     return FullSettings{m_state.Category, m_state.PositionMode, m_state.Arpeggiated, m_kept.program};
 }
 
-void FullMode::saveIfChanged()
+void FullMode::seriesStarted(const TrainerState &)
 {
     const FullSettings now = current();
     if (now == m_kept)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "trainer/FullSettings.h"
+#include "trainer/TrainerObserver.h"
 
 #include <QObject>
 
@@ -14,13 +15,14 @@ struct TrainerState;
 
 // The full trainer (--full), set beside the window's specified handlers: it enables the menu
 // entries of every category, width and style and "Choix du timbre", restores the settings kept
-// in the settings file through the entries' own handlers, saves them whenever a choice changed
-// them, and chooses the instrument. Made after the window and before it is shown; the window
-// must outlive it. Sound goes through the global Midi.
-class FullMode : public QObject {
+// in the settings file, saves them whenever a new series starts with other settings, and
+// chooses the instrument. Made after the window and before it is shown; the window must
+// outlive it. Sound goes through the global Midi.
+class FullMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
     FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile);
+    ~FullMode() override;
 
     // The General MIDI program that channel 1 plays, 1..128.
     int program() const { return m_kept.program; }
@@ -36,7 +38,7 @@ signals:
 private:
     void enableEntries();
     void restore(const FullSettings &settings);
-    void saveIfChanged();
+    void seriesStarted(const TrainerState &state) override;
     FullSettings current() const;
 
     TForm1 &m_form;

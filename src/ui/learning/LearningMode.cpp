@@ -29,14 +29,9 @@ constexpr int ReviewLabelGap = 4;
 
 LearningMode::LearningMode(TForm1 &form, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
                            RandomSource &random, std::function<void()> openStatistics)
-    : QObject(&form), m_form(form), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
+    : m_form(form), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
 {
-    // Any other choice of the menu that starts a series starts an ordinary one; the rows of
-    // hyphens and the instrument start none.
-    for (QAction *entry : {form.Ascendants1, form.Descendants1, form.Ascendantsetdescendants1, form.Simultans1,
-                           form.N2, form.N1, form.reduites, form.moyennes, form.Larges, form.plaques, form.arpeg,
-                           form.Barmezro1})
-        connect(entry, &QAction::triggered, this, [this] { endReview(); });
+    form.addTrainerObserver(*this);
 
     m_statistics = form.PopupMenu1->addAction(QString::fromUtf8("Statistiques…"));
     m_statistics->setObjectName(QStringLiteral("Statistiques"));
@@ -53,9 +48,6 @@ LearningMode::LearningMode(TForm1 &form, TrainerState &state, HistoryStore &hist
     m_reviewLabel->resize(m_reviewLabel->fontMetrics().horizontalAdvance(m_reviewLabel->text()),
                           form.Label9->height());
     m_reviewLabel->hide();
-
-    // After the window's own handler, so that the question's draw has moved on.
-    connect(form.BitBtn1, &QPushButton::clicked, this, [this] { afterQuestionAsked(); });
 
     form.setPressInterceptor([this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::RightButton)
@@ -78,12 +70,16 @@ LearningMode::LearningMode(TForm1 &form, TrainerState &state, HistoryStore &hist
     });
 }
 
+LearningMode::~LearningMode()
+{
+    m_form.removeTrainerObserver(*this);
+}
+
 void LearningMode::startReview()
 {
     // As "Barème à zéro": the finished series is written first; when it could not be, the
     // box has said so and nothing changes.
-    m_form.Barmezro1Click();
-    if (m_state.QuestionCount > 0)
+    if (!m_form.finishSeries())
         return;
     m_reviewOn = true;
     m_recorder.setReview(true);
@@ -92,10 +88,9 @@ void LearningMode::startReview()
     m_reviewLabel->show();
 }
 
-void LearningMode::endReview()
+void LearningMode::seriesStarted(const TrainerState &)
 {
-    // A choice whose record could not be written leaves the series, review or not, going.
-    if (!m_reviewOn || m_state.QuestionCount > 0)
+    if (!m_reviewOn)
         return;
     m_reviewOn = false;
     m_recorder.setReview(false);
@@ -111,16 +106,12 @@ void LearningMode::drawReviewOrder()
     for (const ReviewEvidence &e : evidence)
         weights.push_back(reviewWeight(e));
     const int previous = m_state.QuestionCount > 0 ? m_state.AskedChord : 0;
-    const std::vector<int> drawn = drawReviewQuestions(weights, m_state.ChordTypeCount, previous, m_random);
-    for (int position = 1; position <= m_state.ChordTypeCount; ++position)
-        m_state.ShuffleOrder[static_cast<std::size_t>(position)] = drawn[static_cast<std::size_t>(position - 1)];
-    m_state.ShufflePos = 1;
+    m_form.setQuestionOrder(drawReviewQuestions(weights, m_state.ChordTypeCount, previous, m_random));
 }
 
-void LearningMode::afterQuestionAsked()
+void LearningMode::roundFinished(const TrainerState &)
 {
-    // The order has come round: the next ones are drawn with the weights of now.
-    if (m_reviewOn && m_state.ShufflePos == 1)
+    if (m_reviewOn)
         drawReviewOrder();
 }
 

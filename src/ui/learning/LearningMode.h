@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "trainer/TrainerObserver.h"
+
 #include <QObject>
 
 #include <functional>
@@ -23,11 +25,12 @@ struct TrainerState;
 // chord of any cell played over the question's bass by a right press (or Shift+Enter), to
 // compare it with the question's; and answers from the keyboard on the grid. The window must
 // outlive it; chords play through the window, in the question's style.
-class LearningMode : public QObject {
+class LearningMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
     LearningMode(TForm1 &form, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
                  RandomSource &random, std::function<void()> openStatistics);
+    ~LearningMode() override;
 
     bool reviewOn() const { return m_reviewOn; }
     QAction *statisticsEntry() const { return m_statistics; }
@@ -44,8 +47,10 @@ public:
 
 private:
     void drawReviewOrder();
-    void endReview();
-    void afterQuestionAsked();
+    // Any other choice that starts a series starts an ordinary one.
+    void seriesStarted(const TrainerState &state) override;
+    // The order has come round: during a review the next round is drawn with the weights of now.
+    void roundFinished(const TrainerState &state) override;
 
     TForm1 &m_form;
     TrainerState &m_state;

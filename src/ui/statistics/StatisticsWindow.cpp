@@ -299,12 +299,4 @@ void StatisticsWindow::exportAnswers()
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Ne peut écrire le fichier %1").arg(file));
 }
 
-StatisticsWindow *showStatisticsWindow(HistoryStore &store, char decimalSeparator, QWidget *parent)
-{
-    auto *window = new StatisticsWindow(store, decimalSeparator, QDateTime::currentMSecsSinceEpoch(), parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return window;
-}
-
 } // namespace accords

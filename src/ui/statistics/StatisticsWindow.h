@@ -66,8 +66,4 @@ private:
     std::int64_t m_nowUtcMs;
 };
 
-// Opens the statistics window on `store` (which must outlive it); it deletes itself when
-// closed. Used by `accords --stats` and by the trainer's menu.
-StatisticsWindow *showStatisticsWindow(HistoryStore &store, char decimalSeparator, QWidget *parent = nullptr);
-
 } // namespace accords

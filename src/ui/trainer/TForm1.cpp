@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/trainer/TForm1.h"
 
-#include "trainer/TrainerObserver.h"
+#include "trainer/SeriesSettings.h"
 #include "trainer/TrainerState.h"
 #include "ui/platform/Fonts.h"
 #include "ui/trainer/PictureBox.h"
@@ -35,18 +35,13 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
     widget->setPalette(palette);
 }
 
-TrainerObserver &nobody()
-{
-    static TrainerObserver none;
-    return none;
-}
-
 } // namespace
 
 TForm1::TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
                const RegionalSettings &regionalSettings, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_random(random),
-      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings), m_observer(&nobody())
+      m_resultsLog(resultsLog), m_regionalSettings(regionalSettings),
+      m_engine(state, clock, random, m_sound, [this](const TrainerState &series) { return appendRecord(series); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8("Reconnaissance auditive d'accords"));
@@ -222,21 +217,21 @@ void TForm1::FormCreate()
 {
     setFixedSize(FormWidth, FormHeight);
     m_state.Category = 1;
-    m_state.ChordTypeCount = 8;
-    setLabelText(Label2, " Positions réduites ");
+    m_state.ChordTypeCount = familyWording(1).chordTypeCount;
+    setLabelText(Label2, std::string(voicingWidthWording(1).labelText));
     m_state.PositionMode = 1;
     init();
     affiche();
     BitBtn3->hide();
     BitBtn4->hide();
-    setLabelText(Label9, " Accords arpégés ");
+    setLabelText(Label9, std::string(playingStyleLabel(true)));
     Shape1->hide();
     m_state.Arpeggiated = true;
 }
 
 void TForm1::BitBtn5Click()
 {
-    if (m_state.QuestionCount > 0 && !Sauveresul())
+    if (!seriesMayEnd())
         return;
     close();
 }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "base/RegionalSettings.h"
+#include "trainer/TrainerControl.h"
+#include "trainer/TrainerEngine.h"
+#include "ui/trainer/MidiQuestionSound.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -21,22 +26,28 @@ class PictureBox;
 class RandomSource;
 class ResultsLog;
 class XorRectangle;
-class TrainerObserver;
 struct TrainerState;
 
 // The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
-// Its handlers keep the documented order of their steps; the computations live in core.
-// Sound goes through the global Midi. The implementation is split by subject: TForm1.cpp
-// (building, window events), TForm1Score.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp.
-class TForm1 : public QWidget {
+// Its handlers keep the documented order of their steps, calling the trainer's engine where
+// they count, judge or end, and show and hide the controls between them. Sound goes through
+// the global Midi. The additions reach the trainer through TrainerControl and the engine's
+// events. The implementation is split by subject: TForm1.cpp (building, window events),
+// TForm1Score.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp.
+class TForm1 : public QWidget, public TrainerControl {
     Q_OBJECT
 public:
     TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
            const RegionalSettings &regionalSettings, QWidget *parent = nullptr);
 
-    // Tells `observer` (which must outlive the window) of each question, press, replay, give-up
-    // and finished series; by default nobody is told.
-    void setTrainerObserver(TrainerObserver &observer) { m_observer = &observer; }
+    // TrainerControl
+    const TrainerState &trainerState() const override { return m_state; }
+    void addTrainerObserver(TrainerObserver &observer) override;
+    void removeTrainerObserver(TrainerObserver &observer) override;
+    bool applySettings(const SeriesSettings &settings) override;
+    bool finishSeries() override;
+    void setQuestionOrder(const std::vector<int> &chordTypes) override;
+    void playInQuestionStyle(const std::string &notes) override;
 
     // Sees every press on the answer grid before FormMouseDown does; a press it takes (true)
     // goes no further. Without one, every press goes to FormMouseDown, whatever its button.
@@ -93,8 +104,6 @@ public:
     void BitBtn1Click();
     void posepro();
     void Audition();
-    // Plays notes (a chord-notes string) as the question's chord plays: arpeggiated or block.
-    void playInQuestionStyle(const std::string &notes);
     void BitBtn4Click();
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void verifreponse();
@@ -140,9 +149,13 @@ private:
     void bindEvents();
     void setLabelText(QLabel *label, const std::string &utf8Text);
     void fitToText(QLabel *label);
-    void chooseCategory(int category, int chordTypeCount);
-    void choosePositionMode(int positionMode, const char *labelText);
-    void chooseStyle(bool arpeggiated, const char *labelText);
+    void chooseCategory(int category);
+    void choosePositionMode(int positionMode);
+    void chooseStyle(bool arpeggiated);
+    // Every choice that ends the series first writes its record when a question was asked:
+    // false (after the error box) when that failed, and the choice then changes nothing.
+    bool seriesMayEnd();
+    std::optional<std::string> appendRecord(const TrainerState &state);
     void showFileError(const std::string &failureText);
 
     TrainerState &m_state;
@@ -150,7 +163,8 @@ private:
     RandomSource &m_random;
     ResultsLog &m_resultsLog;
     RegionalSettings m_regionalSettings;
-    TrainerObserver *m_observer;
+    MidiQuestionSound m_sound;
+    TrainerEngine m_engine;
     PressInterceptor m_pressInterceptor;
 };
 

@@ -2,11 +2,7 @@
 #include "ui/trainer/TForm1.h"
 
 #include "theory/AnswerGrid.h"
-#include "theory/ChordTable.h"
-#include "trainer/TrainerObserver.h"
-#include "theory/Voicing.h"
 #include "trainer/TrainerState.h"
-#include "midi/TMidi.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/XorRectangle.h"
 
@@ -14,56 +10,41 @@
 
 namespace accords {
 
-namespace {
-constexpr int ArpeggioNoteMilliseconds = 500;
-constexpr int BlockChordMilliseconds = 1000;
-} // namespace
-
 void TForm1::BitBtn1Click()
 {
     Shape1->hide();
-    ++m_state.QuestionCount;
+    m_engine.countQuestion();
     affiche();
-    m_state.AskedChord = m_state.ShuffleOrder[m_state.ShufflePos];
+    m_engine.takeNextChord();
     posepro();
     BitBtn1->hide();
     BitBtn4->setEnabled(true);
     BitBtn4->show();
     BitBtn3->show();
-    m_state.QuestionPending = true;
-    maj();
-    m_state.QuestionStart = m_state.ClockReading;
-    m_state.SteadyStart = m_state.SteadyReading;
-    ++m_state.ShufflePos;
-    if (m_state.ShufflePos > m_state.ChordTypeCount)
-        m_state.ShufflePos = 1;
-    m_observer->questionAsked(m_state);
+    m_engine.startReflection(); // pending, clock read, the order moves on
+    m_engine.tellQuestionAsked();
 }
 
 void TForm1::posepro()
 {
-    const int voicingNumber = drawVoicingNumber(m_state.PositionMode, m_random);
-    m_state.ChordNotes = drawChordNotes(chordVoicing(m_state.AskedChord, voicingNumber), m_random);
+    m_engine.voiceQuestion();
     Audition();
 }
 
 void TForm1::Audition()
 {
-    playInQuestionStyle(m_state.ChordNotes);
+    m_engine.playQuestion();
 }
 
 void TForm1::playInQuestionStyle(const std::string &notes)
 {
-    if (m_state.Arpeggiated)
-        Midi->PlayArpeggio(notes, ArpeggioNoteMilliseconds);
-    else
-        Midi->PlayBlock(notes, BlockChordMilliseconds);
+    m_engine.playInQuestionStyle(notes);
 }
 
 void TForm1::BitBtn4Click()
 {
     Audition();
-    m_observer->chordReplayed(m_state);
+    m_engine.tellChordReplayed();
 }
 
 void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
@@ -75,43 +56,42 @@ void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 
 void TForm1::verifreponse()
 {
-    if (!m_state.QuestionPending)
+    switch (m_engine.judge(m_state.ClickedCell)) {
+    case PressJudgement::Ignored:
         return;
-    if (m_state.ClickedCell == m_state.AskedChord) {
-        maj();
-        m_state.QuestionEnd = m_state.ClockReading;
-        m_state.SteadyEnd = m_state.SteadyReading;
-        Midi->PlaySuccess();
+    case PressJudgement::Right:
+        m_engine.endReflection();
+        m_engine.playSuccess();
         inversionvideo();
-        ++m_state.CorrectCount;
+        m_engine.countRight();
         affiche();
         BitBtn3->hide();
-        m_state.QuestionPending = false;
+        m_engine.closeQuestion();
         BitBtn1->show();
         note();
-    } else {
-        Midi->PlayFailure();
-        ++m_state.WrongCount;
+        break;
+    case PressJudgement::Wrong:
+        m_engine.playFailure();
+        m_engine.countWrong();
         affiche();
         note();
+        break;
     }
-    m_observer->pressJudged(m_state);
+    m_engine.tellPressJudged();
 }
 
 void TForm1::BitBtn3Click()
 {
-    maj();
-    m_state.QuestionEnd = m_state.ClockReading;
-    m_state.SteadyEnd = m_state.SteadyReading;
-    ++m_state.AbandonCount;
-    m_state.QuestionPending = false;
+    m_engine.endReflection();
+    m_engine.countAbandon();
+    m_engine.closeQuestion();
     BitBtn1->show();
     affiche();
     note();
     BitBtn3->hide();
     inversionvideo();
-    Midi->PlayAbandon();
-    m_observer->questionGivenUp(m_state);
+    m_engine.playAbandon();
+    m_engine.tellQuestionGivenUp();
 }
 
 void TForm1::inversionvideo()

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/trainer/TForm1.h"
 
-#include "theory/AnswerGrid.h"
 #include "base/Clock.h"
-#include "base/RandomSource.h"
 #include "results/RecordLine.h"
 #include "results/ResultsLog.h"
+#include "theory/AnswerGrid.h"
 #include "trainer/Score.h"
-#include "trainer/TrainerObserver.h"
 #include "trainer/TrainerState.h"
 #include "ui/platform/ApplicationTitle.h"
 #include "ui/trainer/PictureBox.h"
@@ -21,19 +19,16 @@ namespace accords {
 
 void TForm1::init()
 {
-    clearScore(m_state);
+    m_engine.resetSeries(); // counters cleared, nothing pending, a new order from ShufflePos 1
     affiche();
     BitBtn1->setEnabled(true);
     BitBtn1->show();
     BitBtn4->hide();
     BitBtn3->hide();
-    m_state.QuestionPending = false;
-    permute(m_state.ChordTypeCount);
-    m_state.TotalReflection = 0;
-    m_state.ShufflePos = 1;
     const GridBlock block = visibleGridBlock(m_state.ChordTypeCount);
     Image1->setGeometry(Image1Left, block.top, Image1Width, block.height);
     Shape1->hide();
+    m_engine.tellSeriesStarted();
 }
 
 void TForm1::permute(int n)
@@ -54,26 +49,33 @@ void TForm1::affiche()
 
 void TForm1::note()
 {
-    const NoteTexts texts = accords::note(m_state, m_regionalSettings.decimalSeparator);
+    const NoteTexts texts = m_engine.markAndMeanTime(m_regionalSettings.decimalSeparator);
     setLabelText(Label8, texts.mark);
     setLabelText(Label7, texts.meanTime);
 }
 
 void TForm1::maj()
 {
-    m_state.ClockReading = secondsSinceMidnight(m_clock.now());
-    m_state.SteadyReading = static_cast<double>(m_clock.steadyMilliseconds() / 1000);
+    m_engine.readClock();
 }
 
 bool TForm1::Sauveresul()
 {
-    const std::string line = recordLine(m_state, m_clock.now(), m_regionalSettings);
-    if (const auto failure = m_resultsLog.append(line)) {
+    if (const auto failure = m_engine.writeRecord()) {
         showFileError(*failure);
         return false;
     }
-    m_observer->seriesFinished(m_state);
     return true;
+}
+
+std::optional<std::string> TForm1::appendRecord(const TrainerState &state)
+{
+    return m_resultsLog.append(recordLine(state, m_clock.now(), m_regionalSettings));
+}
+
+bool TForm1::seriesMayEnd()
+{
+    return !m_engine.seriesHasQuestions() || Sauveresul();
 }
 
 void TForm1::showFileError(const std::string &failureText)

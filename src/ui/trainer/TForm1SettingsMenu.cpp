@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/trainer/TForm1.h"
 
+#include "trainer/SeriesSettings.h"
 #include "trainer/TrainerState.h"
 
 #include <QAction>
@@ -18,25 +19,27 @@ void TForm1::buildSettingsMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto entry = [this](const char *name, const char *text, bool enabled) {
-        QAction *action = PopupMenu1->addAction(QString::fromUtf8(text));
+    const auto entry = [this](const char *name, std::string_view text, bool enabled) {
+        QAction *action = PopupMenu1->addAction(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
         return action;
     };
-    Ascendants1 = entry("Ascendants1", "Accords parfaits", true);
-    Descendants1 = entry("Descendants1", "+ Septièmes de dominante", false);
-    Ascendantsetdescendants1 = entry("Ascendantsetdescendants1", "+ Septièmes d'espèces", false);
-    Simultans1 = entry("Simultans1", "+ 5te Dim et 7me Dim", false);
-    N2 = entry("N2", "+ Neuvièmes de dominante", false);
-    N1 = entry("N1", "+ Retards et divers", false);
+    const auto family = [](int category) { return familyWording(category).menuText; };
+    Ascendants1 = entry("Ascendants1", family(1), true);
+    Descendants1 = entry("Descendants1", family(2), false);
+    Ascendantsetdescendants1 = entry("Ascendantsetdescendants1", family(3), false);
+    Simultans1 = entry("Simultans1", family(4), false);
+    N2 = entry("N2", family(5), false);
+    N1 = entry("N1", family(6), false);
     Facile4intervalles1 = entry("Facile4intervalles1", HyphenRow, true);
-    reduites = entry("reduites", "Positions réduites", true);
-    moyennes = entry("moyennes", "Positions moyennes", false);
-    Larges = entry("Larges", "Positions larges", false);
+    const auto width = [](int positionMode) { return voicingWidthWording(positionMode).menuText; };
+    reduites = entry("reduites", width(1), true);
+    moyennes = entry("moyennes", width(2), false);
+    Larges = entry("Larges", width(3), false);
     SurMesure1 = entry("SurMesure1", HyphenRow, true);
-    plaques = entry("plaques", "Accords plaqués", false);
-    arpeg = entry("arpeg", "Accords arpégés", true);
+    plaques = entry("plaques", playingStyleText(false), false);
+    arpeg = entry("arpeg", playingStyleText(true), true);
     N3 = entry("N3", HyphenRow, true);
     Barmezro1 = entry("Barmezro1", "Barème à zéro", true);
     Choixdutimbre = entry("Choixdutimbre", "Choix du timbre", false);
@@ -52,51 +55,91 @@ void TForm1::Button25Click()
     PopupMenu1->popup(settingsMenuPosition());
 }
 
-void TForm1::chooseCategory(int category, int chordTypeCount)
+void TForm1::chooseCategory(int category)
 {
-    if (m_state.QuestionCount > 0 && !Sauveresul())
+    if (!seriesMayEnd())
         return;
     m_state.Category = category;
-    m_state.ChordTypeCount = chordTypeCount;
+    m_state.ChordTypeCount = familyWording(category).chordTypeCount;
     init();
     affiche();
 }
 
-void TForm1::choosePositionMode(int positionMode, const char *labelText)
+void TForm1::choosePositionMode(int positionMode)
 {
-    if (m_state.QuestionCount > 0 && !Sauveresul())
+    if (!seriesMayEnd())
         return;
     m_state.PositionMode = positionMode;
-    setLabelText(Label2, labelText);
+    setLabelText(Label2, std::string(voicingWidthWording(positionMode).labelText));
     init();
 }
 
-void TForm1::chooseStyle(bool arpeggiated, const char *labelText)
+void TForm1::chooseStyle(bool arpeggiated)
 {
-    if (m_state.QuestionCount > 0 && !Sauveresul())
+    if (!seriesMayEnd())
         return;
     m_state.Arpeggiated = arpeggiated;
-    setLabelText(Label9, labelText);
+    setLabelText(Label9, std::string(playingStyleLabel(arpeggiated)));
     init();
 }
 
-void TForm1::Ascendants1Click() { chooseCategory(1, 8); }
-void TForm1::Descendants1Click() { chooseCategory(2, 12); }
-void TForm1::Ascendantsetdescendants1Click() { chooseCategory(3, 24); }
-void TForm1::Simultans1Click() { chooseCategory(4, 28); }
-void TForm1::N2Click() { chooseCategory(5, 36); }
-void TForm1::N1Click() { chooseCategory(6, 40); }
-void TForm1::reduitesClick() { choosePositionMode(1, " Positions réduites "); }
-void TForm1::moyennesClick() { choosePositionMode(2, " Positions moyennes "); }
-void TForm1::LargesClick() { choosePositionMode(3, " Positions larges "); }
-void TForm1::plaquesClick() { chooseStyle(false, " Accords plaqués "); }
-void TForm1::arpegClick() { chooseStyle(true, " Accords arpégés "); }
+void TForm1::Ascendants1Click() { chooseCategory(1); }
+void TForm1::Descendants1Click() { chooseCategory(2); }
+void TForm1::Ascendantsetdescendants1Click() { chooseCategory(3); }
+void TForm1::Simultans1Click() { chooseCategory(4); }
+void TForm1::N2Click() { chooseCategory(5); }
+void TForm1::N1Click() { chooseCategory(6); }
+void TForm1::reduitesClick() { choosePositionMode(1); }
+void TForm1::moyennesClick() { choosePositionMode(2); }
+void TForm1::LargesClick() { choosePositionMode(3); }
+void TForm1::plaquesClick() { chooseStyle(false); }
+void TForm1::arpegClick() { chooseStyle(true); }
 
 void TForm1::Barmezro1Click()
 {
-    if (m_state.QuestionCount > 0 && !Sauveresul())
+    if (!seriesMayEnd())
         return;
     init();
+}
+
+// ---- What the additions may ask (TrainerControl)
+
+bool TForm1::applySettings(const SeriesSettings &settings)
+{
+    if (!seriesMayEnd())
+        return false;
+    m_state.Category = settings.category;
+    m_state.ChordTypeCount = settings.chordTypeCount();
+    m_state.PositionMode = settings.positionMode;
+    setLabelText(Label2, std::string(voicingWidthWording(settings.positionMode).labelText));
+    m_state.Arpeggiated = settings.arpeggiated;
+    setLabelText(Label9, std::string(playingStyleLabel(settings.arpeggiated)));
+    init();
+    affiche();
+    return true;
+}
+
+bool TForm1::finishSeries()
+{
+    if (!seriesMayEnd())
+        return false;
+    init();
+    return true;
+}
+
+void TForm1::setQuestionOrder(const std::vector<int> &chordTypes)
+{
+    m_engine.setQuestionOrder(chordTypes);
+}
+
+void TForm1::addTrainerObserver(TrainerObserver &observer)
+{
+    m_engine.addObserver(observer);
+}
+
+void TForm1::removeTrainerObserver(TrainerObserver &observer)
+{
+    m_engine.removeObserver(observer);
 }
 
 } // namespace accords

@@ -58,7 +58,7 @@ TEST_F(HistoryRecording, TheWindowsQuestionsReachTheHistoryWithTheirPresses)
 {
     HistoryStore store(resultsFolder.parent_path() / "share" / "history.sqlite", March14, sink());
     HistoryRecorder recorder(store, clocks());
-    form->setTrainerObserver(recorder);
+    form->addTrainerObserver(recorder);
     answerThreeQuestions();
 
     const auto answers = HistoryQueries(store).answers({});
@@ -117,7 +117,7 @@ TEST_F(HistoryRecording, AnUnwritableHistoryLeavesTheTrainerAndItsResultsFileAsT
             form->show();
             port.clearMessages();
             HistoryRecorder recorder(store, clocks());
-            form->setTrainerObserver(recorder);
+            form->addTrainerObserver(recorder);
             answerThreeQuestions();
             form.reset();
             EXPECT_EQ(reports.size(), 1u);

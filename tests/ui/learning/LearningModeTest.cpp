@@ -32,7 +32,7 @@ protected:
     LearningModeTest()
     {
         recorder.setReview(false);
-        form->setTrainerObserver(recorder);
+        form->addTrainerObserver(recorder);
         learning = std::make_unique<LearningMode>(*form, state, store, recorder, random, [this] { ++statisticsOpened; });
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

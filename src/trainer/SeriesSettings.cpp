@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trainer/SeriesSettings.h"
+
+#include <array>
+
+namespace accords {
+
+namespace {
+
+// The record line words the families apart from the menu: that is how the results file has
+// always named them.
+constexpr std::array<FamilyWording, FamilyCount> Families{{
+    {8, "Accords parfaits", "Accords parfaits"},
+    {12, "+ Septièmes de dominante", "+ 7mes de dominante"},
+    {24, "+ Septièmes d'espèces", "+ 7mes d'espèces"},
+    {28, "+ 5te Dim et 7me Dim", "+ 5te Dim et 7me Dim"},
+    {36, "+ Neuvièmes de dominante", "+ 9mes de dominante"},
+    {40, "+ Retards et divers", "+ retards et divers"},
+}};
+
+constexpr std::array<VoicingWidthWording, VoicingWidthCount> Widths{{
+    {"Positions réduites", " Positions réduites ", "réduites"},
+    {"Positions moyennes", " Positions moyennes ", "moyennes"},
+    {"Positions larges", " Positions larges ", "larges"},
+}};
+
+} // namespace
+
+const FamilyWording &familyWording(int category)
+{
+    return Families[category >= 1 && category <= FamilyCount ? static_cast<std::size_t>(category - 1) : 0];
+}
+
+const VoicingWidthWording &voicingWidthWording(int positionMode)
+{
+    return Widths[positionMode >= 1 && positionMode <= VoicingWidthCount ? static_cast<std::size_t>(positionMode - 1)
+                                                                           : 0];
+}
+
+std::string_view playingStyleLabel(bool arpeggiated)
+{
+    return arpeggiated ? " Accords arpégés " : " Accords plaqués ";
+}
+
+std::string_view playingStyleText(bool arpeggiated)
+{
+    return arpeggiated ? "Accords arpégés" : "Accords plaqués";
+}
+
+} // namespace accords

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings of a series, defined once: the chord family (with its chord-type count and its
+// wordings), the voicing width and the playing style. The instrument is a General MIDI program
+// numbered 1 .. 128 everywhere (midi/OutputPort.h's Instrument); only the MIDI message and
+// the history's column carry it from 0.
+#pragma once
+
+#include <string_view>
+
+namespace accords {
+
+// The six chord families, each adding rows of the grid to the one before. The numbers are
+// TrainerState::Category and are kept in files (results, history, settings).
+enum class Family { Triads = 1, DominantSevenths, SpeciesSevenths, DiminishedSevenths, DominantNinths, Everything };
+inline constexpr int FamilyCount = 6;
+
+struct FamilyWording {
+    int chordTypeCount;          // the family plays the chord types 1 .. chordTypeCount
+    std::string_view menuText;   // the settings menu's entry
+    std::string_view recordText; // the results file's record line, after ", "
+};
+// For a family number 1 .. 6; the first family for any other number.
+const FamilyWording &familyWording(int category);
+
+// How many of a chord type's voicings a question draws from. The numbers are
+// TrainerState::PositionMode and are kept in files.
+enum class VoicingWidth { Close = 1, Medium = 2, Wide = 3 };
+inline constexpr int VoicingWidthCount = 3;
+
+struct VoicingWidthWording {
+    std::string_view menuText;  // "Positions réduites": the menu entry and the record line
+    std::string_view labelText; // " Positions réduites ": the window's label, a blank each side
+    std::string_view shortText; // "réduites": the statistics and the CSV
+};
+const VoicingWidthWording &voicingWidthWording(int positionMode);
+
+enum class PlayingStyle { Arpeggiated, Block };
+// " Accords arpégés " / " Accords plaqués ": the window's label.
+std::string_view playingStyleLabel(bool arpeggiated);
+// "Accords arpégés" / "Accords plaqués": the menu entry and the record line.
+std::string_view playingStyleText(bool arpeggiated);
+
+// What a series is played with. The defaults are those of a run without options.
+struct SeriesSettings {
+    int category = 1;     // Family, 1 .. 6
+    int positionMode = 1; // VoicingWidth, 1 .. 3
+    bool arpeggiated = true;
+
+    int chordTypeCount() const { return familyWording(category).chordTypeCount; }
+    bool operator==(const SeriesSettings &) const = default;
+};
+
+} // namespace accords

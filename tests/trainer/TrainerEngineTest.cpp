@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The question cycle's rules without a window: what each operation does to the counters,
+// the pending question, the mark, the reflection time, the order, the sound and the
+// observers, as tables of cases.
+#include "ManualClock.h"
+
+#include "base/RandomSource.h"
+#include "trainer/QuestionSound.h"
+#include "trainer/TrainerEngine.h"
+#include "trainer/TrainerObserver.h"
+#include "trainer/TrainerState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace accords {
+namespace {
+
+class HeardSound final : public QuestionSound {
+public:
+    explicit HeardSound(fakes::ManualClock &clock) : m_clock(clock) {}
+    void playChord(const std::string &notes, bool arpeggiated) override
+    {
+        heard.push_back((arpeggiated ? "arpeggio " : "block ") + notes);
+        // The chord takes its time: 500 ms a note arpeggiated, a second at once.
+        m_clock.advanceMilliseconds(arpeggiated ? 500LL * static_cast<long long>(notes.size() / 2) : 1000);
+    }
+    void playSuccess() override { heard.push_back("success"); }
+    void playFailure() override { heard.push_back("failure"); }
+    void playAbandon() override { heard.push_back("abandon"); }
+    std::vector<std::string> heard;
+
+private:
+    fakes::ManualClock &m_clock;
+};
+
+class ToldObserver final : public TrainerObserver {
+public:
+    void questionAsked(const TrainerState &s) override { told.push_back("asked " + std::to_string(s.AskedChord)); }
+    void roundFinished(const TrainerState &) override { told.push_back("round"); }
+    void pressJudged(const TrainerState &s) override { told.push_back("press " + std::to_string(s.ClickedCell)); }
+    void chordReplayed(const TrainerState &) override { told.push_back("replay"); }
+    void questionGivenUp(const TrainerState &) override { told.push_back("given up"); }
+    void seriesFinished(const TrainerState &s) override
+    {
+        told.push_back("finished " + std::to_string(s.QuestionCount));
+    }
+    void seriesStarted(const TrainerState &) override { told.push_back("started"); }
+    std::vector<std::string> told;
+};
+
+struct EngineFixture {
+    EngineFixture()
+        : sound(clock), engine(state, clock, random, sound, [this](const TrainerState &s) -> std::optional<std::string> {
+              records.push_back(s.QuestionCount);
+              return recordFailure;
+          })
+    {
+        state.Category = 1;
+        state.ChordTypeCount = 8;
+        state.PositionMode = 1;
+        state.Arpeggiated = true;
+        engine.resetSeries();
+        engine.addObserver(observer);
+    }
+    int wrongCell() const { return state.AskedChord == 1 ? 2 : 1; }
+
+    fakes::ManualClock clock;
+    RandomSource random{7};
+    TrainerState state;
+    HeardSound sound;
+    std::vector<int> records; // QuestionCount of each record written
+    std::optional<std::string> recordFailure;
+    TrainerEngine engine;
+    ToldObserver observer;
+};
+
+TEST(TrainerEngine, AskingCountsPlaysThenStartsTheReflectionAfterTheChord)
+{
+    EngineFixture f;
+    const int first = f.state.ShuffleOrder[1];
+    f.engine.askQuestion();
+    EXPECT_EQ(f.state.QuestionCount, 1);
+    EXPECT_EQ(f.state.AskedChord, first);
+    EXPECT_TRUE(f.state.QuestionPending);
+    EXPECT_EQ(f.state.ShufflePos, 2);
+    ASSERT_EQ(f.sound.heard.size(), 1u);
+    EXPECT_EQ(f.sound.heard[0], "arpeggio " + f.state.ChordNotes);
+    // A three-note triad arpeggiated takes 1.5 s: the reflection starts after it.
+    EXPECT_EQ(f.state.SteadyStart, static_cast<double>(f.clock.steadyMilliseconds() / 1000));
+    EXPECT_EQ(f.observer.told, (std::vector<std::string>{"asked " + std::to_string(first)}));
+}
+
+// Each row: the presses after one question (0 = give up), then what the series shows.
+struct PressCase {
+    const char *name;
+    std::vector<int> presses; // 1: the right cell, -1: a wrong one, 0: give up
+    int correct, wrong, abandons;
+    double mark;
+    bool pendingAfter;
+    std::vector<std::string> jingles;
+    double reflection; // seconds, counted once the question has ended
+};
+
+class TrainerEnginePresses : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(TrainerEnginePresses, CountTheMarkAndTheJingles)
+{
+    const PressCase &c = GetParam();
+    EngineFixture f;
+    f.engine.askQuestion();
+    f.sound.heard.clear();
+    for (int press : c.presses) {
+        f.clock.advanceMilliseconds(2000);
+        if (press == 0)
+            EXPECT_TRUE(f.engine.giveUp(','));
+        else
+            f.engine.answer(press == 1 ? f.state.AskedChord : f.wrongCell(), ',');
+    }
+    EXPECT_EQ(f.state.CorrectCount, c.correct);
+    EXPECT_EQ(f.state.WrongCount, c.wrong);
+    EXPECT_EQ(f.state.AbandonCount, c.abandons);
+    EXPECT_DOUBLE_EQ(static_cast<double>(f.state.Mark), c.mark);
+    EXPECT_EQ(f.state.QuestionPending, c.pendingAfter);
+    EXPECT_EQ(f.sound.heard, c.jingles);
+    EXPECT_EQ(static_cast<double>(f.state.TotalReflection), c.reflection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrainerEnginePresses,
+    ::testing::Values(
+        PressCase{"RightAtOnce", {1}, 1, 0, 0, 20, false, {"success"}, 2},
+        PressCase{"ThreeWrongThenRight", {-1, -1, -1, 1}, 1, 3, 0, 5, false, {"failure", "failure", "failure", "success"}, 8},
+        PressCase{"OneWrongStaysPending", {-1}, 0, 1, 0, 0, true, {"failure"}, 0},
+        PressCase{"GivenUp", {0}, 0, 0, 1, 0, false, {"abandon"}, 2},
+        PressCase{"WrongThenGivenUp", {-1, 0}, 0, 1, 1, 0, false, {"failure", "abandon"}, 4},
+        // A press once the question has ended is not judged: nothing counts, nothing sounds.
+        PressCase{"PressAfterTheEnd", {1, 1, -1}, 1, 0, 0, 20, false, {"success"}, 2}),
+    [](const ::testing::TestParamInfo<PressCase> &row) { return std::string(row.param.name); });
+
+TEST(TrainerEngine, NothingPendingMeansNothingToGiveUpOrJudge)
+{
+    EngineFixture f;
+    EXPECT_EQ(f.engine.answer(1, ','), PressJudgement::Ignored);
+    EXPECT_FALSE(f.engine.giveUp(','));
+    EXPECT_EQ(f.state.WrongCount + f.state.AbandonCount, 0);
+    EXPECT_TRUE(f.sound.heard.empty());
+    EXPECT_TRUE(f.observer.told.empty());
+}
+
+TEST(TrainerEngine, ReplayPlaysTheSameNotesAndChangesNothingElse)
+{
+    EngineFixture f;
+    f.state.Arpeggiated = false;
+    f.engine.askQuestion();
+    const TrainerState before = f.state;
+    f.engine.replay();
+    EXPECT_EQ(f.sound.heard, (std::vector<std::string>{"block " + before.ChordNotes, "block " + before.ChordNotes}));
+    EXPECT_EQ(f.state.QuestionCount, before.QuestionCount);
+    EXPECT_EQ(f.state.QuestionPending, before.QuestionPending);
+    EXPECT_EQ(f.state.ShufflePos, before.ShufflePos);
+    EXPECT_EQ(f.observer.told.back(), "replay");
+}
+
+TEST(TrainerEngine, TheOrderComesRoundAfterChordTypeCountQuestionsAndTellsIt)
+{
+    EngineFixture f;
+    const auto order = f.state.ShuffleOrder;
+    std::set<int> asked;
+    for (int i = 1; i <= 8; ++i) {
+        f.engine.askQuestion();
+        asked.insert(f.state.AskedChord);
+        f.engine.answer(f.state.AskedChord, ',');
+    }
+    EXPECT_EQ(asked.size(), 8u);
+    EXPECT_EQ(f.state.ShufflePos, 1);
+    EXPECT_EQ(std::count(f.observer.told.begin(), f.observer.told.end(), "round"), 1);
+    f.engine.askQuestion();
+    EXPECT_EQ(f.state.AskedChord, order[1]); // the specified order repeats
+}
+
+TEST(TrainerEngine, AnOrderSetByAnAdditionIsAskedAndItsRoundEndsAtItsLength)
+{
+    EngineFixture f;
+    f.engine.setQuestionOrder({5, 2});
+    std::vector<int> asked;
+    for (int i = 0; i < 4; ++i) {
+        f.engine.askQuestion();
+        asked.push_back(f.state.AskedChord);
+        f.engine.answer(f.state.AskedChord, ',');
+    }
+    EXPECT_EQ(asked, (std::vector<int>{5, 2, 5, 2}));
+    EXPECT_EQ(std::count(f.observer.told.begin(), f.observer.told.end(), "round"), 2);
+}
+
+// Finishing a series: (questions asked, the file fails) -> the outcome, records written,
+// the series after it.
+TEST(TrainerEngine, FinishingWritesARecordOnlyAfterAQuestionAndKeepsTheSeriesWhenTheFileFails)
+{
+    struct Case {
+        int questions;
+        bool fileFails;
+        TrainerEngine::Finish finish;
+        std::size_t records;
+        int questionCountAfter;
+    };
+    for (const Case c : {Case{0, false, TrainerEngine::Finish::NothingToWrite, 0, 0},
+                         Case{0, true, TrainerEngine::Finish::NothingToWrite, 0, 0},
+                         Case{2, false, TrainerEngine::Finish::Written, 1, 0},
+                         Case{2, true, TrainerEngine::Finish::Failed, 1, 2}}) {
+        EngineFixture f;
+        for (int i = 0; i < c.questions; ++i)
+            f.engine.askQuestion();
+        if (c.fileFails)
+            f.recordFailure = "disque plein";
+        f.observer.told.clear();
+        std::string failure;
+        EXPECT_EQ(f.engine.finishSeries(&failure), c.finish) << c.questions << c.fileFails;
+        EXPECT_EQ(f.records.size(), c.records);
+        EXPECT_EQ(f.state.QuestionCount, c.questionCountAfter);
+        EXPECT_EQ(failure, c.finish == TrainerEngine::Finish::Failed ? "disque plein" : "");
+        if (c.finish == TrainerEngine::Finish::Failed) {
+            EXPECT_TRUE(f.state.QuestionPending); // the series goes on as it was
+            EXPECT_TRUE(f.observer.told.empty());
+        } else {
+            EXPECT_FALSE(f.state.QuestionPending);
+            EXPECT_EQ(f.state.Mark, NoMark);
+            EXPECT_EQ(f.observer.told.back(), "started");
+            EXPECT_EQ(f.observer.told.size(), c.records + 1); // "finished n" only when written
+        }
+    }
+}
+
+} // namespace
+} // namespace accords
