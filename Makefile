@@ -44,7 +44,7 @@ test-sanitize: deps
 
 # Not part of CI: a Release build with the benchmarks, then one table of figures
 # (BENCH_SECTIONS="idle resume" runs only those; see bench/run_bench.py).
-BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing \
+BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing accords_bench_keyboard_thru \
                  accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep \
                  accords_bench_synth_startup accords_bench_startup_variant accords_bench_history
 bench: deps

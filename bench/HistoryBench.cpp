@@ -89,7 +89,7 @@ void writeFixture(const fs::path &file, int answers) {
                      " reflection_ms, replays) VALUES (?, ?, ?, ?, ?, ?, 0, ?, "
                      "'4852555860', ?, ?, ?, ?, ?)",
                      -1, &question, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO presses VALUES (?, ?, ?, ?)", -1, &press,
+  sqlite3_prepare_v2(db, "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)", -1, &press,
                      nullptr);
   const int perSeries = 40;
   const int seriesCount = (answers + perSeries - 1) / perSeries;

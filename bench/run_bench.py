@@ -295,6 +295,16 @@ def note_timing(build):
     return figures
 
 
+def keyboard_thru(build):
+    out = subprocess.run([build.path("bench", "accords_bench_keyboard_thru")], capture_output=True, text=True,
+                         check=True).stdout
+    figures = {}
+    for line in out.splitlines():
+        _, load, _, worst, _, median = line.split()
+        figures[load] = (float(worst), float(median))
+    return figures
+
+
 def sound_latency(build, realtime=True):
     """Runs the MIDI tool that plays a held chord through a private PulseAudio null sink
     with both cores busy, at the period that the synth chooses: shorter where the audio
@@ -604,6 +614,12 @@ def timing_rows(build, row):
         row(f"3. {label}, worst deviation idle / cores busy", f"{idle[0]:.2f} / {busy[0]:.2f} ms", "<= 2 ms",
             f"ideal instants from the call; medians {idle[1]:.2f} / {busy[1]:.2f} ms",
             max(idle[0], busy[0]) <= 2)
+    thru = keyboard_thru(build)
+    idle, busy = thru["idle"], thru["busy"]
+    row("3k. keyboard note on, input callback to synth, worst idle / cores busy",
+        f"{idle[0]:.3f} / {busy[0]:.3f} ms", "<= 2 ms",
+        f"medians {idle[1]:.3f} / {busy[1]:.3f} ms; while TMidi plays on the same port",
+        max(idle[0], busy[0]) <= 2)
     for what, label in (("arpeggio-deadline", "waits to deadlines"),
                         ("arpeggio-deadline-spin", "deadlines, last 1 ms spun")):
         idle, busy = timing[(what, "idle")], timing[(what, "busy")]

@@ -51,7 +51,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         } else if (argument == "--full") {
             result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
-                   || takeValue(arguments, i, "--soundfont", result.soundfont, error)) {
+                   || takeValue(arguments, i, "--soundfont", result.soundfont, error)
+                   || takeValue(arguments, i, "--midi-input", result.midiInput, error)) {
             if (!error.empty()) {
                 result.action = CommandLine::Action::Error;
                 result.error = error;
@@ -87,8 +88,12 @@ std::string usageText(const std::string &programName)
            "                       intégré : « jack:NOM » pour un port JACK, « alsa:NOM » ou NOM\n"
            "                       pour le séquenceur ALSA ; le nom complet affiché par\n"
            "                       --list-midi-ports, ou une partie qui ne désigne qu'un port\n"
+           "  --midi-input NOM     répond en jouant les accords sur un clavier MIDI branché au\n"
+           "                       port d'entrée NOM (noms comme pour --midi-port) ; les notes\n"
+           "                       jouées sonnent aussi avec le timbre de l'entraînement\n"
            "  --list-midi-ports    affiche les ports MIDI externes, un par ligne sous la forme\n"
-           "                       que prend --midi-port, et quitte\n"
+           "                       que prend --midi-port, puis les ports d'entrée (pour\n"
+           "                       --midi-input) précédés de « entrée », et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
            "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
            "  --full               entraînement complet : toutes les catégories, positions et\n"

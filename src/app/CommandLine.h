@@ -14,6 +14,7 @@ struct CommandLine {
     Action action = Action::Run;
     std::string midiPort;  // an external MIDI port to play on; empty: the embedded synthesizer
     std::string soundfont; // another soundfont for the embedded synthesizer; empty: the default
+    std::string midiInput; // a MIDI input whose chords answer (a keyboard); empty: none
     bool full = false;     // every category, width and style, the instrument, settings kept
     std::string error;     // what was wrong, with Action::Error (UTF-8)
 };

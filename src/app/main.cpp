@@ -9,14 +9,18 @@
 #include "base/Clock.h"
 #include "base/RandomSource.h"
 #include "app/DeferredHistory.h"
+#include "midi/InputPort.h"
 #include "midi/OutputStart.h"
 #include "midi/PacedSleep.h"
+#include "midi/SharedOutputPort.h"
 #include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
 #include "trainer/TrainerState.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/keyboard/KeyboardAnswers.h"
+#include "ui/keyboard/MidiKeyboard.h"
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
@@ -57,6 +61,8 @@ int runWithoutWindow(const CommandLine &options)
             return 1;
         for (const std::string &name : sound->listMidiPorts())
             std::printf("%s\n", name.c_str());
+        for (const std::string &name : listMidiInputPorts())
+            std::printf("entrée %s\n", name.c_str());
         return 0;
     }
     case CommandLine::Action::Stats:
@@ -108,6 +114,20 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     });
 }
 
+// --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
+// comes last in the settings menu of --full. The command line's input wins for this run.
+std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &Form1, TrainerState &state,
+                                            OutputPort &output, const Clock &clock, SettingsFile *settingsFile,
+                                            HistoryRecorder &recorder)
+{
+    auto keyboard = std::make_unique<MidiKeyboard>(Form1, state, output, clock);
+    keyboard->answers().setNotesObserver([&recorder](const std::vector<int> &notes) { recorder.notesPlayed(notes); });
+    if (settingsFile)
+        keyboard->addMenuEntry(*settingsFile);
+    keyboard->open(options.midiInput.empty() && settingsFile ? settingsFile->midiInput() : options.midiInput);
+    return keyboard;
+}
+
 // The trainer: the one TrainerState, the window, the MIDI output, the history's recorder.
 int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory &history,
                const HistoryClocks &historyClocks)
@@ -122,18 +142,30 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
 
     // Nothing shows before the output's answer: without a device its box comes first.
     OutputPort &port = output.port();
-    auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
+    // A MIDI keyboard's notes are passed on to the output from the input's own thread, while
+    // the trainer plays on this one: then both go through one lock.
+    const bool keyboardPossible = options.full || !options.midiInput.empty();
+    std::unique_ptr<SharedOutputPort> sharedPort;
+    if (keyboardPossible)
+        sharedPort = std::make_unique<SharedOutputPort>(port);
+    OutputPort &shared = sharedPort ? *sharedPort : port;
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
 
     FullTrainer full;
     if (options.full) // its learning aids read the history as they start
-        startFullTrainer(full, Form1, state, port, history.store(), history.recorder(), historyClocks, random);
+        startFullTrainer(full, Form1, state, shared, history.store(), history.recorder(), historyClocks, random);
+    std::unique_ptr<MidiKeyboard> keyboard;
+    if (keyboardPossible)
+        keyboard = startKeyboard(options, Form1, state, shared, clock, full.settingsFile.get(), history.recorder());
     Form1.centreOnScreen();
     Form1.show();
     history.openAfterFirstFrame(Form1);
     const int exitCode = QApplication::exec();
     history.recorder().programEnding(state);
 
+    // The keyboard's thread stops before the output it plays into goes.
+    keyboard.reset();
     Midi->Close();
     Midi = nullptr;
     midi.reset();

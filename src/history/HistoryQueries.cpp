@@ -199,7 +199,7 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
     SqliteStatement query(m_store.connection(),
                           "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
                           " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
-                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes"
                           " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
                               + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
     bindFilter(query, filter);
@@ -226,7 +226,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
             result.push_back(std::move(row));
         }
         if (!query.isNull(14))
-            result.back().question.presses.push_back({query.integer32(14), query.integer(15)});
+            result.back().question.presses.push_back(
+                {query.integer32(14), query.integer(15), query.isNull(17) ? std::string() : query.text(17)});
     }
     if (step != SQLITE_DONE)
         m_store.fail("lecture");

@@ -5,6 +5,7 @@
 #include "trainer/Score.h"
 #include "trainer/TrainerState.h"
 
+#include <charconv>
 #include <chrono>
 
 namespace accords {
@@ -59,12 +60,26 @@ void HistoryRecorder::questionAsked(const TrainerState &state)
     m_pending = std::move(pending);
 }
 
+void HistoryRecorder::notesPlayed(const std::vector<int> &notes)
+{
+    m_playedNotes.clear();
+    for (const int note : notes) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, note).ptr;
+        if (!m_playedNotes.empty())
+            m_playedNotes += ' ';
+        m_playedNotes.append(digits, end);
+    }
+}
+
 void HistoryRecorder::pressJudged(const TrainerState &state)
 {
+    std::string playedNotes = std::move(m_playedNotes);
+    m_playedNotes.clear();
     if (!m_pending)
         return;
     m_pending->record.presses.push_back(
-        {state.ClickedCell, m_clocks.monotonicMilliseconds() - m_pending->askedAtMonotonicMs});
+        {state.ClickedCell, m_clocks.monotonicMilliseconds() - m_pending->askedAtMonotonicMs, std::move(playedNotes)});
     if (state.ClickedCell == m_pending->record.askedType)
         resolve(state, Outcome::Right);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace accords {
 
@@ -34,6 +36,9 @@ public:
     void setReview(bool review) { m_review = review; }
     // The learner played another cell's chord to compare it with the pending question's.
     void comparisonPlayed();
+    // The next press judged was made by playing these notes (MIDI note numbers, ascending)
+    // on a keyboard.
+    void notesPlayed(const std::vector<int> &notes);
 
     void questionAsked(const TrainerState &state) override;
     void pressJudged(const TrainerState &state) override;
@@ -62,6 +67,7 @@ private:
     std::optional<std::int64_t> m_seriesStartedAtUtcMs;
     HistorySettings m_seriesSettings;
     std::optional<PendingQuestion> m_pending;
+    std::string m_playedNotes; // for the next press judged
 };
 
 } // namespace accords

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace accords {
@@ -23,8 +24,17 @@ struct HistorySettings {
 enum class Outcome { Open = 0, Right = 1, GivenUp = 2 };
 
 struct Press {
+    Press() = default;
+    Press(int pressedCell, std::int64_t afterAsked, std::string notes = {})
+        : cell(pressedCell), millisecondsAfterAsked(afterAsked), playedNotes(std::move(notes))
+    {
+    }
+
     int cell = 0;                          // as the grid's hit test gives it
     std::int64_t millisecondsAfterAsked = 0;
+    // The MIDI notes of a chord played on a keyboard that made the press, lowest first with a
+    // blank between two ("48 52 55"); empty for a press on the grid.
+    std::string playedNotes;
 
     bool operator==(const Press &) const = default;
 };

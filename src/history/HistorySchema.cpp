@@ -66,7 +66,13 @@ constexpr const char *Version2 = R"sql(
 ALTER TABLE questions ADD COLUMN comparisons INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2};
+// Version 3: the notes of a chord played on a MIDI keyboard that made the press (blank
+// between two MIDI note numbers, lowest first); NULL for a press on the grid.
+constexpr const char *Version3 = R"sql(
+ALTER TABLE presses ADD COLUMN played_notes TEXT;
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
 
 } // namespace
 

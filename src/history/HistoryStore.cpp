@@ -34,7 +34,7 @@ constexpr const char *InsertQuestion =
     " asked_type, chord_notes, first_press, press_count, outcome, reflection_ms, replays, review, comparisons)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 constexpr const char *InsertPress =
-    "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?1, ?2, ?3, ?4)";
+    "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked, played_notes) VALUES (?1, ?2, ?3, ?4, ?5)";
 
 bool isDamage(int result)
 {
@@ -301,6 +301,10 @@ std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId
         press.bind(2, static_cast<int>(i + 1));
         press.bind(3, question->presses[i].cell);
         press.bind(4, question->presses[i].millisecondsAfterAsked);
+        if (question->presses[i].playedNotes.empty())
+            press.bindNull(5);
+        else
+            press.bind(5, question->presses[i].playedNotes);
         if (press.step() != SQLITE_DONE)
             return std::nullopt;
     }

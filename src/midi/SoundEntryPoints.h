@@ -2,6 +2,7 @@
 // What the sound module (accords_sound.so) offers the program that opens it.
 #pragma once
 
+#include "midi/InputPort.h"
 #include "midi/OutputPort.h"
 
 #include <memory>
@@ -18,9 +19,12 @@ struct SoundEntryPoints {
     std::unique_ptr<OutputPort> (*makeOutputPort)(const std::string &midiPort, const std::string &soundfont);
     // The external MIDI ports, "alsa:NAME" or "jack:NAME" each.
     std::vector<std::string> (*listMidiPorts)();
+    // The keyboard's input (see midi/InputPort.h).
+    std::unique_ptr<InputPort> (*openInputPort)(const std::string &name, InputReceiver receiver);
+    std::vector<std::string> (*listMidiInputPorts)();
 };
 
-constexpr int SoundEntryPointsVersion = 1;
+constexpr int SoundEntryPointsVersion = 2;
 // The module's one exported symbol: a function returning its SoundEntryPoints.
 constexpr const char *SoundEntryPointsSymbol = "accords_sound_entry_points";
 using SoundEntryPointsFunction = const SoundEntryPoints *();

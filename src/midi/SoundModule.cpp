@@ -69,4 +69,11 @@ std::unique_ptr<OutputPort> SoundModule::makeOutputPort(const std::string &midiP
 
 std::vector<std::string> SoundModule::listMidiPorts() const { return m_entryPoints.listMidiPorts(); }
 
+std::unique_ptr<InputPort> SoundModule::openInputPort(const std::string &name, InputReceiver receiver) const
+{
+    return m_entryPoints.openInputPort(name, std::move(receiver));
+}
+
+std::vector<std::string> SoundModule::listMidiInputPorts() const { return m_entryPoints.listMidiInputPorts(); }
+
 } // namespace accords

@@ -31,6 +31,8 @@ public:
 
     std::unique_ptr<OutputPort> makeOutputPort(const std::string &midiPort, const std::string &soundfont) const;
     std::vector<std::string> listMidiPorts() const;
+    std::unique_ptr<InputPort> openInputPort(const std::string &name, InputReceiver receiver) const;
+    std::vector<std::string> listMidiInputPorts() const;
 
     // Opens the first of the places that exists; nullptr and the reason in `error` when
     // none exists or the first that exists cannot be opened.

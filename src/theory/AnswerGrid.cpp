@@ -21,4 +21,10 @@ CellOffset highlightOffset(int chordType)
     return CellOffset{GridLeft + CellWidth * (k % GridColumns), RowHeight * (k / GridColumns)};
 }
 
+CellOffset cellCentre(int chordType)
+{
+    const CellOffset corner = highlightOffset(chordType);
+    return CellOffset{corner.left + CellWidth / 2, corner.top + RowHeight / 2};
+}
+
 } // namespace accords

@@ -45,4 +45,7 @@ struct CellOffset {
 // Position of Shape1 over the cell of chordType (1 .. 40), relative to Image1's top-left corner.
 CellOffset highlightOffset(int chordType);
 
+// The centre of chordType's cell (1 .. 40) in Image1's coordinates: where a press answers it.
+CellOffset cellCentre(int chordType);
+
 } // namespace accords

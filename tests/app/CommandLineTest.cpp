@@ -59,7 +59,8 @@ TEST(CommandLine, ErrorsNameTheOffendingOption)
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("accords");
-    for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--soundfont", "--stats"})
+    for (const char *option :
+         {"--help", "--version", "--list-midi-ports", "--midi-port", "--midi-input", "--soundfont", "--stats"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     const std::string version = versionText("1.0.0");
     EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
@@ -81,3 +82,28 @@ TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
 }
 
 } // namespace
+
+TEST(CommandLine, MidiInputGoesWithEveryOutput)
+{
+    EXPECT_EQ(parseCommandLine({}).midiInput, "");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string midiInput;
+    } cases[] = {
+        {{"--midi-input", "jack:clavier:out"}, "jack:clavier:out"},
+        {{"--midi-input=alsa:Keystation", "--full"}, "alsa:Keystation"},
+        {{"--soundfont", "x.sf2", "--midi-input", "24:0"}, "24:0"},
+        {{"--midi-port", "jack:synth", "--midi-input", "jack:synth"}, "jack:synth"},
+    };
+    for (const auto &c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, Action::Run) << line.error;
+        EXPECT_EQ(line.midiInput, c.midiInput);
+    }
+    for (const std::vector<std::string> &wrong : {std::vector<std::string>{"--midi-input"}, {"--midi-input="},
+                                                 {"--midi-input", ""}}) {
+        const CommandLine line = parseCommandLine(wrong);
+        EXPECT_EQ(line.action, Action::Error);
+        EXPECT_NE(line.error.find("--midi-input"), std::string::npos) << line.error;
+    }
+}

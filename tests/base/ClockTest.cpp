@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace accords;
 
 TEST(Clock, SecondsSinceMidnightDropMilliseconds)
@@ -21,4 +23,16 @@ TEST(Clock, ManualClockSleepRecordsAndAdvances)
     EXPECT_EQ(clock.now().day, 15);
     EXPECT_EQ(secondsSinceMidnight(clock.now()), 0);
     EXPECT_EQ(clock.now().millisecond, 300);
+}
+
+TEST(Clock, SystemSteadyReadingFollowsTheSteadyClock)
+{
+    // Read between two readings of std::chrono::steady_clock: a wall clock (which a clock
+    // setting moves) would lie far outside.
+    using namespace std::chrono;
+    const auto before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const long long reading = SystemClock().steadyMilliseconds();
+    const auto after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    EXPECT_GE(reading, before);
+    EXPECT_LE(reading, after);
 }

@@ -16,7 +16,7 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-FULL_MENU_ENTRIES = 18  # with --full: "Statistiques…" and "Révision des confusions" at the end
+FULL_MENU_ENTRIES = 19  # with --full: "Statistiques…", "Révision des confusions" and "Clavier MIDI…" at the end
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 

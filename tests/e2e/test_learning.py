@@ -32,7 +32,7 @@ BITBTN3 = (482 + 18, 418 + 18)  # "Abandon"
 ROWS = 2  # "Accords parfaits": 8 chord types
 CONFUSED, TAKEN_FOR = 3, 6
 REVIEW_QUESTIONS = 40
-REVIEW_ENTRY = FULL_MENU_ENTRIES  # "Révision des confusions" ends the settings menu with --full
+REVIEW_ENTRY = 18  # "Révision des confusions", before "Clavier MIDI…" with --full
 
 
 # ---- the history ----
@@ -71,7 +71,7 @@ def write_confused_history(path):
                 " reflection_ms, replays) VALUES (1, ?, ?, ?, ?, ?, ?, ?, '526467', ?, ?, 1, 1500, 0)",
                 (asked_at, *settings, asked, presses[0], len(presses)))
             for ordinal, cell in enumerate(presses, 1):
-                db.execute("INSERT INTO presses VALUES (?, ?, ?, ?)",
+                db.execute("INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)",
                            (cursor.lastrowid, ordinal, cell, 800 * ordinal))
     db.commit()
     db.close()
@@ -147,10 +147,11 @@ def review_series_asks_the_confused_type_more(session):
     mean_others = sum(others) / len(others)
     print(f"review series: {counts}")
     # A plain shuffle asks each type once in every 8 questions. With the history's weights
-    # type 3 comes about 12 times in 40 and the six unrelated types about 3 times each (their
-    # weights grow as they are given up in the series too). A simulation of the weights and
-    # the draw over this history, every question given up, puts the ratio below 1.25 in
-    # 0.07 % of series (below 2 in 3 %).
+    # type 3 (missed in all of its last 10 questions: 1.68) holds three quarters of the
+    # weights at the start, type 6 (taken for it: 0.24) a tenth, the others the floor (0.05
+    # each); giving up every question raises the others' weights only slowly. One run: type 3
+    # 29 times, type 6 7, the others 0 to 2. Under 1.25 times the others' mean would take
+    # type 3 under 9 questions in 40, far below what its share gives round after round.
     assert counts[CONFUSED] > 1.25 * mean_others, counts
     assert all(row[4] == 2 for row in questions(session, "review = 1"))
     line = records(session)[-1]

@@ -107,6 +107,16 @@ TEST_F(HistoryQueriesTest, ConfusionsPairTheAskedTypeWithItsFirstWrongPress)
     EXPECT_EQ(queries.confusions(filter(HistoryPeriod::LastSevenDays)), (std::vector<Confusion>{{3, 6, 1}}));
 }
 
+TEST_F(HistoryQueriesTest, APressOnTheLastCellInPlayIsAConfusionWithItsType)
+{
+    const std::int64_t today = March14 - 1000;
+    writeSeries(seriesAt(today, Arpeggiated), {question(today, 3, {8, 3}, Outcome::Right, 2000, Arpeggiated)});
+    const HistorySettings allForty{10, 40, 1, true, 0};
+    writeSeries(seriesAt(today + 10, allForty), {question(today + 10, 5, {40, 5}, Outcome::Right, 2000, allForty)});
+    EXPECT_EQ(queries.confusions(filter(HistoryPeriod::Everything)),
+              (std::vector<Confusion>{{3, 6, 3}, {3, 8, 1}, {5, 40, 1}, {6, 0, 1}, {6, 3, 1}}));
+}
+
 TEST_F(HistoryQueriesTest, SeriesGiveTheirMarkAndMeanTimeInOrder)
 {
     const auto all = queries.series(filter(HistoryPeriod::Everything));

@@ -93,6 +93,33 @@ TEST_F(HistoryRecorderTest, AnAnsweredQuestionKeepsEveryPressReplayAndItsTime)
     EXPECT_TRUE(reports.empty());
 }
 
+// A chord played on a keyboard is a press like a cell's, with the notes that made it; the
+// notes go with the next press only.
+TEST_F(HistoryRecorderTest, APressPlayedOnAKeyboardKeepsItsNotes)
+{
+    ask(9, "48525558");
+    wait(900);
+    recorder.notesPlayed({43, 55, 59, 62, 65});
+    press(9 + 4);
+    wait(100);
+    press(2);
+    wait(500);
+    recorder.notesPlayed({7, 100, 127});
+    press(9);
+
+    const auto rows = answers();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].question.presses,
+              (std::vector<Press>{{13, 900, "43 55 59 62 65"}, {2, 1000, ""}, {9, 1500, "7 100 127"}}));
+
+    recorder.notesPlayed({60, 64, 67});
+    press(1); // no question pending: nothing kept, and the notes are gone
+    ask(1, "606467");
+    press(1);
+    ASSERT_EQ(answers().size(), 2u);
+    EXPECT_EQ(answers()[1].question.presses, (std::vector<Press>{{1, 0, ""}}));
+}
+
 TEST_F(HistoryRecorderTest, GiveUpsAndOpenQuestionsBelongToTheirSeries)
 {
     ask(2, "4852");
@@ -105,7 +132,13 @@ TEST_F(HistoryRecorderTest, GiveUpsAndOpenQuestionsBelongToTheirSeries)
     wait(500);
     state.TotalReflection = 4;
     recorder.seriesFinished(state); // the settings menu, while question 2 was pending
-    ask(1, "4955");                  // a new series
+    wait(60000);
+    state.Category = 2; // the menu's choice: another category, wide, block chords
+    state.ChordTypeCount = 12;
+    state.PositionMode = 3;
+    state.Arpeggiated = false;
+    state.QuestionCount = 0;
+    ask(1, "4955"); // a new series
     wait(700);
     press(1);
     ask(4, "5159");
@@ -127,6 +160,19 @@ TEST_F(HistoryRecorderTest, GiveUpsAndOpenQuestionsBelongToTheirSeries)
     EXPECT_EQ(series[0].questions, 2);
     EXPECT_EQ(series[0].mark, 0.0);
     EXPECT_EQ(series[0].meanReflectionSeconds, 2.0); // as the record line: 4 s over 2 questions
+    // The second series' row: its own start and its own settings.
+    EXPECT_EQ(series[0].startedAtUtcMs, March14);
+    EXPECT_EQ(series[1].startedAtUtcMs, March14 + 4500 + 60000);
+    HistoryFilter wideBlockCategoryTwo;
+    wideBlockCategoryTwo.category = 2;
+    wideBlockCategoryTwo.positionMode = 3;
+    wideBlockCategoryTwo.arpeggiated = false;
+    const auto second = HistoryQueries(store).series(wideBlockCategoryTwo);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].seriesId, rows[2].seriesId);
+    HistoryFilter categoryOne;
+    categoryOne.category = 1;
+    EXPECT_EQ(HistoryQueries(store).series(categoryOne).size(), 1u);
 }
 
 TEST_F(HistoryRecorderTest, AnUnavailableStoreLeavesTheCycleAsItWas)

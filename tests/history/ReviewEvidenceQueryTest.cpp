@@ -43,33 +43,41 @@ protected:
 TEST_F(ReviewEvidenceQuery, CountsMissesSlowAnswersAndConfusionsPerType)
 {
     const std::int64_t t = March14 - Day;
+    // Another category's answers stay out, its fast right answers out of the median too:
+    // taken in, they would make every right answer below slow.
+    std::vector<QuestionRecord> two = {question(t - 100, 3, {7, 3}, Outcome::Right, 9000, CategoryTwo)};
+    for (int i = 0; i < 20; ++i)
+        two.push_back(question(t - 90 + i, 1 + i % 8, {1 + i % 8}, Outcome::Right, 100, CategoryTwo));
+    write(CategoryTwo, two);
+
+    // A right first press is slow when slower than the median of the category's right
+    // first presses before it (the lower one of an even count).
     std::vector<QuestionRecord> one = {
         question(t + 1, 3, {6, 3}, Outcome::Right, 4000, CategoryOne), // 3 missed, taken for 6
         question(t + 2, 3, {6}, Outcome::GivenUp, 9000, CategoryOne),  // 3 missed again, and given up
-        question(t + 3, 3, {3}, Outcome::Right, 2000, CategoryOne),    // right at once: the median
-        question(t + 4, 1, {1}, Outcome::Right, 1000, CategoryOne),
-        question(t + 5, 1, {1}, Outcome::Right, 5000, CategoryOne),    // right, but slow
-        question(t + 6, 2, {2}, Outcome::Right, 3000, CategoryOne),    // right, but slow
+        question(t + 3, 3, {3}, Outcome::Right, 2000, CategoryOne),    // the first right one: not slow
+        question(t + 4, 1, {1}, Outcome::Right, 1000, CategoryOne),    // median 2000 before it
+        question(t + 5, 1, {1}, Outcome::Right, 5000, CategoryOne),    // median 1000 before it: slow
+        question(t + 6, 2, {2}, Outcome::Right, 3000, CategoryOne),    // median 2000 before it: slow
         question(t + 7, 4, {}, Outcome::Open, std::nullopt, CategoryOne), // never ended: not counted
+        question(t + 8, 7, {}, Outcome::GivenUp, 3000, CategoryOne),      // given up without a press: missed
     };
-    // Type 5, twelve times right and fast: only its last ten count.
+    // Type 5, twelve times right and fast: only its last ten count, and coming later they
+    // leave type 1's 1000 ms as it was judged.
     for (int i = 0; i < 12; ++i)
         one.push_back(question(t + 10 + i, 5, {5}, Outcome::Right, 500, CategoryOne));
     write(CategoryOne, one);
-    // Another category's answers stay out.
-    write(CategoryTwo, {question(t + 50, 3, {7, 3}, Outcome::Right, 9000, CategoryTwo)});
 
     const std::vector<ReviewEvidence> evidence = reviewEvidence(store, 1, 8);
     ASSERT_EQ(evidence.size(), 8u);
-    // The median right first press of category 1: 500 ms (type 5 answered fast 12 times).
     const std::vector<ReviewEvidence> expected = {
-        {2, 0, 2, 0},  // 1: 1000 and 5000 ms, both above 500
+        {2, 0, 1, 0},  // 1: 5000 ms slow
         {1, 0, 1, 0},  // 2
-        {3, 2, 1, 0},  // 3: two misses, one right in 2000 ms
+        {3, 2, 0, 0},  // 3: two misses, one right
         {0, 0, 0, 0},  // 4: open only
         {10, 0, 0, 0}, // 5
         {0, 0, 0, 2},  // 6: pressed twice for type 3
-        {0, 0, 0, 0},
+        {1, 1, 0, 0},  // 7: given up, no press
         {0, 0, 0, 0},
     };
     EXPECT_EQ(evidence, expected);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -405,18 +406,38 @@ void setOwnership(const fs::path &file, const Ownership &o)
     ASSERT_EQ(::chmod(file.c_str(), o.mode), 0) << file;
 }
 
-// Root (through sudo, say) rewrites a user's file: the file stays the user's.
+// An existing group other than root's whose id is neither `uid` nor `gid`, so that an
+// owner and a group swapped or mixed up show.
+std::optional<gid_t> groupOtherThan(uid_t uid, gid_t gid)
+{
+    std::optional<gid_t> found;
+    ::setgrent();
+    while (const struct ::group *entry = ::getgrent()) {
+        if (entry->gr_gid != 0 && entry->gr_gid != uid && entry->gr_gid != gid) {
+            found = entry->gr_gid;
+            break;
+        }
+    }
+    ::endgrent();
+    return found;
+}
+
+// Root (through sudo, say) rewrites a user's file: the file stays the user's, with its
+// group, which need not be the user's own.
 TEST(ResultsLogOwner, RewriteByRootKeepsTheUsersOwnerGroupAndMode)
 {
     std::string whyNot;
     const auto user = unprivilegedUser(whyNot);
     if (!user)
         GTEST_SKIP() << "cannot give the file another owner: " << whyNot;
+    const auto group = groupOtherThan(user->pw_uid, user->pw_gid);
+    if (!group)
+        GTEST_SKIP() << "no group other than root's and the user's own";
     TemporaryFolder base;
     const fs::path file = base.path() / logFileName();
     const std::string old = lfLog(3);
     writeBytes(file, old);
-    const Ownership users{user->pw_uid, user->pw_gid, 0640};
+    const Ownership users{user->pw_uid, *group, 0640};
     setOwnership(file, users);
 
     ASSERT_EQ(ResultsLog(file).append(Record), std::nullopt);

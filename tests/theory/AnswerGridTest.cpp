@@ -65,5 +65,7 @@ TEST(AnswerGridHighlight, placedOverTheCellOfItsNumberAndHitBack)
         const CellOffset offset = highlightOffset(k);
         EXPECT_EQ(hitTest(offset.left + 1, offset.top + 1), k);
         EXPECT_EQ(hitTest(offset.left + 69, offset.top + 34), k);
+        EXPECT_EQ(hitTest(cellCentre(k).left, cellCentre(k).top), k);
+        EXPECT_GT(cellCentre(k).left, GridLeft);
     }
 }

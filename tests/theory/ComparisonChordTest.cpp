@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ComparisonCase{3, "505559", 3, "505559"},       // the asked chord itself
                       ComparisonCase{1, "", 2, "525560"},             // no question yet: bass 52
                       ComparisonCase{1, "60677684", 40, "6070747579"}, // voicing 3: 071624 -> 10141519
-                      ComparisonCase{1, "64808895", 8, "52677688"} // 64 + 36 passes 99: an octave lower
+                      ComparisonCase{1, "64808895", 8, "52677688"}, // 64 + 36 passes 99: an octave lower
+                      ComparisonCase{11, "63687884", 4, "63798799"} // voicing 5: 63 + 36 is 99, kept
                       ));
 
 TEST(ComparisonChord, FindsTheVoicingOfEveryDrawnQuestion)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/OutputPort.h"
+#include "midi/internal/RtMidiTarget.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,22 +19,14 @@ namespace accords {
 // result codes, and a port that cannot be found or reached has no outputs.
 class RtMidiPort final : public OutputPort {
 public:
-    enum class Api { AlsaSequencer, Jack };
-
-    // A port name as the user gives it: "jack:NAME" for JACK, "alsa:NAME" or a plain NAME
-    // for the ALSA sequencer.
-    struct Target {
-        Api api = Api::AlsaSequencer;
-        std::string name;
-
-        bool operator==(const Target &) const = default;
-    };
-    static Target parseTarget(const std::string &text);
-
-    // The index of the wanted port among the names the API lists: the port whose name is
-    // exactly the wanted one, else the only one whose name contains it. Nothing when no
-    // name, or more than one, contains it (and for an empty wanted name).
-    static std::optional<std::size_t> matchPort(const std::vector<std::string> &names, const std::string &wanted);
+    using Api = rtmidi::Api;
+    using Target = rtmidi::Target;
+    // See rtmidi::parseTarget and rtmidi::matchPort.
+    static Target parseTarget(const std::string &text) { return rtmidi::parseTarget(text); }
+    static std::optional<std::size_t> matchPort(const std::vector<std::string> &names, const std::string &wanted)
+    {
+        return rtmidi::matchPort(names, wanted);
+    }
 
     // The bytes of a packed short message (status in the low byte, data bytes cut to
     // 7 bits, the top byte ignored): three for the channel messages with two data bytes,

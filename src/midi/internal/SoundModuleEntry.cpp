@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module's one exported symbol, over the ports that it links in.
 #include "midi/SoundEntryPoints.h"
+#include "midi/internal/DefaultInputPort.h"
 #include "midi/internal/DefaultOutputPort.h"
 
 namespace {
@@ -9,6 +10,10 @@ const accords::SoundEntryPoints entryPoints{
     accords::SoundEntryPointsVersion,
     [](const std::string &midiPort, const std::string &soundfont) { return accords::makeOutputPort(midiPort, soundfont); },
     [] { return accords::listMidiPorts(); },
+    [](const std::string &name, accords::InputReceiver receiver) {
+        return accords::openRtMidiInputPort(name, std::move(receiver));
+    },
+    [] { return accords::listRtMidiInputPorts(); },
 };
 
 } // namespace

@@ -40,6 +40,25 @@ bool SettingsFile::save(const FullSettings &settings)
     QSettings file(m_path, QSettings::IniFormat);
     for (const auto &[key, text] : fullSettingsTexts(settings))
         file.setValue(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), QString::fromStdString(text));
+    return synced(file);
+}
+
+std::string SettingsFile::midiInput() const
+{
+    const QSettings file(m_path, QSettings::IniFormat);
+    const QVariant value = file.value(QStringLiteral("midiInput"));
+    return value.typeId() == QMetaType::QString ? value.toString().toStdString() : std::string();
+}
+
+bool SettingsFile::saveMidiInput(const std::string &name)
+{
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("midiInput"), QString::fromStdString(name));
+    return synced(file);
+}
+
+bool SettingsFile::synced(QSettings &file)
+{
     file.sync();
     if (file.status() != QSettings::AccessError)
         return true;

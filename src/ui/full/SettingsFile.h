@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QSettings;
+
 #include <functional>
 #include <string>
 
@@ -28,9 +30,16 @@ public:
     // Stores every value; false when the file could not be written.
     bool save(const FullSettings &settings);
 
+    // The MIDI input chosen with "Clavier MIDI…" (key midiInput), empty when none.
+    std::string midiInput() const;
+    // Stores it (empty: none); false when the file could not be written.
+    bool saveMidiInput(const std::string &name);
+
     const QString &path() const { return m_path; }
 
 private:
+    bool synced(QSettings &file);
+
     QString m_path;
     Reporter m_report;
     bool m_reported = false;

@@ -5,7 +5,6 @@
 #include "theory/ComparisonChord.h"
 #include "history/HistoryRecorder.h"
 #include "history/ReviewEvidenceQuery.h"
-#include "review/ReviewWeights.h"
 #include "trainer/TrainerState.h"
 #include "ui/learning/AnswerGridAccessible.h"
 #include "ui/learning/AnswerGridKeyboard.h"
@@ -99,14 +98,12 @@ void LearningMode::seriesStarted(const TrainerState &)
 
 void LearningMode::drawReviewOrder()
 {
-    const std::vector<ReviewEvidence> evidence = reviewEvidence(m_history, m_state.Category, m_state.ChordTypeCount);
-    if (!anyEvidence(evidence))
-        return; // no history: the plain shuffle that the series already has
-    std::vector<double> weights;
-    for (const ReviewEvidence &e : evidence)
-        weights.push_back(reviewWeight(e));
     const int previous = m_state.QuestionCount > 0 ? m_state.AskedChord : 0;
-    m_form.setQuestionOrder(drawReviewQuestions(weights, m_state.ChordTypeCount, previous, m_random));
+    const std::vector<int> drawn =
+        drawReviewRound(m_history, m_state.Category, m_state.ChordTypeCount, previous, m_random);
+    if (drawn.empty())
+        return; // no history: the plain shuffle that the series already has
+    m_form.setQuestionOrder(drawn);
 }
 
 void LearningMode::roundFinished(const TrainerState &)

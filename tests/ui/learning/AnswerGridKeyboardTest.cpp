@@ -88,6 +88,12 @@ TEST_F(AnswerGridKeys, ArrowsMoveTheFrameWithinTheCellsInPlayAndEnterAnswers)
     EXPECT_EQ(hitTest(frame.left(), frame.top()), 4);
     EXPECT_EQ(hitTest(frame.right(), frame.bottom()), 4);
 
+    // Left stops at the first column of a lower row too: no wrap to the row above.
+    keys({Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+    EXPECT_EQ(keyboard->framedCell(), 5);
+    keys({Qt::Key_Left});
+    EXPECT_EQ(keyboard->framedCell(), 5);
+
     grid->clearFocus();
     EXPECT_FALSE(keyboard->focusFrame()->isVisible());
 }

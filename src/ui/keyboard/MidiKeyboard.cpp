@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/keyboard/MidiKeyboard.h"
+
+#include "ui/full/SettingsFile.h"
+#include "ui/keyboard/KeyboardAnswers.h"
+#include "ui/trainer/TForm1.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace accords {
+
+namespace {
+
+const char *const NoKeyboard = "Aucun";
+
+void reportOnStandardError(const std::string &text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+} // namespace
+
+MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock)
+    : MidiKeyboard(form, state, port, clock, System{})
+{
+}
+
+MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system)
+    : QObject(&form), m_system(std::move(system)), m_answers(std::make_unique<KeyboardAnswers>(form, state)),
+      m_thru(port, clock, [answers = m_answers.get()](const KeyEvent &key) { answers->postKey(key); })
+{
+    if (!m_system.report)
+        m_system.report = reportOnStandardError;
+}
+
+MidiKeyboard::~MidiKeyboard()
+{
+    m_input.reset();
+}
+
+bool MidiKeyboard::open(const std::string &name)
+{
+    m_input.reset();
+    m_answers->forgetKeys();
+    m_name = name;
+    if (name.empty())
+        return true;
+    m_input = m_system.open(name, [this](std::uint32_t message) { receive(message); });
+    if (m_input && m_input->isOpen())
+        return true;
+    m_input.reset();
+    if (std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
+        m_reported.push_back(name);
+        m_system.report("accords : le port d'entrée MIDI « " + name
+                        + " » est introuvable ; l'entraînement continue sans clavier.");
+    }
+    return false;
+}
+
+void MidiKeyboard::addMenuEntry(SettingsFile &settingsFile)
+{
+    auto &form = static_cast<TForm1 &>(*parent());
+    m_settingsFile = &settingsFile;
+    m_entry = form.PopupMenu1->addAction(QString::fromUtf8("Clavier MIDI…"));
+    m_entry->setObjectName(QStringLiteral("ClavierMidi"));
+    connect(m_entry, &QAction::triggered, this, [this] { choose(); });
+}
+
+void MidiKeyboard::choose()
+{
+    QStringList items{QString::fromUtf8(NoKeyboard)};
+    std::vector<std::string> ports = m_system.list();
+    if (!m_name.empty() && std::find(ports.begin(), ports.end(), m_name) == ports.end())
+        ports.insert(ports.begin(), m_name);
+    for (const std::string &port : ports)
+        items << QString::fromStdString(port);
+    const auto current = std::find(ports.begin(), ports.end(), m_name);
+    const int currentIndex = m_name.empty() ? 0 : static_cast<int>(current - ports.begin()) + 1;
+
+    bool chosen = false;
+    const QString choice = QInputDialog::getItem(static_cast<QWidget *>(parent()), QString::fromUtf8("Clavier MIDI"),
+                                                 QString::fromUtf8("Port d'entrée du clavier :"), items, currentIndex,
+                                                 false, &chosen);
+    if (!chosen)
+        return;
+    const std::string name = choice == QString::fromUtf8(NoKeyboard) ? std::string() : choice.toStdString();
+    open(name);
+    if (m_settingsFile)
+        m_settingsFile->saveMidiInput(name);
+}
+
+} // namespace accords

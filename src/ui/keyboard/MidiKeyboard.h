@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The MIDI keyboard of the trainer: its input port, its notes heard at once, its chords as answers.
+#pragma once
+
+#include "midi/InputPort.h"
+#include "midi/KeyboardThru.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+
+namespace accords {
+
+class Clock;
+class KeyboardAnswers;
+class OutputPort;
+class SettingsFile;
+class TForm1;
+struct TrainerState;
+
+// Opens the input port that the command line or "Clavier MIDI…" names. What the keyboard
+// plays sounds at once on the trainer's output (KeyboardThru, on the input's own thread, also
+// while the window is busy playing) and goes on to KeyboardAnswers on the window's thread. A
+// port that cannot be found is said once on standard error and the trainer goes on without
+// it; a port that goes away while open just falls silent. Made on the window's thread; the
+// window and the output port must outlive it.
+class MidiKeyboard : public QObject {
+    Q_OBJECT
+public:
+    // How ports are opened and listed (the real MIDI system by default) and where a port
+    // not found is reported.
+    struct System {
+        std::function<std::unique_ptr<InputPort>(const std::string &, InputReceiver)> open = openInputPort;
+        std::function<std::vector<std::string>()> list = listMidiInputPorts;
+        std::function<void(const std::string &)> report;
+    };
+
+    // port: the trainer's output, safe to use from two threads (SharedOutputPort).
+    MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock);
+    MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system);
+    ~MidiKeyboard() override;
+
+    // Opens the named input in place of the one open (empty: none). False when a port was
+    // named and could not be opened; it is then reported, once for each name.
+    bool open(const std::string &name);
+    // The name given to open, kept even when the port could not be opened.
+    const std::string &inputName() const { return m_name; }
+    bool isOpen() const { return m_input && m_input->isOpen(); }
+
+    // With --full: the entry "Clavier MIDI…" at the end of the settings menu, which lists the
+    // inputs and keeps the choice in the settings file (SettingsFile::midiInput).
+    void addMenuEntry(SettingsFile &settingsFile);
+    QAction *menuEntry() const { return m_entry; }
+    // "Clavier MIDI…": the list of inputs ("Aucun" first); the choice is opened and kept.
+    void choose();
+
+    KeyboardAnswers &answers() const { return *m_answers; }
+    // What a message from the input does, as the input's thread calls it.
+    void receive(std::uint32_t message) { m_thru.receive(message); }
+
+private:
+    System m_system;
+    std::unique_ptr<KeyboardAnswers> m_answers;
+    KeyboardThru m_thru;
+    std::string m_name;
+    std::vector<std::string> m_reported;
+    SettingsFile *m_settingsFile = nullptr;
+    QAction *m_entry = nullptr;
+    std::unique_ptr<InputPort> m_input; // last: closed first, while the rest still stands
+};
+
+} // namespace accords
