@@ -31,7 +31,8 @@ test: deps
 # UndefinedBehaviorSanitizer. The end-to-end scenarios and the real-sound checks drive
 # other programs (Xvfb, PulseAudio, the installed package) and are left to `make test`.
 SANITIZE_TARGETS := accords_base_tests accords_theory_tests accords_trainer_tests accords_results_tests \
-                    accords_review_tests accords_history_tests accords_app_tests accords_midi_tests accords_ui_tests
+                    accords_review_tests accords_history_tests accords_app_tests accords_midi_tests accords_ui_tests \
+                    accords_progression_tests accords_trainer_progression_tests
 SANITIZE_SKIP    := ^(e2e_|midi_sound_|install_)
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON -DACCORDS_SANITIZE=ON
@@ -46,7 +47,8 @@ test-sanitize: deps
 # (BENCH_SECTIONS="idle resume" runs only those; see bench/run_bench.py).
 BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing accords_bench_keyboard_thru \
                  accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep \
-                 accords_bench_synth_startup accords_bench_startup_variant accords_bench_history
+                 accords_bench_synth_startup accords_bench_startup_variant accords_bench_history \
+                 accords_bench_progression
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DACCORDS_BENCH=ON -DACCORDS_TESTS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)

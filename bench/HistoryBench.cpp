@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history of answers at scale, in ms:
+// The history of answers at scale, in ms, on a copy of a made-up history FIXTURE (written
+// by --fixture):
 //
-//   accords_bench_history --record        one answer recorded (its question,
-//   presses and series
-//                                         row, one transaction) into a history
-//                                         of 100,000 answers: "record MEDIAN
-//                                         WORST" over 500 answers
-//   accords_bench_history --window        the statistics window on 100,000
-//   answers, from opening
-//                                         the file to the first paint done:
-//                                         "window FIRST MEDIAN FLOOR" (the
-//                                         first in the process, after a bare
-//                                         window that loads fonts and style,
-//                                         the FLOOR; then the median of 5 more)
-//   accords_bench_history --fixture FILE N  writes a made-up history of N
-//   answers to FILE
+//   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
+//   accords_bench_history --record FIXTURE  one answer recorded (its question, presses and
+//                                           series row, one transaction): "record MEDIAN
+//                                           WORST" over 500 answers
+//   accords_bench_history --window FIXTURE  the statistics window, from opening the file to
+//                                           the first paint done: "window FIRST MEDIAN
+//                                           FLOOR" (the first in the process, after a bare
+//                                           window that loads fonts and style, the FLOOR;
+//                                           then the median of 5 more)
+//   accords_bench_history --review FIXTURE  the review's evidence read for a series of
+//                                           category 1, 3 and 6: "review MEDIAN WORST" over
+//                                           30 reads
+//   accords_bench_history --migrate FIXTURE the fixture as the previous schema left it (no
+//                                           totals), opened and brought up to date:
+//                                           "migrate MS"
 #include "base/DecimalText.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/ReviewEvidenceQuery.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
@@ -58,7 +61,7 @@ fs::path makeFolder() {
 }
 
 // A learner over a year: series of 40 questions, mostly category 1 to 3, better
-// with time; a miss presses a chord of the same column (the same inversion) in
+// with time, a review series now and then in the second half; a miss presses a chord of the same column (the same inversion) in
 // a neighbouring row.
 void writeFixture(const fs::path &file, int answers) {
   HistoryStore store(file, Now);
@@ -79,7 +82,7 @@ void writeFixture(const fs::path &file, int answers) {
       "position_mode,"
       " arpeggiated, instrument, question_count, correct_count, wrong_count, "
       "abandon_count, mark,"
-      " mean_reflection_s) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+      " mean_reflection_s) VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, 0)",
       -1, &series, nullptr);
   sqlite3_prepare_v2(db,
                      "INSERT INTO questions (series_id, asked_at, category, "
@@ -104,8 +107,17 @@ void writeFixture(const fs::path &file, int answers) {
     const int questions = std::min(perSeries, answers - s * perSeries);
     int right = 0, wrong = 0, abandons = 0;
     double totalSeconds = 0;
+    // The row first with its settings and no answer yet; its counts after
+    // its questions.
     sqlite3_bind_int64(series, 1, start);
     sqlite3_bind_int64(series, 2, start + questions * 6000);
+    const int settings[] = {category, count, width, arpeggiated ? 1 : 0};
+    for (int i = 0; i < 4; ++i)
+      sqlite3_bind_int(series, 3 + i, settings[i]);
+    for (int i = 7; i <= 10; ++i)
+      sqlite3_bind_int(series, i, 0);
+    sqlite3_bind_null(series, 11);
+    sqlite3_bind_double(series, 12, 0);
     sqlite3_step(series);
     const std::int64_t seriesId = sqlite3_last_insert_rowid(db);
     sqlite3_reset(series);
@@ -172,6 +184,14 @@ void writeFixture(const fs::path &file, int answers) {
     sqlite3_bind_int64(update, 11, seriesId);
     sqlite3_step(update);
     sqlite3_finalize(update);
+    // From the second half of the year, one series in six is a review series.
+    if (progress >= 0.5 && s % 6 == 5) {
+      sqlite3_stmt *review = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE questions SET review = 1 WHERE series_id = ?", -1, &review, nullptr);
+      sqlite3_bind_int64(review, 1, seriesId);
+      sqlite3_step(review);
+      sqlite3_finalize(review);
+    }
   }
   sqlite3_finalize(series);
   sqlite3_finalize(question);
@@ -181,10 +201,17 @@ void writeFixture(const fs::path &file, int answers) {
                nullptr);
 }
 
-int benchRecord() {
-  const fs::path folder = makeFolder();
+// A copy of the fixture in a folder of its own.
+fs::path copyOf(const fs::path &fixture, fs::path &folder) {
+  folder = makeFolder();
   const fs::path file = folder / "history.sqlite";
-  writeFixture(file, 100000);
+  fs::copy_file(fixture, file);
+  return file;
+}
+
+int benchRecord(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
   HistoryStore store(file, Now);
   QuestionRecord q;
   q.askedAtUtcMs = Now;
@@ -214,10 +241,9 @@ int benchRecord() {
   return 0;
 }
 
-int benchWindow(int argc, char **argv) {
-  const fs::path folder = makeFolder();
-  const fs::path file = folder / "history.sqlite";
-  writeFixture(file, 100000);
+int benchWindow(const fs::path &fixture, int argc, char **argv) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
   QApplication application(argc, argv);
   // The floor: the first window of a process loads the fonts and the style,
   // whatever it shows.
@@ -274,19 +300,72 @@ int benchWindow(int argc, char **argv) {
   return 0;
 }
 
+int benchReview(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  HistoryStore store(file, Now);
+  std::vector<double> times;
+  for (int i = 0; i < 30; ++i) {
+    const int category = i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 6;
+    const auto start = std::chrono::steady_clock::now();
+    const auto evidence =
+        reviewEvidence(store, category, ChordTypeCounts[category - 1]);
+    times.push_back(millisecondsSince(start));
+    if (!anyEvidence(evidence))
+      return 1;
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("review %s %s\n",
+              decimalText(times[times.size() / 2], 2, '.').c_str(),
+              decimalText(times.back(), 2, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
+int benchMigrate(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  sqlite3 *db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  const int dropped = sqlite3_exec(
+      db,
+      "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE "
+      "confusion_totals; DROP TABLE right_reflection_totals; DROP TABLE "
+      "first_right_reflection_totals; DROP INDEX questions_latest_of_type; "
+      "DROP INDEX questions_latest_of_category; DROP INDEX "
+      "questions_latest_in_category; PRAGMA user_version = 3; VACUUM;",
+      nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  if (dropped != SQLITE_OK)
+    return 1;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    HistoryStore store(file, Now);
+    if (!store.available())
+      return 1;
+  }
+  std::printf("migrate %s\n",
+              decimalText(millisecondsSince(start), 0, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--record") == 0)
-    return benchRecord();
-  if (argc >= 2 && std::strcmp(argv[1], "--window") == 0)
-    return benchWindow(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "--record") == 0)
+    return benchRecord(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--window") == 0)
+    return benchWindow(argv[2], argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "--review") == 0)
+    return benchReview(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--migrate") == 0)
+    return benchMigrate(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
-  std::fprintf(
-      stderr,
-      "usage: accords_bench_history --record | --window | --fixture FILE N\n");
+  std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
+                       "--review | --migrate FIXTURE, or --fixture FILE N\n");
   return 2;
 }

@@ -6,7 +6,7 @@ and the floor it is measured against in the same run.
     run_bench.py BUILD_DIR [SECTION...]
 
 BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
-SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro.
+SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history.
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
@@ -19,6 +19,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -405,13 +406,51 @@ def results_log_stress(build):
     return rewrites, races
 
 
-def history(build):
-    """The history of answers at 100,000 answers: recording one, opening the statistics."""
+def history(build, answers):
+    """The history of answers at `answers` answers: recording one, opening the statistics,
+    reading the review's evidence, migrating a file of the previous schema."""
     exe = build.path("bench", "accords_bench_history")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    record = subprocess.run([exe, "--record"], capture_output=True, text=True, check=True).stdout.split()
-    window = subprocess.run([exe, "--window"], capture_output=True, text=True, check=True, env=env).stdout.split()
-    return (float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3]))
+    with tempfile.TemporaryDirectory(prefix="accords-bench-history-") as folder:
+        fixture = os.path.join(folder, "fixture.sqlite")
+        subprocess.run([exe, "--fixture", fixture, str(answers)], check=True)
+
+        def words(mode, **kwargs):
+            return subprocess.run([exe, mode, fixture], capture_output=True, text=True, check=True,
+                                  **kwargs).stdout.split()
+        record = words("--record")
+        window = words("--window", env=env)
+        review = words("--review")
+        migrate = words("--migrate")
+    return ((float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3])),
+            (float(review[1]), float(review[2])), float(migrate[1]))
+
+
+def history_rows(build, row):
+    for answers in (100000, 1000000):
+        print(f"run_bench: history of {answers:,} answers", file=sys.stderr)
+        (record_median, record_worst), (window_first, window_median, window_floor), \
+            (review_median, review_worst), migrate = history(build, answers)
+        size = f"{answers:,}"
+        row(f"7. record one answer into a history of {size} (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
+            f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row, the totals",
+            record_median <= 2)
+        row(f"7. statistics window on {size} answers, file opened to first paint", f"{window_first:.0f} ms",
+            "<= bare window + 150 ms",
+            f"first in the process, after a bare window ({window_floor:.0f} ms: fonts, style); "
+            f"median of 5 more {window_median:.0f} ms", window_first <= window_floor + 150)
+        row(f"7. review series start: the evidence read on {size} answers (median of 30)",
+            f"{review_median:.2f} ms", "<= 20 ms", f"worst {review_worst:.2f} ms; categories 1, 3 and 6",
+            review_median <= 20)
+        row(f"7. migration of a {size}-answer history made before the totals", f"{migrate:.0f} ms", "-",
+            "once, in one transaction; a line on standard error past one second", None)
+
+
+def progression(build):
+    """Drawing and realising one progression in four voices: median and worst of 1,000."""
+    out = subprocess.run([build.path("bench", "accords_bench_progression")], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return float(out[1]), float(out[2])
 
 
 # ---------------------------------------------------------------- the table
@@ -432,7 +471,7 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro")
+SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history")
 
 
 def main():
@@ -440,6 +479,18 @@ def main():
     wanted = set(sys.argv[2:]) or set(SECTIONS)
     if wanted - set(SECTIONS):
         sys.exit(f"run_bench: sections are {', '.join(SECTIONS)}")
+    rows = []
+    notes = []
+
+    def row(figure, measured, goal, against, ok):
+        rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
+        print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
+
+    if wanted <= {"history"}:
+        history_rows(build, row)
+        print_table(rows, notes)
+        return
+
     helper = build.path("tests", "midi", "accords_midi_play")
     trainer = build.path("src", "app", "accords")
     mapwatch = build.path("bench", "accords_bench_mapwatch")
@@ -448,12 +499,6 @@ def main():
     fastsleep = build.path("bench", "libaccords_bench_fastsleep.so")
     variant = build.path("bench", "accords_bench_startup_variant")
     synth_startup = build.path("bench", "accords_bench_synth_startup")
-    rows = []
-    notes = []
-
-    def row(figure, measured, goal, against, ok):
-        rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
-        print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
 
     print("run_bench: start-up and memory under Xvfb with a private PulseAudio null sink", file=sys.stderr)
     try:
@@ -509,7 +554,7 @@ def main():
     finally:
         if pulse is not None:
             pulse.__exit__(None, None, None)
-    if not wanted & {"timing", "latency", "micro"}:
+    if not wanted & {"timing", "latency", "micro", "history"}:
         print_table(rows, notes)
         return
 
@@ -519,6 +564,8 @@ def main():
         latency_rows(build, row, notes)
     if "micro" in wanted:
         micro_rows(build, row)
+    if "history" in wanted:
+        history_rows(build, row)
     print_table(rows, notes)
 
 
@@ -687,13 +734,11 @@ def micro_rows(build, row):
         f"grid {cold['grid']:.2f}, glyphs {cold['glyphs']:.2f}, icon {cold['icon']:.2f} ms; "
         f"warm {steady:.2f} ms", cold_total <= 10)
 
-    print("run_bench: history of answers", file=sys.stderr)
-    (record_median, record_worst), (window_first, window_median, window_floor) = history(build)
-    row("7. record one answer into a history of 100,000 (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
-        f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row", record_median <= 2)
-    row("7. statistics window on 100,000 answers, file opened to first paint", f"{window_first:.0f} ms", "<= 300 ms",
-        f"first in the process, after a bare window ({window_floor:.0f} ms: fonts, style); "
-        f"median of 5 more {window_median:.0f} ms", window_first <= 300)
+
+    print("run_bench: progressions", file=sys.stderr)
+    draw_median, draw_worst = progression(build)
+    row("10. draw and realise one progression in four voices (median of 1,000)", f"{draw_median:.2f} ms", "<= 5 ms",
+        f"worst {draw_worst:.2f} ms; level 4, both modes, the key's cadence included", draw_median <= 5)
 
 
 def print_table(rows, notes):

@@ -37,6 +37,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
     bool version = false;
     bool listPorts = false;
     bool stats = false;
+    bool progressions = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         std::string error;
@@ -48,6 +49,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             listPorts = true;
         } else if (argument == "--stats") {
             stats = true;
+        } else if (argument == "--progressions") {
+            progressions = true;
         } else if (argument == "--full") {
             result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
@@ -75,6 +78,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         result.action = CommandLine::Action::ListMidiPorts;
     } else if (stats) {
         result.action = CommandLine::Action::Stats;
+    } else if (progressions) {
+        result.action = CommandLine::Action::Progressions;
     }
     return result;
 }
@@ -96,9 +101,13 @@ std::string usageText(const std::string &programName)
            "                       --midi-input) précédés de « entrée », et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
            "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
+           "  --progressions       ouvre l'exercice « Enchaînements » : une cadence donne la\n"
+           "                       tonalité, puis un enchaînement à quatre voix dont on nomme\n"
+           "                       chaque accord par son degré et son chiffrage\n"
            "  --full               entraînement complet : toutes les catégories, positions et\n"
-           "                       styles, le choix du timbre, et les réglages gardés d'une\n"
-           "                       séance à l'autre dans ~/.config/Vellarinde/Accords.conf\n"
+           "                       styles, le choix du timbre, les enchaînements (menu\n"
+           "                       Paramètres), et les réglages gardés d'une séance à l'autre\n"
+           "                       dans ~/.config/Vellarinde/Accords.conf\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

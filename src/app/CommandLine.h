@@ -9,7 +9,7 @@ namespace accords {
 // What the command line asks for. Without options the trainer runs as it always does:
 // the embedded synthesizer with Debian's General MIDI soundfont.
 struct CommandLine {
-    enum class Action { Run, Help, Version, ListMidiPorts, Stats, Error };
+    enum class Action { Run, Help, Version, ListMidiPorts, Stats, Progressions, Error };
 
     Action action = Action::Run;
     std::string midiPort;  // an external MIDI port to play on; empty: the embedded synthesizer

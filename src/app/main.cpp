@@ -9,13 +9,16 @@
 #include "base/Clock.h"
 #include "base/RandomSource.h"
 #include "app/DeferredHistory.h"
+#include "history/ProgressionHistory.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
 #include "midi/PacedSleep.h"
+#include "midi/ShortMessage.h"
 #include "midi/SharedOutputPort.h"
 #include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
+#include "trainer/FullSettings.h"
 #include "trainer/TrainerState.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/SettingsFile.h"
@@ -24,7 +27,13 @@
 #include "ui/learning/LearningMode.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
+#include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
+#include "ui/progressions/ProgressionHistoryRows.h"
+#include "ui/progressions/ProgressionSettingsFile.h"
+#include "ui/progressions/ProgressionWindow.h"
+#include "ui/progressions/ProgressionsEntry.h"
+#include "ui/progressions/TMidiProgressionSound.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
@@ -67,6 +76,7 @@ int runWithoutWindow(const CommandLine &options)
     }
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
+    case CommandLine::Action::Progressions:
         break;
     }
     return 0;
@@ -81,6 +91,42 @@ int runStatistics(HistoryStore &history, const HistoryClocks &historyClocks)
     return QApplication::exec();
 }
 
+// Every chord of the progression exercise goes into the history, a progression at a time.
+// The history opens at the first progression's end, if not before.
+ProgressionWindow::ProgressionEnded keepProgressions(DeferredHistory &history, const HistoryClocks &historyClocks)
+{
+    return [&history, &historyClocks](const ProgressionExercise &exercise) {
+        recordProgressionChords(history.store(), historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
+    };
+}
+
+// --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
+// the full trainer keeps); its settings are kept in the settings file.
+int runProgressions(OutputStart &output, DeferredHistory &history, const HistoryClocks &historyClocks)
+{
+    SystemClock clock;
+    RandomSource random(RandomSource::seedFromClock());
+    // Nothing shows before the output's answer: without a device its box comes first.
+    auto midi = std::make_unique<TMidi>(output.port(), PacedSleep(), random, showNoDeviceBox);
+    Midi = midi.get();
+    const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
+    if (program != 1)
+        Midi->SendShort(ShortMessage::programChange(program));
+    int exitCode = 0;
+    {
+        TMidiProgressionSound sound(*Midi);
+        ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
+        ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
+        window.setProgressionEnded(keepProgressions(history, historyClocks));
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    Midi->Close();
+    Midi = nullptr;
+    midi.reset();
+    return exitCode;
+}
+
 // The additions of --full, set beside the window; without --full no settings file is read
 // or written.
 struct FullTrainer {
@@ -88,17 +134,27 @@ struct FullTrainer {
     std::unique_ptr<FullMode> fullMode;
     std::unique_ptr<StatisticsWindow> statistics;
     std::unique_ptr<LearningMode> learningMode;
+    std::unique_ptr<TMidiProgressionSound> progressionSound;
+    std::unique_ptr<ProgressionSettingsFile> progressionSettings;
+    std::unique_ptr<ProgressionsEntry> progressions;
 };
 
 void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
-                      HistoryStore &history, HistoryRecorder &recorder, const HistoryClocks &historyClocks,
+                      DeferredHistory &deferredHistory, const HistoryClocks &historyClocks, const Clock &clock,
                       RandomSource &random)
 {
+    // Its learning aids read the history as they start: it opens here.
+    HistoryStore &history = deferredHistory.store();
+    HistoryRecorder &recorder = deferredHistory.recorder();
     full.settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
-    full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile);
+    full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile, random);
+    // The history hears of the instrument and of the personal set before their first question.
     recorder.setInstrument(full.fullMode->program() - 1);
+    recorder.setChordSet(chordSetText(full.fullMode->chordSet()));
     QObject::connect(full.fullMode.get(), &FullMode::programChanged,
                      [&recorder](int program) { recorder.setInstrument(program - 1); });
+    QObject::connect(full.fullMode.get(), &FullMode::chordSetChanged,
+                     [&recorder](const QString &chordSet) { recorder.setChordSet(chordSet.toStdString()); });
     full.learningMode = std::make_unique<LearningMode>(Form1, state, history, recorder, random, [&] {
         if (!full.statistics) {
             // A window of the trainer's: closing the trainer still ends the program.
@@ -112,6 +168,14 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.statistics->raise();
         full.statistics->activateWindow();
     });
+    full.progressionSound = std::make_unique<TMidiProgressionSound>(*Midi);
+    full.progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
+    full.progressions = std::make_unique<ProgressionsEntry>(
+        Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
+        full.progressionSettings.get(), keepProgressions(deferredHistory, historyClocks));
+    // The round's new entries come after the 18 entries of the menu, in this order:
+    // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
+    full.fullMode->addChordSetEntry();
 }
 
 // --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
@@ -149,12 +213,20 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(port);
     OutputPort &shared = sharedPort ? *sharedPort : port;
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, showNoDeviceBox);
+    // The specified box first; then, when the user named a soundfont or a MIDI port, what
+    // was wrong with it. A run without options writes nothing more than the box.
+    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
+    const auto reportNoDevice = [&port, soundNamed] {
+        showNoDeviceBox();
+        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+            std::fprintf(stderr, "accords : %s\n", why.c_str());
+    };
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, reportNoDevice);
     Midi = midi.get();
 
     FullTrainer full;
-    if (options.full) // its learning aids read the history as they start
-        startFullTrainer(full, Form1, state, shared, history.store(), history.recorder(), historyClocks, random);
+    if (options.full)
+        startFullTrainer(full, Form1, state, shared, history, historyClocks, clock, random);
     std::unique_ptr<MidiKeyboard> keyboard;
     if (keyboardPossible)
         keyboard = startKeyboard(options, Form1, state, shared, clock, full.settingsFile.get(), history.recorder());
@@ -182,7 +254,8 @@ int main(int argc, char **argv)
     // Options are read before anything else so that a wrong one stops the program before
     // any window or sound.
     const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats)
+    if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats
+        && options.action != CommandLine::Action::Progressions)
         return runWithoutWindow(options);
 
     turnOffScreenScaling();
@@ -190,11 +263,14 @@ int main(int argc, char **argv)
     // Once the environment is set, the trainer's sound output starts on a thread of its
     // own: the sound module and the synth load while Qt starts.
     std::optional<OutputStart> output;
-    if (options.action == CommandLine::Action::Run)
+    if (options.action != CommandLine::Action::Stats)
         output.emplace(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    // Qt's standard dialogs and buttons in the user's language (the file dialog of
+    // "Exporter…"); the trainer's own texts are French whatever the locale.
+    installQtTranslation();
 
     // The history of answers; a failure is said on standard error and changes nothing else.
     // The trainer opens it after its window's first frame, or at its first event if sooner.
@@ -202,5 +278,7 @@ int main(int argc, char **argv)
     DeferredHistory history(historyClocks);
     if (options.action == CommandLine::Action::Stats)
         return runStatistics(history.store(), historyClocks);
+    if (options.action == CommandLine::Action::Progressions)
+        return runProgressions(*output, history, historyClocks);
     return runTrainer(options, *output, history, historyClocks);
 }

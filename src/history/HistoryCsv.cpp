@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The answers as CSV for a spreadsheet of the user's region.
 #include "history/HistoryCsv.h"
 
+#include "base/DateTimeText.h"
+#include "base/DecimalText.h"
 #include "theory/ChordTypeNames.h"
+#include "theory/InstrumentNames.h"
+#include "trainer/SeriesSettings.h"
 
 #include <charconv>
 #include <ctime>
@@ -17,25 +22,9 @@ std::string number(std::int64_t value)
     return std::string(text, end);
 }
 
-std::string twoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
-std::string isoUtc(std::int64_t utcMs)
-{
-    const std::time_t seconds = static_cast<std::time_t>(utcMs / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    const int ms = static_cast<int>(utcMs % 1000);
-    return number(utc.tm_year + 1900) + "-" + twoDigits(utc.tm_mon + 1) + "-" + twoDigits(utc.tm_mday) + "T"
-           + twoDigits(utc.tm_hour) + ":" + twoDigits(utc.tm_min) + ":" + twoDigits(utc.tm_sec) + "."
-           + std::string(1, static_cast<char>('0' + ms / 100)) + twoDigits(ms % 100) + "Z";
-}
-
 std::string field(const std::string &text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    if (text.find_first_of(";\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";
     for (const char c : text)
@@ -65,24 +54,49 @@ const char *outcomeText(Outcome outcome)
     return "sans réponse";
 }
 
-const char *widthText(int positionMode)
+// As the statistics window's filters word them; a personal set with its types.
+std::string categoryText(const HistorySettings &settings)
 {
-    switch (positionMode) {
-    case 1: return "réduites";
-    case 2: return "moyennes";
-    case 3: return "larges";
-    default: return "";
-    }
+    if (settings.category == PersonalCategory)
+        return std::string(familyWording(PersonalCategory).recordText) + " (" + settings.chordSet + ")";
+    if (settings.category < 1 || settings.category > FamilyCount)
+        return {};
+    return std::string(familyWording(settings.category).menuText);
+}
+
+std::string widthText(int positionMode)
+{
+    if (positionMode < 1 || positionMode > VoicingWidthCount)
+        return {};
+    return std::string(voicingWidthWording(positionMode).shortText);
+}
+
+bool rightAtFirstPress(const QuestionRecord &q)
+{
+    return !q.presses.empty() && q.presses.front().cell == q.askedType;
 }
 
 } // namespace
 
-std::string historyCsv(const std::vector<AnswerRow> &answers)
+LocalDateTime systemLocalTime(std::int64_t utcMs)
 {
-    std::string csv = "date (UTC),série,catégorie,positions,style,timbre,accord demandé,nom,notes,clics,"
-                      "résultat,réflexion (ms),réécoutes,à revoir\r\n";
+    const std::time_t seconds = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int>(utcMs % 1000)};
+}
+
+std::string historyCsv(const std::vector<AnswerRow> &answers, const RegionalSettings &regional,
+                       const LocalTimeOf &localTime)
+{
+    const char separator = ';';
+    std::string csv = "\xEF\xBB\xBF"
+                      "date;heure;série;catégorie;positions;style;timbre;accord demandé;famille;chiffrage;notes;"
+                      "clics;résultat;juste du premier coup;réflexion (s);réécoutes;à revoir\r\n";
     for (const AnswerRow &row : answers) {
         const QuestionRecord &q = row.question;
+        const LocalDateTime asked = localTime(q.askedAtUtcMs);
         std::string presses;
         for (const Press &press : q.presses) {
             if (!presses.empty())
@@ -90,13 +104,32 @@ std::string historyCsv(const std::vector<AnswerRow> &answers)
             presses += number(press.cell);
         }
         const bool named = q.askedType >= 1 && q.askedType <= 40;
-        csv += isoUtc(q.askedAtUtcMs) + "," + number(row.seriesId) + "," + number(q.settings.category) + ","
-               + widthText(q.settings.positionMode) + "," + (q.settings.arpeggiated ? "arpégés" : "plaqués") + ","
-               + number(q.settings.instrument) + "," + number(q.askedType) + ","
-               + field(named ? chordTypeName(q.askedType) : std::string()) + "," + notes(q.chordNotes) + ","
-               + presses + "," + outcomeText(q.outcome) + ","
-               + (q.reflectionMs ? number(*q.reflectionMs) : std::string()) + "," + number(q.replays) + ","
-               + (q.review ? "1" : "0") + "\r\n";
+        const std::vector<std::string> fields = {
+            shortDateText(asked, regional.shortDateFormat),
+            longTimeText(asked, regional),
+            number(row.seriesId),
+            categoryText(q.settings),
+            widthText(q.settings.positionMode),
+            q.settings.arpeggiated ? "Accords arpégés" : "Accords plaqués",
+            instrumentText(q.settings.instrument + 1),
+            number(q.askedType),
+            named ? gridRowTitle((q.askedType - 1) / 4 + 1) : std::string(),
+            named ? figureText(q.askedType) : std::string(),
+            notes(q.chordNotes),
+            presses,
+            outcomeText(q.outcome),
+            rightAtFirstPress(q) ? "oui" : "non",
+            q.reflectionMs ? decimalText(static_cast<double>(*q.reflectionMs) / 1000.0, 3, regional.decimalSeparator)
+                           : std::string(),
+            number(q.replays),
+            q.review ? "oui" : "non",
+        };
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                csv += separator;
+            csv += field(fields[i]);
+        }
+        csv += "\r\n";
     }
     return csv;
 }

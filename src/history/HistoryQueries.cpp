@@ -92,9 +92,113 @@ bool HistoryQueries::empty() const
 
 HistorySummary HistoryQueries::summary(const HistoryFilter &filter) const
 {
-    HistorySummary result;
     if (!m_store.available())
-        return result;
+        return {};
+    if (filter.period == HistoryPeriod::Everything)
+        return summaryFromTotals(filter);
+    return summaryOfPeriod(filter);
+}
+
+// Everything: from the totals the triggers keep, and each chord type's latest questions for
+// its trend, so that the rows read do not grow with the history.
+HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) const
+{
+    HistorySummary result;
+    const std::string settings =
+        " WHERE (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3) AND (?4 < 0 OR arpeggiated = ?4)";
+    const auto finish = [this](SqliteStatement &query, int step) {
+        if (step != SQLITE_DONE)
+            m_store.fail("lecture");
+        query.reset();
+    };
+
+    SqliteStatement types(m_store.connection(),
+                          "SELECT asked_type, SUM(questions), SUM(right_first), SUM(given_up) FROM type_totals"
+                              + settings + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal)
+                              + " GROUP BY asked_type ORDER BY asked_type");
+    bindFilter(types, filter);
+    int step;
+    while ((step = types.step()) == SQLITE_ROW) {
+        ChordTypeStatistics statistics;
+        statistics.chordType = types.integer32(0);
+        statistics.questions = types.integer32(1);
+        statistics.rightAtFirstPress = types.integer32(2);
+        statistics.givenUp = types.integer32(3);
+        statistics.rightAtFirstPressPercent = percent(statistics.rightAtFirstPress, statistics.questions);
+        statistics.givenUpPercent = percent(statistics.givenUp, statistics.questions);
+        result.chordTypes.push_back(statistics);
+    }
+    finish(types, step);
+
+    // The median from counts by time: the middle one, or the mean of the two middle ones.
+    SqliteStatement reflections(m_store.connection(),
+                                "SELECT reflection_ms, SUM(count) FROM right_reflection_totals WHERE asked_type = ?5"
+                                " AND (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3)"
+                                " AND (?4 < 0 OR arpeggiated = ?4) GROUP BY reflection_ms ORDER BY reflection_ms");
+    // The latest questions of a type, newest first: as many as the trend looks at.
+    SqliteStatement latest(m_store.connection(),
+                           "SELECT first_press IS NOT NULL AND first_press = asked_type FROM questions"
+                           " INDEXED BY questions_latest_of_type WHERE asked_type = ?5"
+                           " AND (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3)"
+                           " AND (?4 < 0 OR arpeggiated = ?4) ORDER BY asked_at DESC, id DESC LIMIT ?6");
+    for (ChordTypeStatistics &statistics : result.chordTypes) {
+        reflections.reset();
+        bindFilter(reflections, filter);
+        reflections.bind(5, statistics.chordType);
+        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        std::int64_t total = 0;
+        while ((step = reflections.step()) == SQLITE_ROW) {
+            counts.emplace_back(reflections.integer(0), reflections.integer(1));
+            total += counts.back().second;
+        }
+        finish(reflections, step);
+        if (total > 0) {
+            const auto nth = [&counts](std::int64_t index) {
+                for (const auto &[ms, count] : counts) {
+                    if (index < count)
+                        return ms;
+                    index -= count;
+                }
+                return counts.back().first;
+            };
+            const std::int64_t upper = nth(total / 2);
+            statistics.medianReflectionMs = total % 2 == 1 ? upper : (nth(total / 2 - 1) + upper) / 2;
+        }
+
+        const std::size_t window = std::min<std::size_t>(static_cast<std::size_t>(statistics.questions) / 2, 20);
+        if (statistics.questions >= 10) {
+            latest.reset();
+            bindFilter(latest, filter);
+            latest.bind(5, statistics.chordType);
+            latest.bind(6, static_cast<std::int64_t>(2 * window));
+            std::vector<bool> flags;
+            while ((step = latest.step()) == SQLITE_ROW)
+                flags.push_back(latest.integer(0) != 0);
+            finish(latest, step);
+            std::reverse(flags.begin(), flags.end());
+            // The latest 2 x window in order: firstPressTrend takes the same window of them.
+            if (flags.size() == 2 * window)
+                statistics.trendPoints = firstPressTrend(flags);
+        }
+    }
+
+    SqliteStatement confusions(m_store.connection(),
+                               "SELECT asked_type, pressed, SUM(count) FROM confusion_totals" + settings
+                                   + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal)
+                                   + " GROUP BY asked_type, pressed ORDER BY asked_type, pressed");
+    bindFilter(confusions, filter);
+    while ((step = confusions.step()) == SQLITE_ROW)
+        result.confusions.push_back({confusions.integer32(0), confusions.integer32(1), confusions.integer32(2)});
+    finish(confusions, step);
+    std::stable_sort(result.confusions.begin(), result.confusions.end(),
+                     [](const Confusion &a, const Confusion &b) { return a.count > b.count; });
+    return result;
+}
+
+// A period: its questions, read in the order asked.
+HistorySummary HistoryQueries::summaryOfPeriod(const HistoryFilter &filter) const
+{
+    HistorySummary result;
     // In the order asked, through the covering index: no sorting, no grouping in SQL.
     SqliteStatement query(m_store.connection(),
                           "SELECT asked_type, outcome, first_press, reflection_ms, chord_type_count FROM questions"
@@ -172,7 +276,9 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
     if (!m_store.available())
         return result;
     SqliteStatement query(m_store.connection(),
-                          "SELECT id, started_at, question_count, mark, mean_reflection_s FROM series"
+                          "SELECT id, started_at, question_count, mark, mean_reflection_s,"
+                          " EXISTS (SELECT 1 FROM questions q WHERE q.series_id = series.id AND q.review = 1)"
+                          " FROM series"
                               + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
     bindFilter(query, filter);
     int step;
@@ -184,6 +290,7 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
         if (!query.isNull(3))
             point.mark = query.real(3);
         point.meanReflectionSeconds = query.real(4);
+        point.review = query.integer(5) != 0;
         result.push_back(point);
     }
     if (step != SQLITE_DONE)
@@ -199,7 +306,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
     SqliteStatement query(m_store.connection(),
                           "SELECT q.id, q.series_id, q.asked_at, q.category, q.chord_type_count, q.position_mode,"
                           " q.arpeggiated, q.instrument, q.asked_type, q.chord_notes, q.outcome, q.reflection_ms,"
-                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes"
+                          " q.replays, q.review, p.cell, p.ms_after_asked, q.comparisons, p.played_notes,"
+                          " (SELECT s.chord_set FROM series s WHERE s.id = q.series_id)"
                           " FROM questions q LEFT JOIN presses p ON p.question_id = q.id"
                               + filterClause("asked_at", "q.") + " ORDER BY q.asked_at, q.id, p.ordinal");
     bindFilter(query, filter);
@@ -223,6 +331,8 @@ std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) cons
             q.replays = query.integer32(12);
             q.review = query.integer(13) != 0;
             q.comparisons = query.integer32(16);
+            if (!query.isNull(18))
+                q.settings.chordSet = query.text(18); // a personal set is kept with its series
             result.push_back(std::move(row));
         }
         if (!query.isNull(14))

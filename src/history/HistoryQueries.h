@@ -32,7 +32,8 @@ struct ChordTypeStatistics {
     int givenUp = 0;
     double rightAtFirstPressPercent = 0;
     double givenUpPercent = 0;
-    std::optional<std::int64_t> medianReflectionMs; // of the questions answered right
+    // Of the questions answered right; over everything, to the tenth of a second below.
+    std::optional<std::int64_t> medianReflectionMs;
     // The change of rightAtFirstPressPercent, in points, from the earlier to the latest
     // answers (see firstPressTrend); none with too few answers.
     std::optional<double> trendPoints;
@@ -56,6 +57,7 @@ struct SeriesPoint {
     int questions = 0;
     std::optional<double> mark; // out of 20
     double meanReflectionSeconds = 0;
+    bool review = false;        // its questions were drawn by the review weights
 
     bool operator==(const SeriesPoint &) const = default;
 };
@@ -94,6 +96,9 @@ public:
     std::vector<AnswerRow> answers(const HistoryFilter &filter) const;
 
 private:
+    HistorySummary summaryFromTotals(const HistoryFilter &filter) const;
+    HistorySummary summaryOfPeriod(const HistoryFilter &filter) const;
+
     HistoryStore &m_store;
 };
 

@@ -24,7 +24,7 @@ HistoryRecorder::HistoryRecorder(HistoryStore &store, HistoryClocks clocks)
 
 HistorySettings HistoryRecorder::settingsOf(const TrainerState &state) const
 {
-    return {state.Category, state.ChordTypeCount, state.PositionMode, state.Arpeggiated, m_instrument};
+    return {state.Category, state.ChordTypeCount, state.PositionMode, state.Arpeggiated, m_instrument, m_chordSet};
 }
 
 SeriesRecord HistoryRecorder::seriesOf(const TrainerState &state) const

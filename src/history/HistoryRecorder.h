@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace accords {
@@ -32,6 +33,8 @@ public:
 
     // The General MIDI program the chords are played with from now on (0: the piano).
     void setInstrument(int program) { m_instrument = program; }
+    // The personal chord set in force ("2,7"), empty for a family: kept with each series.
+    void setChordSet(std::string chordSet) { m_chordSet = std::move(chordSet); }
     // Whether the questions asked from now on belong to a review series.
     void setReview(bool review) { m_review = review; }
     // The learner played another cell's chord to compare it with the pending question's.
@@ -62,6 +65,7 @@ private:
     HistoryStore &m_store;
     HistoryClocks m_clocks;
     int m_instrument = 0;
+    std::string m_chordSet;
     bool m_review = false;
     std::int64_t m_seriesId = 0; // 0 until the series' row is written
     std::optional<std::int64_t> m_seriesStartedAtUtcMs;

@@ -16,6 +16,7 @@ struct HistorySettings {
     int positionMode = 1;     // 1 réduites, 2 moyennes, 3 larges
     bool arpeggiated = true;
     int instrument = 0;       // General MIDI program number, 0 .. 127
+    std::string chordSet{};   // a personal set's types ("2,7", category 7); empty for a family
 
     bool operator==(const HistorySettings &) const = default;
 };

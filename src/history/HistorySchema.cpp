@@ -72,7 +72,128 @@ constexpr const char *Version3 = R"sql(
 ALTER TABLE presses ADD COLUMN played_notes TEXT;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3};
+// Version 4: totals kept up to date by triggers as questions are written, so that the
+// statistics over everything read a bounded number of rows
+// whatever the history's length; indexes for a chord type's and a category's latest
+// questions. The totals are built from the questions already kept.
+constexpr const char *Version4 = R"sql(
+CREATE TABLE type_totals (
+    category INTEGER NOT NULL,
+    position_mode INTEGER NOT NULL,
+    arpeggiated INTEGER NOT NULL,
+    asked_type INTEGER NOT NULL,
+    questions INTEGER NOT NULL,
+    right_first INTEGER NOT NULL,
+    given_up INTEGER NOT NULL,
+    PRIMARY KEY (category, position_mode, arpeggiated, asked_type)
+) WITHOUT ROWID;
+-- pressed: the first wrong press, 0 when on no chord type in play.
+CREATE TABLE confusion_totals (
+    category INTEGER NOT NULL,
+    position_mode INTEGER NOT NULL,
+    arpeggiated INTEGER NOT NULL,
+    asked_type INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (category, position_mode, arpeggiated, asked_type, pressed)
+) WITHOUT ROWID;
+-- Questions answered right, by their time to the answer rounded down to a tenth of a second
+-- (as the statistics show it): a bounded number of rows per chord type and settings.
+CREATE TABLE right_reflection_totals (
+    category INTEGER NOT NULL,
+    position_mode INTEGER NOT NULL,
+    arpeggiated INTEGER NOT NULL,
+    asked_type INTEGER NOT NULL,
+    reflection_ms INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (asked_type, category, position_mode, arpeggiated, reflection_ms)
+) WITHOUT ROWID;
+-- Questions answered right at the first press, by their time, for the review's median.
+CREATE TABLE first_right_reflection_totals (
+    category INTEGER NOT NULL,
+    reflection_ms INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (category, reflection_ms)
+) WITHOUT ROWID;
+
+INSERT INTO type_totals
+SELECT category, position_mode, arpeggiated, asked_type, COUNT(*),
+       SUM(first_press IS NOT NULL AND first_press = asked_type), SUM(outcome = 2)
+FROM questions GROUP BY category, position_mode, arpeggiated, asked_type;
+INSERT INTO confusion_totals
+SELECT category, position_mode, arpeggiated, asked_type,
+       CASE WHEN first_press BETWEEN 1 AND chord_type_count THEN first_press ELSE 0 END AS pressed, COUNT(*)
+FROM questions WHERE first_press IS NOT NULL AND first_press != asked_type
+GROUP BY category, position_mode, arpeggiated, asked_type, pressed;
+INSERT INTO right_reflection_totals
+SELECT category, position_mode, arpeggiated, asked_type, reflection_ms / 100 * 100 AS tenths, COUNT(*)
+FROM questions WHERE outcome = 1 AND reflection_ms IS NOT NULL
+GROUP BY category, position_mode, arpeggiated, asked_type, tenths;
+INSERT INTO first_right_reflection_totals
+SELECT category, reflection_ms, COUNT(*)
+FROM questions WHERE outcome = 1 AND first_press = asked_type AND reflection_ms IS NOT NULL
+GROUP BY category, reflection_ms;
+
+CREATE TRIGGER questions_totals AFTER INSERT ON questions
+BEGIN
+    INSERT INTO type_totals
+    VALUES (NEW.category, NEW.position_mode, NEW.arpeggiated, NEW.asked_type, 1,
+            NEW.first_press IS NOT NULL AND NEW.first_press = NEW.asked_type, NEW.outcome = 2)
+    ON CONFLICT DO UPDATE SET questions = questions + 1, right_first = right_first + excluded.right_first,
+                              given_up = given_up + excluded.given_up;
+    INSERT INTO confusion_totals
+    SELECT NEW.category, NEW.position_mode, NEW.arpeggiated, NEW.asked_type,
+           CASE WHEN NEW.first_press BETWEEN 1 AND NEW.chord_type_count THEN NEW.first_press ELSE 0 END, 1
+    WHERE NEW.first_press IS NOT NULL AND NEW.first_press != NEW.asked_type
+    ON CONFLICT DO UPDATE SET count = count + 1;
+    INSERT INTO right_reflection_totals
+    SELECT NEW.category, NEW.position_mode, NEW.arpeggiated, NEW.asked_type, NEW.reflection_ms / 100 * 100, 1
+    WHERE NEW.outcome = 1 AND NEW.reflection_ms IS NOT NULL
+    ON CONFLICT DO UPDATE SET count = count + 1;
+    INSERT INTO first_right_reflection_totals
+    SELECT NEW.category, NEW.reflection_ms, 1
+    WHERE NEW.outcome = 1 AND NEW.first_press = NEW.asked_type AND NEW.reflection_ms IS NOT NULL
+    ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+
+CREATE INDEX questions_latest_of_type ON questions (asked_type, asked_at, id);
+CREATE INDEX questions_latest_of_category ON questions (category, asked_type, asked_at, id);
+CREATE INDEX questions_latest_in_category ON questions (category, asked_at, id);
+)sql";
+
+// Version 5: the chord types of a personal set ("2,7"), asked as category 7; empty for a family.
+constexpr const char *Version5 = R"sql(
+ALTER TABLE series ADD COLUMN chord_set TEXT NOT NULL DEFAULT '';
+)sql";
+
+// Version 6: the chords of the progression exercise, one row a chord, whatever became of it.
+// mode 'major' or 'minor'; chord_type 1..40 names the figures; chord_notes the four voices,
+// bass first, two digits a note; first_degree and first_chord_type the first pair pressed
+// (none when the chord was never pressed).
+constexpr const char *Version6 = R"sql(
+CREATE TABLE progression_chords (
+    id INTEGER PRIMARY KEY,
+    progression_id INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    asked_at INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    tonic INTEGER NOT NULL CHECK (tonic BETWEEN 0 AND 11),
+    mode TEXT NOT NULL CHECK (mode IN ('major', 'minor')),
+    degree INTEGER NOT NULL CHECK (degree BETWEEN 1 AND 7),
+    chord_type INTEGER NOT NULL CHECK (chord_type BETWEEN 1 AND 40),
+    chord_notes TEXT NOT NULL,
+    press_count INTEGER NOT NULL,
+    first_press_right INTEGER NOT NULL,
+    first_degree INTEGER,
+    first_chord_type INTEGER,
+    outcome INTEGER NOT NULL,
+    reflection_ms INTEGER NOT NULL,
+    UNIQUE (progression_id, position)
+);
+CREATE INDEX progression_chords_for_statistics ON progression_chords (degree, chord_type, outcome, first_press_right);
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5, Version6};
 
 } // namespace
 

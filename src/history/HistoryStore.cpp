@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistoryStore.h"
 
+#include "base/HomeFolder.h"
 #include "history/HistorySchema.h"
 #include "history/SqliteStatement.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,8 +26,8 @@ namespace {
 
 constexpr const char *InsertSeries =
     "INSERT INTO series (started_at, ended_at, category, chord_type_count, position_mode, arpeggiated, instrument,"
-    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " question_count, correct_count, wrong_count, abandon_count, mark, mean_reflection_s, chord_set)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?15)";
 constexpr const char *UpdateSeries =
     "UPDATE series SET ended_at = ?2, question_count = ?8, correct_count = ?9, wrong_count = ?10,"
     " abandon_count = ?11, mark = ?12, mean_reflection_s = ?13 WHERE id = ?14";
@@ -121,7 +123,16 @@ HistoryStore::HistoryStore(fs::path file, std::int64_t nowUtcMs, Report report)
 
 HistoryStore::~HistoryStore()
 {
+    finish();
     closeConnection();
+}
+
+void HistoryStore::setBusyTimeouts(int busyMs, int exitBusyMs)
+{
+    m_busyTimeoutMs = busyMs;
+    m_exitBusyTimeoutMs = exitBusyMs;
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, m_busyTimeoutMs);
 }
 
 int HistoryStore::open()
@@ -135,7 +146,7 @@ int HistoryStore::open()
     if (result != SQLITE_OK)
         return failed("ouverture");
     sqlite3_extended_result_codes(m_connection, 1);
-    sqlite3_busy_timeout(m_connection, BusyTimeoutMs);
+    sqlite3_busy_timeout(m_connection, m_busyTimeoutMs);
 
     const auto readVersion = [this, &result]() {
         SqliteStatement version(m_connection, "PRAGMA user_version");
@@ -178,7 +189,50 @@ int HistoryStore::open()
     return SQLITE_OK;
 }
 
+namespace {
+
+// Says once, after a second, that an update of the schema is under way (the totals of a long
+// history take a few seconds to build).
+struct MigrationProgress {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    const HistoryStore::Report *report = nullptr;
+    std::string file;
+    bool said = false;
+
+    static int check(void *self)
+    {
+        auto &progress = *static_cast<MigrationProgress *>(self);
+        if (!progress.said && std::chrono::steady_clock::now() - progress.start > std::chrono::seconds(1)) {
+            progress.said = true;
+            if (*progress.report)
+                (*progress.report)("Historique des réponses : mise à jour de " + progress.file
+                                   + " en cours, une seule fois…");
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
 int HistoryStore::migrate()
+{
+    MigrationProgress progress;
+    progress.report = &m_report;
+    progress.file = m_file.string();
+    sqlite3_progress_handler(m_connection, 100000, &MigrationProgress::check, &progress);
+    const int result = migrateSteps();
+    sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    if (progress.said && m_report) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now()
+                                                                              - progress.start);
+        m_report(std::string("Historique des réponses : mise à jour ")
+                 + (result == SQLITE_OK ? "terminée" : "abandonnée") + " en " + std::to_string(seconds.count())
+                 + " s");
+    }
+    return result;
+}
+
+int HistoryStore::migrateSteps()
 {
     int result = sqliteExecute(m_connection, "BEGIN IMMEDIATE");
     if (result == SQLITE_OK) {
@@ -240,38 +294,119 @@ void HistoryStore::moveAside(std::int64_t nowUtcMs)
              + " est endommagé et n'a pas pu être mis de côté");
 }
 
-std::optional<std::int64_t> HistoryStore::record(std::int64_t seriesId, const SeriesRecord &series,
+std::optional<std::int64_t> HistoryStore::record(std::int64_t seriesKey, const SeriesRecord &series,
                                                  const QuestionRecord *question)
 {
-    if (!m_connection)
+    if (!m_connection && m_pending.empty())
         return std::nullopt;
-    if (sqliteExecute(m_connection, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        fail("enregistrement");
-        return std::nullopt;
-    }
-    const std::optional<std::int64_t> written = writeTransaction(seriesId, series, question);
-    if (!written || sqliteExecute(m_connection, "COMMIT") != SQLITE_OK) {
-        fail("enregistrement");
-        sqliteExecute(m_connection, "ROLLBACK");
-        return std::nullopt;
-    }
-    return written;
+    setAsideIfDamaged();
+    if (seriesKey == 0)
+        seriesKey = m_nextSeriesKey++;
+    PendingWrite write{seriesKey, series, std::nullopt};
+    if (question)
+        write.question = *question;
+    m_pending.push_back(std::move(write));
+    flush();
+    return seriesKey;
 }
 
-std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId, const SeriesRecord &series,
-                                                           const QuestionRecord *question)
+std::size_t HistoryStore::pendingAnswers() const
 {
-    SqliteStatement &seriesStatement = seriesId == 0 ? *m_insertSeries : *m_updateSeries;
+    return static_cast<std::size_t>(
+        std::count_if(m_pending.begin(), m_pending.end(), [](const PendingWrite &w) { return w.question.has_value(); }));
+}
+
+bool HistoryStore::flush()
+{
+    for (bool replaced = false;;) {
+        if (m_pending.empty())
+            return true;
+        if (!m_connection)
+            return false;
+        int result = sqliteExecute(m_connection, "BEGIN IMMEDIATE");
+        if (result == SQLITE_OK) {
+            std::map<std::int64_t, std::int64_t> rows = m_rows;
+            bool written = true;
+            for (const PendingWrite &write : m_pending) {
+                if (!(written = writeTransaction(write, rows)))
+                    break;
+            }
+            result = written ? sqliteExecute(m_connection, "COMMIT") : sqlite3_extended_errcode(m_connection);
+            if (result == SQLITE_OK) {
+                m_rows = std::move(rows);
+                m_pending.clear();
+                return true;
+            }
+        }
+        if (isDamage(result) && !replaced) {
+            replaced = true;
+            if (replaceDamaged())
+                continue;
+            return false;
+        }
+        fail("enregistrement");
+        sqliteExecute(m_connection, "ROLLBACK");
+        return false;
+    }
+}
+
+bool HistoryStore::setAsideIfDamaged()
+{
+    if (!m_damageSeen)
+        return false;
+    m_damageSeen = false;
+    if (replaceDamaged())
+        flush();
+    return true;
+}
+
+bool HistoryStore::replaceDamaged()
+{
+    closeConnection();
+    m_rows.clear(); // the series written so far are in the file put aside
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    moveAside(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    if (!m_movedAside || !fs::exists(*m_movedAside) || fs::exists(m_file) || open() != SQLITE_OK) {
+        closeConnection();
+        return false;
+    }
+    return true;
+}
+
+void HistoryStore::finish()
+{
+    if (m_pending.empty())
+        return;
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, m_exitBusyTimeoutMs);
+    flush();
+    if (m_connection)
+        sqlite3_busy_timeout(m_connection, m_busyTimeoutMs);
+    if (m_pending.empty() || !m_report)
+        return;
+    const std::size_t answers = pendingAnswers();
+    m_report("Historique des réponses : " + std::to_string(answers) + (answers > 1 ? " réponses" : " réponse")
+             + " en attente n'ont pu être enregistrées dans " + m_file.string());
+}
+
+bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int64_t, std::int64_t> &rows)
+{
+    const SeriesRecord &series = write.series;
+    const auto row = rows.find(write.seriesKey);
+    SqliteStatement &seriesStatement = row == rows.end() ? *m_insertSeries : *m_updateSeries;
     seriesStatement.reset();
     bindSeries(seriesStatement, series);
-    if (seriesId != 0)
-        seriesStatement.bind(14, seriesId);
+    if (row != rows.end())
+        seriesStatement.bind(14, row->second);
+    else
+        seriesStatement.bind(15, series.settings.chordSet);
     if (seriesStatement.step() != SQLITE_DONE)
-        return std::nullopt;
-    if (seriesId == 0)
-        seriesId = sqlite3_last_insert_rowid(m_connection);
-    if (!question)
-        return seriesId;
+        return false;
+    const std::int64_t seriesId = row != rows.end() ? row->second : sqlite3_last_insert_rowid(m_connection);
+    rows[write.seriesKey] = seriesId;
+    if (!write.question)
+        return true;
+    const QuestionRecord *question = &*write.question;
 
     SqliteStatement &insert = *m_insertQuestion;
     insert.reset();
@@ -291,7 +426,7 @@ std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId
     insert.bind(15, question->review);
     insert.bind(16, question->comparisons);
     if (insert.step() != SQLITE_DONE)
-        return std::nullopt;
+        return false;
     const std::int64_t questionId = sqlite3_last_insert_rowid(m_connection);
 
     SqliteStatement &press = *m_insertPress;
@@ -306,13 +441,19 @@ std::optional<std::int64_t> HistoryStore::writeTransaction(std::int64_t seriesId
         else
             press.bind(5, question->presses[i].playedNotes);
         if (press.step() != SQLITE_DONE)
-            return std::nullopt;
+            return false;
     }
-    return seriesId;
+    return true;
 }
 
 void HistoryStore::fail(const std::string &what)
 {
+    // A statement may still be open on the connection: the file is put aside at the next
+    // write or by setAsideIfDamaged, once nothing reads it.
+    if (m_connection && isDamage(sqlite3_extended_errcode(m_connection))) {
+        m_damageSeen = true;
+        return;
+    }
     const char *message = m_connection ? sqlite3_errmsg(m_connection) : "mémoire insuffisante";
     failWith("Historique des réponses non enregistré (" + what + ", " + m_file.string() + ") : " + message);
 }
@@ -326,17 +467,27 @@ void HistoryStore::failWith(const std::string &text)
         m_report(text);
 }
 
+std::int64_t HistoryStore::changeStamp() const
+{
+    if (!m_connection)
+        return 0;
+    // data_version moves with the other connections' commits, total_changes with this one's.
+    std::int64_t version = 0;
+    SqliteStatement query(m_connection, "PRAGMA data_version");
+    if (query.step() == SQLITE_ROW)
+        version = query.integer(0);
+    return version * (std::int64_t{1} << 32) + sqlite3_total_changes64(m_connection);
+}
+
 fs::path HistoryStore::defaultFile()
 {
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     fs::path folder;
     // A relative XDG_DATA_HOME is invalid and is ignored.
-    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) {
+    if (dataHome && *dataHome && fs::path(dataHome).is_absolute())
         folder = dataHome;
-    } else {
-        const char *home = std::getenv("HOME");
-        folder = fs::path(home ? home : "") / ".local" / "share";
-    }
+    else
+        folder = userHomeFolder() / ".local" / "share";
     return folder / "accords" / "history.sqlite";
 }
 

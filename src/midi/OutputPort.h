@@ -46,6 +46,9 @@ public:
     // The instruments of bank 0 that the output offers, by program number; empty when the
     // port cannot tell (an external port, no output).
     virtual std::vector<Instrument> instruments() { return {}; }
+    // Why nothing can sound, when outputCount() is 0 and the port can tell: one line in
+    // French (UTF-8) naming the file or the port and the reason; empty otherwise.
+    virtual std::string silenceReason() const { return {}; }
 };
 
 } // namespace accords

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ResultsLog.h"
 
+#include "base/HomeFolder.h"
+
 #include "results/LineSplit.h"
 #include "results/Windows1252.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -459,12 +460,7 @@ std::filesystem::path ResultsLog::defaultFile()
 #ifdef _WIN32
     return std::filesystem::path(u8"C:\\Vellarinde\\Résultats.txt");
 #else
-    const char *home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd *user = ::getpwuid(::getuid());
-        home = user != nullptr ? user->pw_dir : ".";
-    }
-    return std::filesystem::path(home) / "Vellarinde" / std::filesystem::path(u8"Résultats.txt");
+    return userHomeFolder() / "Vellarinde" / std::filesystem::path(u8"Résultats.txt");
 #endif
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/FullSettings.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace accords {
@@ -36,6 +37,33 @@ std::optional<bool> readSettingFlag(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<int> readChordSet(std::string_view text)
+{
+    std::vector<int> types;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        if (const std::optional<int> type = readSettingNumber(text.substr(0, comma), 1, 40))
+            types.push_back(*type);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    if (static_cast<int>(types.size()) < MinimumChordSet)
+        types.clear();
+    return types;
+}
+
+std::string chordSetText(const std::vector<int> &types)
+{
+    std::string text;
+    for (const int type : types) {
+        if (!text.empty())
+            text += ',';
+        text += numberText(type);
+    }
+    return text;
+}
+
 FullSettings readFullSettings(const SettingLookup &lookup)
 {
     FullSettings settings;
@@ -48,6 +76,8 @@ FullSettings readFullSettings(const SettingLookup &lookup)
     settings.program = number(FullSettingsKey::Program, 1, 128, settings.program);
     if (const std::optional<std::string> text = lookup(FullSettingsKey::Arpeggiated))
         settings.arpeggiated = readSettingFlag(*text).value_or(settings.arpeggiated);
+    if (const std::optional<std::string> text = lookup(FullSettingsKey::ChordSet))
+        settings.chordSet = readChordSet(*text);
     return settings;
 }
 
@@ -58,6 +88,7 @@ std::vector<std::pair<std::string_view, std::string>> fullSettingsTexts(const Fu
         {FullSettingsKey::PositionMode, numberText(settings.positionMode)},
         {FullSettingsKey::Arpeggiated, settings.arpeggiated ? "true" : "false"},
         {FullSettingsKey::Program, numberText(settings.program)},
+        {FullSettingsKey::ChordSet, chordSetText(settings.chordSet)},
     };
 }
 

@@ -19,8 +19,17 @@ struct FullSettings {
     int positionMode = 1;    // 1 réduites, 2 moyennes, 3 larges
     bool arpeggiated = true; // false: block chords
     int program = 1;         // General MIDI program of the instrument, 1..128 (Instrument)
+    // "Choix des accords…": the chord types asked instead of the category's, in increasing
+    // order, at least MinimumChordSet of them; empty when a category is chosen.
+    std::vector<int> chordSet{};
 
-    SeriesSettings series() const { return {category, positionMode, arpeggiated}; }
+    // The series these settings play: the personal set when there is one, else the family.
+    SeriesSettings series() const
+    {
+        if (!chordSet.empty())
+            return {PersonalCategory, positionMode, arpeggiated, chordSet};
+        return {category, positionMode, arpeggiated};
+    }
     bool operator==(const FullSettings &) const = default;
 };
 
@@ -29,6 +38,7 @@ inline constexpr std::string_view Category = "category";
 inline constexpr std::string_view PositionMode = "positionMode";
 inline constexpr std::string_view Arpeggiated = "arpeggiated";
 inline constexpr std::string_view Program = "program";
+inline constexpr std::string_view ChordSet = "chordSet";
 } // namespace FullSettingsKey
 
 // A stored whole number from lowest to highest, written in decimal with no blank or sign
@@ -36,6 +46,16 @@ inline constexpr std::string_view Program = "program";
 std::optional<int> readSettingNumber(std::string_view text, int lowest, int highest);
 // "true" or "false" (as written), also "1" or "0"; nothing for any other text.
 std::optional<bool> readSettingFlag(std::string_view text);
+
+// A personal chord set asks at least this many types.
+inline constexpr int MinimumChordSet = 2;
+
+// The chord types named in `text` ("2,7": numbers 1..40 separated by commas), in increasing
+// order without repeats; empty when it names fewer than MinimumChordSet valid ones (blanks and
+// numbers out of range are not counted).
+std::vector<int> readChordSet(std::string_view text);
+// "2,7": the types in increasing order separated by commas; empty for an empty set.
+std::string chordSetText(const std::vector<int> &types);
 
 // The stored text of a key, nothing when the store has no such key.
 using SettingLookup = std::function<std::optional<std::string>(std::string_view key)>;

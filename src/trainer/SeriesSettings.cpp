@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/SeriesSettings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace accords {
@@ -26,9 +27,21 @@ constexpr std::array<VoicingWidthWording, VoicingWidthCount> Widths{{
 
 } // namespace
 
+constexpr FamilyWording Personal{0, "Choix des accords…", "Choix personnel"};
+
 const FamilyWording &familyWording(int category)
 {
+    if (category == PersonalCategory)
+        return Personal;
     return Families[category >= 1 && category <= FamilyCount ? static_cast<std::size_t>(category - 1) : 0];
+}
+
+int SeriesSettings::chordTypeCount() const
+{
+    if (category != PersonalCategory || chordSet.empty())
+        return familyWording(category).chordTypeCount;
+    const int last = *std::max_element(chordSet.begin(), chordSet.end());
+    return (last + 3) / 4 * 4;
 }
 
 const VoicingWidthWording &voicingWidthWording(int positionMode)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace accords {
 
@@ -13,13 +14,17 @@ namespace accords {
 // TrainerState::Category and are kept in files (results, history, settings).
 enum class Family { Triads = 1, DominantSevenths, SpeciesSevenths, DiminishedSevenths, DominantNinths, Everything };
 inline constexpr int FamilyCount = 6;
+// The full trainer's "Choix des accords…": a personal set of chord types, asked as a category
+// of its own (record line ", Choix personnel").
+inline constexpr int PersonalCategory = 7;
 
 struct FamilyWording {
     int chordTypeCount;          // the family plays the chord types 1 .. chordTypeCount
     std::string_view menuText;   // the settings menu's entry
     std::string_view recordText; // the results file's record line, after ", "
 };
-// For a family number 1 .. 6; the first family for any other number.
+// For a family number 1 .. 6 and the personal set (7, chordTypeCount 0: its own); the first
+// family for any other number.
 const FamilyWording &familyWording(int category);
 
 // How many of a chord type's voicings a question draws from. The numbers are
@@ -42,11 +47,14 @@ std::string_view playingStyleText(bool arpeggiated);
 
 // What a series is played with. The defaults are those of a run without options.
 struct SeriesSettings {
-    int category = 1;     // Family, 1 .. 6
+    int category = 1;     // Family, 1 .. 6, or PersonalCategory
     int positionMode = 1; // VoicingWidth, 1 .. 3
     bool arpeggiated = true;
+    std::vector<int> chordSet{}; // PersonalCategory: the types asked, in increasing order
 
-    int chordTypeCount() const { return familyWording(category).chordTypeCount; }
+    // The grid's rows in play: the family's types, or for a personal set every row down to
+    // the one of its last type.
+    int chordTypeCount() const;
     bool operator==(const SeriesSettings &) const = default;
 };
 

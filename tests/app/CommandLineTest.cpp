@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--list-midi-ports"}, Action::ListMidiPorts, "", ""},
                       CommandLineCase{{"--stats"}, Action::Stats, "", ""},
                       CommandLineCase{{"--stats", "--help"}, Action::Help, "", ""},
+                      CommandLineCase{{"--progressions"}, Action::Progressions, "", ""},
+                      CommandLineCase{{"--progressions", "--soundfont=x.sf2"}, Action::Progressions, "", "x.sf2"},
+                      CommandLineCase{{"--progressions", "--help"}, Action::Help, "", ""},
                       CommandLineCase{{"--midi-port", "FLUID Synth"}, Action::Run, "FLUID Synth", ""},
                       CommandLineCase{{"--midi-port=128:0"}, Action::Run, "128:0", ""},
                       CommandLineCase{{"--soundfont", "/tmp/a b.sf2"}, Action::Run, "", "/tmp/a b.sf2"},
@@ -59,8 +62,8 @@ TEST(CommandLine, ErrorsNameTheOffendingOption)
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("accords");
-    for (const char *option :
-         {"--help", "--version", "--list-midi-ports", "--midi-port", "--midi-input", "--soundfont", "--stats"})
+    for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--midi-input", "--soundfont",
+                               "--stats", "--progressions"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     const std::string version = versionText("1.0.0");
     EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");

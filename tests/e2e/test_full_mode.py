@@ -7,7 +7,7 @@ reads nor writes the settings file."""
 import os
 import time
 
-from harness import Session, run
+from harness import SCREEN_HEIGHT, Session, run
 
 IMAGE_LEFT = 29
 GRID_BOTTOM = 390
@@ -16,7 +16,13 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-FULL_MENU_ENTRIES = 19  # with --full: "Statistiques…", "Révision des confusions" and "Clavier MIDI…" at the end
+# With --full: "Statistiques…" and "Révision des confusions", then the round's three at the
+# end: "Enchaînements…", "Choix des accords…" and "Clavier MIDI…".
+FULL_MENU_ENTRIES = 21
+REVISION_ENTRY = 18
+PROGRESSIONS_ENTRY = 19
+CHORD_SET_ENTRY = 20
+KEYBOARD_ENTRY = 21
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 
@@ -54,43 +60,42 @@ def wait_for_rows(session, rows):
     wait_for(shows_the_rows)
 
 
+def menu_geometry(session):
+    """The open settings menu's top and height: at its corner, or shifted up by the platform
+    where it would leave the screen (twenty entries of --full do); None when closed."""
+    for window in session.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
+        try:
+            x, y, _, height = session.window_geometry(window)
+        except RuntimeError:
+            continue
+        if x == MENU_CORNER[0] and y <= MENU_CORNER[1] and height > 100:
+            return y, height
+    return None
+
+
 def open_menu(session):
-    """Opens the settings menu and returns its height."""
+    """Opens the settings menu and returns its top and height."""
     session.click(*BUTTON25)
     found = []
 
     def menu_is_open():
-        """the settings menu opens at its corner"""
-        for window in session.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
-            try:
-                x, y, _, height = session.window_geometry(window)
-            except RuntimeError:
-                continue
-            if (x, y) == MENU_CORNER and height > 100:
-                found.append(height)
-                return True
-        return False
+        """the settings menu opens at its corner, or above it"""
+        found.append(menu_geometry(session))
+        return found[-1] is not None
 
     wait_for(menu_is_open)
     return found[-1]
 
 
 def choose_entry(session, entry, entries=FULL_MENU_ENTRIES):
-    height = open_menu(session)
-    y = MENU_CORNER[1] + int(height / entries * (entry - 0.5))
+    top, height = open_menu(session)
+    y = top + int(height / entries * (entry - 0.5))
     session.click_screen(MENU_CORNER[0] + 40, y)
 
 
 def menu_is_closed(session):
     """the settings menu closes"""
-    for window in session.xdotool("search", "--onlyvisible", "--name", "", check=False).split():
-        try:
-            x, y, _, height = session.window_geometry(window)
-        except RuntimeError:
-            continue
-        if (x, y) == MENU_CORNER and height > 100:
-            return False
-    return True
+    return menu_geometry(session) is None
 
 
 def press_escape_in_menu(session):
@@ -156,8 +161,10 @@ def full_mode_keeps_its_settings(program):
                 f"Fausses: {second - 1}, Abandons: 0") in lines[1], lines[1]
         with open(settings_path(session), encoding="utf-8") as f:
             kept = f.read()
-        for line in ("category=6", "positionMode=3", "arpeggiated=false", "program=1"):
+        # Only what changed is written: the instrument stayed the piano.
+        for line in ("category=6", "positionMode=3", "arpeggiated=false"):
             assert line in kept.splitlines(), kept
+        assert "program=" not in kept, kept
 
         # A second run with --full starts where the first one ended.
         session.open_trainer(["--full"])

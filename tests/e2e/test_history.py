@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Three questions answered through the real window (a press on the strip under the grid
 first, so that each starts wrong; the third given up), then `accords --stats` on the same
-history: its window maps and counts the three answers.
+history: its window maps and counts the three answers. Then answers given while another
+program holds the history's lock.
 
 With ACCORDS_STATISTICS_SCREENSHOT=FILE the statistics window is saved there as PNG
 (docs/statistics.png in the README)."""
 import os
 import sqlite3
 import subprocess
+import threading
 import time
 
 from harness import Session, run
@@ -85,5 +87,51 @@ def answer_three_questions_then_show_them(program):
         session.xdotool("windowclose", window, check=False)
 
 
+def answers_during_an_outside_lock_are_all_kept(program):
+    """Another program holds the history's write lock (BEGIN EXCLUSIVE) for 3 s, and until
+    the trainer has said that a write waits, while questions are answered: once it lets go,
+    every answer is in the history, the series row counts them all, and the failure was
+    said once on standard error."""
+    with Session(program) as session:
+        session.open_trainer()
+        errors = []
+        reader = threading.Thread(target=lambda: errors.extend(
+            line.decode() for line in session.app.stderr), daemon=True)
+        reader.start()
+        # The file and its schema exist from the start; the lock is taken on them.
+        deadline = time.monotonic() + 20
+        while not os.path.exists(history_file(session)) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        outside = sqlite3.connect(history_file(session), isolation_level=None, timeout=5)
+        outside.execute("BEGIN EXCLUSIVE")
+        locked_at = time.monotonic()
+        for _ in range(2):
+            session.click(*BITBTN1)
+            for chord_type in range(1, 9):  # judged in order once the chord has played
+                session.click(*cell_centre(chord_type))
+        while time.monotonic() < locked_at + 3.0 or not any("locked" in line for line in errors):
+            assert time.monotonic() < locked_at + 60, errors
+            time.sleep(0.05)
+        outside.execute("COMMIT")
+        outside.close()
+
+        session.click(*BITBTN5)
+        assert session.wait_exit(timeout=60) == 0
+        reader.join(timeout=10)
+        rows = questions(session)
+        assert len(rows) == 2, (rows, errors)
+        assert [outcome for _, _, outcome, _ in rows] == [1, 1], rows
+        with sqlite3.connect(history_file(session)) as db:
+            series = db.execute("SELECT question_count, correct_count FROM series").fetchall()
+        assert series == [(2, 2)], series
+        assert sum("Historique des r\u00e9ponses non enregistr\u00e9" in line for line in errors) == 1, errors
+        assert not any("en attente" in line for line in errors), errors
+
+
+def scenarios(program):
+    answer_three_questions_then_show_them(program)
+    answers_during_an_outside_lock_are_all_kept(program)
+
+
 if __name__ == "__main__":
-    run(answer_three_questions_then_show_them)
+    run(scenarios)

@@ -20,7 +20,7 @@ import time
 import numpy
 
 from harness import Session, run
-from test_full_mode import (BITBTN1, BITBTN5, FULL_MENU_ENTRIES, PLAQUES, cell_centre, choose_entry,
+from test_full_mode import (BITBTN1, BITBTN5, PLAQUES, cell_centre, choose_entry,
                             inverted_cell, wait_for, wait_for_rows)
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -32,7 +32,7 @@ BITBTN3 = (482 + 18, 418 + 18)  # "Abandon"
 ROWS = 2  # "Accords parfaits": 8 chord types
 CONFUSED, TAKEN_FOR = 3, 6
 REVIEW_QUESTIONS = 40
-REVIEW_ENTRY = 18  # "Révision des confusions", before "Clavier MIDI…" with --full
+REVIEW_ENTRY = 18  # "Révision des confusions", before the entries of the keyboard and of the progressions
 
 
 # ---- the history ----
@@ -58,7 +58,9 @@ def write_confused_history(path):
     db = create_history(path)
     start = 1_700_000_000_000
     settings = (1, 8, 1, 0, 1)  # category, chord type count, position mode, arpeggiated, instrument
-    db.execute("INSERT INTO series VALUES (1, ?, ?, ?, ?, ?, ?, ?, 80, 80, 10, 0, 10.0, 1.5)",
+    db.execute("INSERT INTO series (id, started_at, ended_at, category, chord_type_count, position_mode,"
+               " arpeggiated, instrument, question_count, correct_count, wrong_count, abandon_count, mark,"
+               " mean_reflection_s) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 80, 80, 10, 0, 10.0, 1.5)",
                (start, start + 80 * 60_000, *settings))
     asked_at = start
     for _ in range(10):

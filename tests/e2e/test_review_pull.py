@@ -79,7 +79,9 @@ def write_missed_history(path, seed=30):
     db = create_history(path)
     start = 1_700_000_000_000
     settings = (1, TYPES, 1, 0, 0)  # category, chord type count, position mode, arpeggiated, instrument
-    db.execute("INSERT INTO series VALUES (1, ?, ?, ?, ?, ?, ?, ?, 40, 40, 15, 0, 14.5, 2.0)",
+    db.execute("INSERT INTO series (id, started_at, ended_at, category, chord_type_count, position_mode,"
+               " arpeggiated, instrument, question_count, correct_count, wrong_count, abandon_count, mark,"
+               " mean_reflection_s) VALUES (1, ?, ?, ?, ?, ?, ?, ?, 40, 40, 15, 0, 14.5, 2.0)",
                (start, start + 40 * 60_000, *settings))
     asked_at = start
     for _ in range(5):

@@ -9,6 +9,10 @@
 #include "history/HistoryStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <fstream>
 
 using namespace accords;
 using namespace accords::testfiles;
@@ -145,19 +149,119 @@ TEST(FirstPressTrend, ComparesTheLatestAnswersWithTheOnesBefore)
     EXPECT_EQ(firstPressTrend(run({{20, true}, {15, false}, {5, true}, {5, false}, {15, true}})), 50.0);
 }
 
-TEST_F(HistoryQueriesTest, TheCsvHasAHeaderAndOneRowAnAnswer)
+// Paris in March: an hour ahead of UTC.
+LocalDateTime parisInMarch(std::int64_t utcMs)
+{
+    const std::int64_t local = utcMs + 3600 * 1000;
+    const std::int64_t days = local / Day; // days since 1970-01-01, here after 2024-03-01
+    const std::int64_t msOfDay = local % Day;
+    const int march1 = 19783;
+    return {2024, 3, static_cast<int>(days - march1 + 1), static_cast<int>(msOfDay / 3600000),
+            static_cast<int>(msOfDay / 60000 % 60), static_cast<int>(msOfDay / 1000 % 60),
+            static_cast<int>(msOfDay % 1000)};
+}
+
+TEST_F(HistoryQueriesTest, TheCsvOpensInAFrenchSpreadsheet)
 {
     auto answers = queries.answers(filter(HistoryPeriod::LastSevenDays));
     ASSERT_EQ(answers.size(), 3u);
-    answers.resize(2);
     answers[1].question.replays = 2;
-    EXPECT_EQ(historyCsv(answers),
-              "date (UTC),série,catégorie,positions,style,timbre,accord demandé,nom,notes,clics,résultat,"
-              "réflexion (ms),réécoutes,à revoir\r\n"
-              "2024-03-13T14:07:42.001Z,2,2,réduites,plaqués,0,3,Accord Parfait Majeur — 6 4,48 52 55,6 3,juste,"
-              "3000,0,0\r\n"
-              "2024-03-13T14:07:42.002Z,2,2,réduites,plaqués,0,9,Accord de Septième de Dominante 1 esp. — 7 +,"
-              "48 52 55,9,juste,1500,2,0\r\n");
+    answers[1].question.review = true;
+    answers[1].question.settings.instrument = 19;
+    const std::string csv = historyCsv(answers, RegionalSettings::french(), parisInMarch);
+    // csv_readback.py reads these very bytes back as a spreadsheet would.
+    if (const char *sample = std::getenv("ACCORDS_CSV_SAMPLE"))
+        std::ofstream(sample, std::ios::binary) << csv;
+    EXPECT_EQ(csv,
+              "\xEF\xBB\xBF"
+              "date;heure;série;catégorie;positions;style;timbre;accord demandé;famille;chiffrage;notes;clics;"
+              "résultat;juste du premier coup;réflexion (s);réécoutes;à revoir\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;1 – Piano acoustique;3;"
+              "Accord Parfait Majeur;6 4;48 52 55;6 3;juste;non;3,000;0;non\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;20 – Orgue d'église;9;"
+              "Accord de Septième de Dominante 1 esp.;7 +;48 52 55;9;juste;oui;1,500;2;oui\r\n"
+              "13/03/2024;15:07:42;2;+ Septièmes de dominante;réduites;Accords plaqués;1 – Piano acoustique;9;"
+              "Accord de Septième de Dominante 1 esp.;7 +;48 52 55;;sans réponse;non;;0;non\r\n");
+    // Elsewhere the user's own forms: a point, a 12-hour clock, the month first.
+    const std::string us = historyCsv({answers[1]}, RegionalSettings::usEnglish(), parisInMarch);
+    EXPECT_NE(us.find("\r\n3/13/2024;3:07:42 PM;2;"), std::string::npos) << us;
+    EXPECT_NE(us.find(";1.500;"), std::string::npos) << us;
+}
+
+} // namespace
+
+namespace {
+
+// Everything is read from the totals the triggers keep, a period from its questions: on a
+// history whose answers all lie in the last 30 days the two agree, filter by filter, also
+// after the totals of an older file were built by its migration.
+TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.sqlite";
+    {
+        HistoryStore store(file, March14, nullptr);
+        std::uint32_t seed = 27;
+        const auto next = [&seed](std::uint32_t below) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % below);
+        };
+        std::int64_t key = 0;
+        for (int i = 0; i < 600; ++i) {
+            const HistorySettings settings{1 + next(3), 8 + 4 * next(3), 1 + next(3), next(2) == 0, 0};
+            const int asked = 1 + next(16);
+            std::vector<int> cells;
+            for (int wrong = next(3); wrong > 0; --wrong)
+                cells.push_back(1 + next(20)); // some outside the types in play
+            const int ending = next(10);
+            const Outcome outcome = ending == 0 ? Outcome::Open : ending == 1 ? Outcome::GivenUp : Outcome::Right;
+            if (outcome == Outcome::Right)
+                cells.push_back(asked);
+            const std::optional<std::int64_t> reflection =
+                outcome == Outcome::Open ? std::nullopt : std::optional<std::int64_t>(500 + 100 * next(30));
+            const QuestionRecord q =
+                question(March14 - 20 * Day + i * 60000, asked, cells, outcome, reflection, settings);
+            key = store.record(key, seriesAt(March14 - 20 * Day, settings, 10.0, i + 1), &q).value();
+        }
+    }
+    const auto compare = [&file](const char *when) {
+        SCOPED_TRACE(when);
+        HistoryStore store(file, March14, nullptr);
+        ASSERT_TRUE(store.available()) << store.failure();
+        HistoryQueries queries(store);
+        for (int category : {0, 2})
+            for (std::optional<bool> arpeggiated : {std::optional<bool>(), std::optional<bool>(false)})
+                for (int width : {0, 3}) {
+                    HistoryFilter everything;
+                    everything.category = category;
+                    everything.arpeggiated = arpeggiated;
+                    everything.positionMode = width;
+                    everything.nowUtcMs = March14;
+                    HistoryFilter month = everything;
+                    month.period = HistoryPeriod::LastThirtyDays;
+                    const HistorySummary totals = queries.summary(everything);
+                    const HistorySummary counted = queries.summary(month);
+                    EXPECT_FALSE(totals.chordTypes.empty());
+                    EXPECT_EQ(totals.chordTypes, counted.chordTypes) << category << " " << width;
+                    EXPECT_EQ(totals.confusions, counted.confusions) << category << " " << width;
+                }
+    };
+    compare("kept by the triggers");
+
+    // The file as version 3 left it: no totals, no triggers, no new indexes, no personal set.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
+                           " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
+                           " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
+                           " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"
+                           " DROP TABLE progression_chords;"
+                           " PRAGMA user_version = 3;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    compare("built by the migration");
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <thread>
 
 using namespace accords;
 using namespace accords::testfiles;
@@ -95,6 +97,17 @@ TEST_F(HistoryStoreTest, AQuestionAndItsSeriesReadBackAsWritten)
     auto again = open();
     EXPECT_EQ(HistoryQueries(*again).answers({}).size(), 2u);
     EXPECT_EQ(userVersion(file), HistorySchemaVersion);
+}
+
+TEST_F(HistoryStoreTest, APersonalSetIsKeptWithItsSeries)
+{
+    auto store = open();
+    const HistorySettings personal{7, 8, 1, true, 0, "2,7"};
+    const QuestionRecord asked = question(March14, 7, {2, 7}, Outcome::Right, 1200, personal);
+    ASSERT_TRUE(store->record(0, seriesAt(March14 - 1000, personal, 10.0, 1, 1.2), &asked));
+    const auto answers = HistoryQueries(*store).answers({});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].question.settings, personal);
 }
 
 // A file at each earlier schema version, holding what that version can hold, opens at the
@@ -190,27 +203,145 @@ TEST_F(HistoryStoreTest, ADamagedFileIsPutAsideWithItsBytesAndANewOneStarts)
     }
 }
 
-// Another program holds the write lock past the busy timeout: that write is lost and said
-// once; the next one goes through.
-TEST_F(HistoryStoreTest, AWriteLockHeldElsewhereLosesOneWriteOnly)
+// Another program holds the write lock past the busy timeout, for N answers: each is kept,
+// the failure said once, and the next write that goes through takes them all, in order,
+// with the series' counters matching its question rows.
+TEST_F(HistoryStoreTest, AnswersGivenDuringAnotherProgramsLockAreKeptAndWrittenInOrder)
 {
     auto store = open();
     ASSERT_TRUE(store->available());
+    store->setBusyTimeouts(5, 5);
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    EXPECT_FALSE(store->record(0, seriesAt(March14), nullptr));
-    EXPECT_FALSE(store->record(0, seriesAt(March14), nullptr));
+    constexpr int N = 5;
+    std::int64_t key = 0;
+    for (int i = 0; i < N; ++i) {
+        const QuestionRecord q = question(March14 + i * 1000, 1 + i, {1 + i}, Outcome::Right, 500);
+        const auto written = store->record(key, seriesAt(March14, {}, 20.0, i + 1), &q);
+        ASSERT_TRUE(written);
+        key = *written;
+        EXPECT_EQ(store->pendingAnswers(), static_cast<std::size_t>(i + 1));
+    }
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_NE(reports.texts[0].find("locked"), std::string::npos) << reports.texts[0];
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    const QuestionRecord q = question(March14, 1, {1}, Outcome::Right, 900);
-    EXPECT_TRUE(store->record(0, seriesAt(March14, {}, 20.0, 1), &q));
-    EXPECT_EQ(HistoryQueries(*store).answers({}).size(), 1u);
+    const QuestionRecord last = question(March14 + N * 1000, 8, {2, 8}, Outcome::Right, 900);
+    EXPECT_EQ(store->record(key, seriesAt(March14, {}, 20.0, N + 1), &last), key);
+    EXPECT_EQ(store->pendingWrites(), 0u);
+
+    HistoryQueries queries(*store);
+    const auto answers = queries.answers({});
+    ASSERT_EQ(answers.size(), static_cast<std::size_t>(N + 1));
+    for (int i = 0; i < N; ++i)
+        EXPECT_EQ(answers[static_cast<std::size_t>(i)].question.askedType, 1 + i);
+    EXPECT_EQ(answers[N].question, last);
+    const auto series = queries.series({});
+    ASSERT_EQ(series.size(), 1u);
+    EXPECT_EQ(series[0].questions, N + 1);
+    EXPECT_EQ(answers[0].seriesId, series[0].seriesId);
+    EXPECT_EQ(answers[N].seriesId, series[0].seriesId);
     EXPECT_EQ(reports.texts.size(), 1u);
+}
+
+// At exit the kept writes wait longer: a lock released during that wait loses nothing; one
+// held past it leaves them unwritten, said once with their number of answers.
+TEST_F(HistoryStoreTest, AtExitKeptAnswersWaitLongerAndWhatRemainsIsSaidOnce)
+{
+    for (const bool releasedDuringTheWait : {true, false}) {
+        SCOPED_TRACE(releasedDuringTheWait);
+        fs::remove_all(file.parent_path());
+        reports.texts.clear();
+        auto store = open();
+        store->setBusyTimeouts(5, releasedDuringTheWait ? 10000 : 20);
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::int64_t key = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QuestionRecord q = question(March14 + i, 1, {1}, Outcome::Right, 500);
+            key = store->record(key, seriesAt(March14, {}, 20.0, i + 1), &q).value();
+        }
+        ASSERT_EQ(store->pendingAnswers(), 3u);
+
+        std::thread releasing;
+        if (releasedDuringTheWait)
+            releasing = std::thread([other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            });
+        store->finish();
+        if (releasing.joinable())
+            releasing.join();
+        else
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        if (releasedDuringTheWait) {
+            EXPECT_EQ(store->pendingWrites(), 0u);
+            EXPECT_EQ(HistoryQueries(*store).answers({}).size(), 3u);
+            EXPECT_EQ(reports.texts.size(), 1u);
+        } else {
+            EXPECT_EQ(store->pendingAnswers(), 3u);
+            ASSERT_EQ(reports.texts.size(), 2u);
+            EXPECT_NE(reports.texts[1].find("3 réponses en attente"), std::string::npos) << reports.texts[1];
+            store->finish();
+            EXPECT_EQ(reports.texts.size(), 2u) << "said once";
+        }
+    }
+}
+
+// Damage inside a file whose header and schema are sound (its second page overwritten):
+// found by the first write, which puts the file aside, starts a new one and writes there
+// what was kept while another program held the lock, and itself.
+TEST_F(HistoryStoreTest, DamageFoundWhileRunningIsPutAsideAndTheKeptAnswersGoToANewFile)
+{
+    {
+        auto store = open();
+        std::int64_t key = 0;
+        for (int i = 0; i < 200; ++i) {
+            const QuestionRecord q = question(March14 + i, 1 + i % 8, {1 + i % 8}, Outcome::Right, 500);
+            key = store->record(key, seriesAt(March14, {}, 20.0, i + 1), &q).value();
+        }
+    }
+    std::string bytes = readBytes(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    std::mt19937 random(27);
+    for (std::size_t i = 4096; i < 2 * 4096; ++i)
+        bytes[i] = static_cast<char>(random() & 0xff);
+    writeBytes(file, bytes);
+
+    auto store = open();
+    ASSERT_TRUE(store->available()) << store->failure();
+    EXPECT_FALSE(store->movedAside());
+    store->setBusyTimeouts(5, 5);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::int64_t key = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QuestionRecord q = question(March14 + i, 3, {3}, Outcome::Right, 500);
+        key = store->record(key, seriesAt(March14, {}, 20.0, i + 1), &q).value();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const QuestionRecord third = question(March14 + 2, 4, {4}, Outcome::Right, 500);
+    store->record(key, seriesAt(March14, {}, 20.0, 3), &third);
+
+    ASSERT_TRUE(store->movedAside());
+    EXPECT_EQ(store->movedAside()->string().rfind(file.string() + ".damaged-", 0), 0u) << *store->movedAside();
+    EXPECT_EQ(fs::file_size(*store->movedAside()), bytes.size()) << "the damaged file is kept whole";
+    EXPECT_EQ(store->pendingWrites(), 0u);
+    HistoryQueries queries(*store);
+    const auto answers = queries.answers({});
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].question, third);
+    EXPECT_EQ(queries.series({}).at(0).questions, 3);
+    ASSERT_GE(reports.texts.size(), 2u); // the lock, then the damaged file put aside
+    EXPECT_NE(reports.texts.back().find(store->movedAside()->string()), std::string::npos);
 }
 
 // Two programs record at once, each through its own connection, one transaction a question.
@@ -289,7 +420,7 @@ TEST_F(HistoryStoreTest, AReadOnlyFolderMakesTheStoreUnavailableAndSaysSoOnce)
     EXPECT_NE(reports.texts[0].find("ne peut créer le dossier"), std::string::npos) << reports.texts[0];
 }
 
-TEST_F(HistoryStoreTest, AFullDiskLosesTheWritesThatDoNotFitAndSaysSoOnce)
+TEST_F(HistoryStoreTest, AFullDiskKeepsTheWritesThatDoNotFitAndSaysSoOnce)
 {
     MountedFolder tiny(folder.path() / "share", "size=256k", 0);
     if (!tiny.mounted())
@@ -306,20 +437,23 @@ TEST_F(HistoryStoreTest, AFullDiskLosesTheWritesThatDoNotFitAndSaysSoOnce)
         }
     }
 
-    int lost = 0;
     std::int64_t series = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 && store.pendingAnswers() < 20; ++i) {
         QuestionRecord more = q;
         more.chordNotes = std::string(300, '5');
-        if (const auto id = store.record(series, seriesAt(March14), &more))
-            series = *id;
-        else
-            ++lost;
+        series = store.record(series, seriesAt(March14), &more).value();
     }
-    EXPECT_GT(lost, 0);
+    EXPECT_GT(store.pendingAnswers(), 0u);
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_NE(reports.texts[0].find("full"), std::string::npos) << reports.texts[0];
     EXPECT_GE(HistoryQueries(store).answers({}).size(), 1u);
+    // Room made again: the next write takes what was kept.
+    fs::remove(folder.path() / "share" / "filler");
+    const std::size_t kept = store.pendingAnswers();
+    const std::size_t before = HistoryQueries(store).answers({}).size();
+    store.record(series, seriesAt(March14), &q);
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_EQ(HistoryQueries(store).answers({}).size(), before + kept + 1);
 }
 
 TEST(HistoryStoreFile, FollowsXdgDataHomeThenHome)

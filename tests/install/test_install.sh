@@ -63,7 +63,7 @@ gzip -dc "$root/$doc/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] || fail "the changelog's latest entry is not version $version"
 grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$root/$metainfo" || fail "the metainfo has no release $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
+for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins qt6-translations-l10n timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

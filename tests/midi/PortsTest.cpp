@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -287,6 +289,39 @@ TEST(DefaultOutputPort, HasNoOutputWhenTheSoundfontCannotBeLoaded)
     const auto port = makeDefaultOutputPort("/nonexistent/accords.sf2");
     EXPECT_EQ(port->outputCount(), 0u);
     EXPECT_EQ(port->sendShort(ShortMessage::noteOn(60)), PortResult::InvalidHandle);
+}
+
+// Why nothing sounds names the file and what is wrong with it, and the library itself says
+// nothing on the terminal.
+TEST_F(FluidSynthPortTest, SaysWhyTheSoundfontCannotBeUsed)
+{
+    const std::filesystem::path text = m_folder / "notes.sf2";
+    std::ofstream(text) << "RIFF? no: a text long enough to be read as the start of a file.\n";
+    const std::filesystem::path folder = m_folder / "folder.sf2";
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::filesystem::path file;
+        const char *reason;
+    } cases[] = {
+        {m_folder / "missing.sf2", "fichier introuvable"},
+        {folder, "c'est un dossier"},
+        {text, "ce n'est pas une banque de sons SoundFont"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        FluidSynthPort::Options options = fileOutput();
+        options.soundfont = c.file.string();
+        testing::internal::CaptureStderr();
+        FluidSynthPort port(options);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(port.outputCount(), 0u);
+        EXPECT_EQ(port.silenceReason(), "la banque de sons " + c.file.string() + " est illisible : " + c.reason);
+        EXPECT_EQ(makeDefaultOutputPort(c.file.string())->silenceReason(), port.silenceReason());
+    }
+    FluidSynthPort::Options noDriver = fileOutput();
+    noDriver.audioDrivers = {"no-such-driver", "other"};
+    EXPECT_EQ(FluidSynthPort(noDriver).silenceReason(), "aucune sortie audio ne s'ouvre (no-such-driver, other)");
+    EXPECT_EQ(FluidSynthPort(fileOutput()).silenceReason(), "");
 }
 
 } // namespace

@@ -96,6 +96,9 @@ TEST(RtMidiPort, AnUnknownPortHasNoOutputAndRefusesEverythingWithoutAWord)
         EXPECT_EQ(port.close(), PortResult::InvalidHandle) << name;
         EXPECT_EQ(port.portName(), "") << name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+        // Said by the caller after the no-device box: the name asked and the ports there are.
+        const std::string reason = port.silenceReason();
+        EXPECT_EQ(reason.rfind("aucun port MIDI ne correspond à « " + name + " »; ports : ", 0), 0u) << reason;
     }
 }
 

@@ -99,15 +99,16 @@ TEST(Windows1252, ConvertsUtf8AndMarksWhatItCannotHold)
 
 TEST(ResultsLog, DefaultFileIsInTheHomeFolder)
 {
+    TemporaryFolder home;
     const char *saved = std::getenv("HOME");
     const std::string savedHome = saved ? saved : "";
-    ::setenv("HOME", "/home/eleve", 1);
+    ::setenv("HOME", home.path().c_str(), 1);
     const fs::path file = ResultsLog::defaultFile();
     if (saved)
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
-    EXPECT_EQ(file.string(), "/home/eleve/Vellarinde/R\xC3\xA9sultats.txt");
+    EXPECT_EQ(file.string(), home.path().string() + "/Vellarinde/R\xC3\xA9sultats.txt");
 }
 
 TEST(ResultsLog, HundredThousandLineLogGetsItsRecordAppended)

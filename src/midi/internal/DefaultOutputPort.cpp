@@ -16,7 +16,7 @@ std::unique_ptr<OutputPort> makeDefaultOutputPort(const std::string &soundfont)
     options.soundfontLater = true;
     auto synth = std::make_unique<FluidSynthPort>(options);
     if (synth->outputCount() == 0)
-        return std::make_unique<NoOutputPort>();
+        return std::make_unique<NoOutputPort>(synth->silenceReason());
     return synth;
 }
 

@@ -7,8 +7,11 @@
 #include "midi/internal/QuietAlsa.h"
 #include "midi/internal/RealtimeThreads.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace accords {
 
@@ -51,6 +54,27 @@ struct DriverDeleter {
 };
 
 void discardLog(int, const char *, void *) {}
+
+// What keeps `file` from being a soundfont, in French; empty when nothing visible does.
+std::string soundfontProblem(const std::string &file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        return "fichier introuvable";
+    if (std::filesystem::is_directory(status))
+        return "c'est un dossier";
+    if (::access(file.c_str(), R_OK) != 0)
+        return "lecture refusée";
+    if (!fluid_is_soundfont(file.c_str()))
+        return "ce n'est pas une banque de sons SoundFont";
+    return {};
+}
+
+std::string unloadableSoundfont(const std::string &file)
+{
+    return "la banque de sons " + file + " est illisible : FluidSynth ne peut la charger";
+}
 
 // Control change 123 on any channel.
 bool allNotesOff(std::uint32_t message) { return (message & 0xF0) == 0xB0 && (message >> 8 & 0x7F) == 123; }
@@ -102,27 +126,36 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
             fluid_settings_setint(settings, "audio.period-size", RealtimePeriodSize);
     }
 
+    // The soundfont is looked at before FluidSynth reads it, to say what is wrong with it.
+    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty()) {
+        m_silenceReason = "la banque de sons " + options.soundfont + " est illisible : " + problem;
+        return;
+    }
     m_fluid->synth.reset(new_fluid_synth(settings));
     if (!m_fluid->synth)
         return;
     m_soundfontFile = options.soundfont;
     if (options.soundfontLater) {
-        // The file's header only: a missing or foreign file still means no output at once.
-        if (!fluid_is_soundfont(m_soundfontFile.c_str()))
-            return;
+        // Its header was read above: a missing or foreign file already means no output.
         m_soundfont = Soundfont::Later;
     } else {
-        if (fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) == FLUID_FAILED)
+        if (fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) == FLUID_FAILED) {
+            m_silenceReason = unloadableSoundfont(m_soundfontFile);
             return;
+        }
         m_soundfont = Soundfont::Loaded;
     }
 
+    std::string tried;
     for (const std::string &driver : options.audioDrivers) {
         if (startDriver(driver)) {
             m_audioDriver = driver;
             break;
         }
+        tried += (tried.empty() ? "" : ", ") + driver;
     }
+    if (m_audioDriver.empty())
+        m_silenceReason = "aucune sortie audio ne s'ouvre (" + tried + ")";
     if (!m_idle.now)
         m_idle.now = [] { return std::chrono::steady_clock::now(); };
     if (idleStops() && !m_idle.checkAt) {
@@ -144,8 +177,7 @@ void FluidSynthPort::finishStarting()
     // own lock keeps its calls apart).
     const bool loaded = fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) != FLUID_FAILED;
     if (!loaded)
-        std::fprintf(stderr, "accords : la banque de sons « %s » n'a pas pu être chargée ; les accords ne sonneront pas.\n",
-                     m_soundfontFile.c_str());
+        std::fprintf(stderr, "accords : %s\n", unloadableSoundfont(m_soundfontFile).c_str());
     {
         const std::lock_guard lock(m_soundfontMutex);
         m_soundfont = loaded ? Soundfont::Loaded : Soundfont::Missing;

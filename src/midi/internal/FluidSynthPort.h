@@ -73,6 +73,7 @@ public:
     // Loads the soundfont put off by Options::soundfontLater; else nothing. A soundfont that
     // fails to load now is said on standard error, and the port stays silent.
     void finishStarting() override;
+    std::string silenceReason() const override { return m_silenceReason; }
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.
     // While a soundfont put off is loading (which holds the synth), every message but "all
@@ -112,6 +113,7 @@ private:
     struct Fluid;
     std::unique_ptr<Fluid> m_fluid;
     std::string m_audioDriver;
+    std::string m_silenceReason;
     int m_realtimePriority = 0;
     Idle m_idle;
     mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread

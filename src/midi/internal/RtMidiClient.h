@@ -61,4 +61,21 @@ std::unique_ptr<Client> makeClient(Api api, bool &failed)
 // (the port went away meanwhile) is kept as an empty string so that indices hold.
 std::vector<std::string> portNames(RtMidi &client, bool &failed);
 
+// The ports of Client's kind (RtMidiOut or RtMidiIn) on every API, each named as the user
+// gives it ("jack:NAME", "alsa:NAME").
+template<class Client>
+std::vector<std::string> listClientPorts()
+{
+    std::vector<std::string> result;
+    for (const Api api : {Api::AlsaSequencer, Api::Jack}) {
+        bool failed = false;
+        const std::unique_ptr<Client> client = makeClient<Client>(api, failed);
+        if (!client)
+            continue;
+        for (const std::string &name : portNames(*client, failed))
+            result.push_back(prefix(api) + name);
+    }
+    return result;
+}
+
 } // namespace accords::rtmidi

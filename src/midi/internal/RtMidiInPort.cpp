@@ -44,16 +44,7 @@ std::uint32_t RtMidiInPort::packShortMessage(const std::vector<unsigned char> &b
 
 std::vector<std::string> RtMidiInPort::listPorts()
 {
-    std::vector<std::string> result;
-    for (const Api api : {Api::AlsaSequencer, Api::Jack}) {
-        bool failed = false;
-        const std::unique_ptr<RtMidiIn> in = makeClient<RtMidiIn>(api, failed);
-        if (!in)
-            continue;
-        for (const std::string &name : portNames(*in, failed))
-            result.push_back(prefix(api) + name);
-    }
-    return result;
+    return listClientPorts<RtMidiIn>();
 }
 
 RtMidiInPort::RtMidiInPort(const std::string &portName, InputReceiver receiver) : m_receiver(std::move(receiver))

@@ -35,28 +35,24 @@ std::vector<unsigned char> RtMidiPort::unpackShortMessage(std::uint32_t message)
 
 std::vector<std::string> RtMidiPort::listPorts()
 {
-    std::vector<std::string> result;
-    for (const Api api : {Api::AlsaSequencer, Api::Jack}) {
-        bool failed = false;
-        const std::unique_ptr<RtMidiOut> out = makeClient<RtMidiOut>(api, failed);
-        if (!out)
-            continue;
-        for (const std::string &name : portNames(*out, failed))
-            result.push_back(prefix(api) + name);
-    }
-    return result;
+    return listClientPorts<RtMidiOut>();
 }
 
 RtMidiPort::RtMidiPort(const std::string &portName)
 {
     const Target target = parseTarget(portName);
     m_out = makeClient<RtMidiOut>(target.api, m_failed);
-    if (!m_out)
-        return;
-    const std::vector<std::string> names = portNames(*m_out, m_failed);
+    const std::vector<std::string> names = m_out ? portNames(*m_out, m_failed) : std::vector<std::string>{};
     m_portIndex = matchPort(names, target.name);
-    if (m_portIndex)
+    if (m_portIndex) {
         m_portName = names[*m_portIndex];
+        return;
+    }
+    std::string known;
+    for (const std::string &name : listPorts())
+        known += (known.empty() ? "" : ", ") + name;
+    m_silenceReason = "aucun port MIDI ne correspond à « " + portName + " »; ports : "
+                      + (known.empty() ? std::string("aucun") : known);
 }
 
 RtMidiPort::~RtMidiPort()

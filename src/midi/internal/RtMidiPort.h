@@ -54,6 +54,7 @@ public:
 
     // The full name of the port that was found, empty when none was.
     const std::string &portName() const { return m_portName; }
+    std::string silenceReason() const override { return m_silenceReason; }
 
 private:
     // Set by RtMidi's error callback; cleared before each call into RtMidi.
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<RtMidiOut> m_out;
     std::optional<std::size_t> m_portIndex;
     std::string m_portName;
+    std::string m_silenceReason;
     bool m_open = false;
 };
 

@@ -5,11 +5,18 @@
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
+#include "trainer/RoundOrder.h"
+#include "ui/full/ChordSetDialog.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/full/InstrumentDialog.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TForm1.h"
 
 #include <QAction>
+#include <QMenu>
+
+#include <numeric>
 
 namespace accords {
 
@@ -26,12 +33,15 @@ void sendProgram(int program)
 
 } // namespace
 
-FullMode::FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile)
-    : m_form(form), m_state(state), m_port(port), m_settingsFile(settingsFile)
+FullMode::FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
+                   RandomSource &random)
+    : m_form(form), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
 {
+    m_shade = new ChordSetShade(form.Image1);
     enableEntries();
-    restore(m_settingsFile.load());
+    // Told of the series that the settings kept start: its order, its greyed cells.
     form.addTrainerObserver(*this);
+    restore(m_settingsFile.load());
     connect(form.Choixdutimbre, &QAction::triggered, this, [this] { chooseInstrument(); });
 }
 
@@ -50,24 +60,69 @@ void FullMode::enableEntries()
 void FullMode::restore(const FullSettings &settings)
 {
     // Before the first question: no record to write.
+    m_kept = settings;
+    m_activeSet = settings.chordSet;
     m_form.applySettings(settings.series());
     if (settings.program != 1)
         sendProgram(settings.program);
-    m_kept = settings;
 }
 
 FullSettings FullMode::current() const
 {
-    return FullSettings{m_state.Category, m_state.PositionMode, m_state.Arpeggiated, m_kept.program};
+    // Under a personal set the family kept is the one to come back to.
+    const bool personal = m_state.Category == PersonalCategory;
+    return FullSettings{personal ? m_kept.category : m_state.Category, m_state.PositionMode, m_state.Arpeggiated,
+                        m_kept.program, personal ? m_activeSet : std::vector<int>{}};
 }
 
 void FullMode::seriesStarted(const TrainerState &)
 {
+    if (m_state.Category != PersonalCategory)
+        m_activeSet.clear(); // a family chosen from the menu leaves the personal set
+    else
+        m_form.setQuestionOrder(drawRoundOrder(m_activeSet, 0, m_random));
+    m_shade->setChordSet(m_activeSet, m_state.ChordTypeCount);
+    if (m_activeSet != m_announcedSet) {
+        m_announcedSet = m_activeSet;
+        emit chordSetChanged(QString::fromStdString(chordSetText(m_activeSet)));
+    }
     const FullSettings now = current();
     if (now == m_kept)
         return;
     m_kept = now;
     m_settingsFile.save(m_kept);
+}
+
+void FullMode::roundFinished(const TrainerState &)
+{
+    // Every round a new order, which never opens on the type just asked.
+    std::vector<int> types = m_activeSet;
+    if (types.empty()) {
+        types.resize(static_cast<std::size_t>(m_state.ChordTypeCount));
+        std::iota(types.begin(), types.end(), 1);
+    }
+    m_form.setQuestionOrder(drawRoundOrder(types, m_state.AskedChord, m_random));
+}
+
+void FullMode::addChordSetEntry()
+{
+    // Made after the learning aids: the keyboard's answers on greyed cells are refused too.
+    m_shade->followKeyboard();
+    QAction *entry = m_form.PopupMenu1->addAction(QStringLiteral("Choix des accords…"));
+    entry->setObjectName(QStringLiteral("Choixdesaccords"));
+    connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });
+}
+
+void FullMode::chooseChordSet()
+{
+    ChordSetDialog dialog(m_activeSet, m_state.ChordTypeCount, &m_form);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::vector<int> previous = m_activeSet;
+    m_activeSet = dialog.chosen();
+    // As every menu choice: the series is written, then a new one starts.
+    if (!m_form.applySettings({PersonalCategory, m_state.PositionMode, m_state.Arpeggiated, m_activeSet}))
+        m_activeSet = previous;
 }
 
 void FullMode::chooseInstrument()

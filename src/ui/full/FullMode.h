@@ -5,10 +5,15 @@
 #include "trainer/TrainerObserver.h"
 
 #include <QObject>
+#include <QString>
+
+#include <vector>
 
 namespace accords {
 
+class ChordSetShade;
 class OutputPort;
+class RandomSource;
 class SettingsFile;
 class TForm1;
 struct TrainerState;
@@ -21,7 +26,7 @@ struct TrainerState;
 class FullMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
-    FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile);
+    FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile, RandomSource &random);
     ~FullMode() override;
 
     // The General MIDI program that channel 1 plays, 1..128.
@@ -31,21 +36,37 @@ public:
     // Writes no record and starts no new series.
     void chooseInstrument();
 
+    // Appends "Choix des accords…" at the end of the settings menu.
+    void addChordSetEntry();
+    // "Choix des accords…": the dialog; choosing ends the series as any menu choice and starts
+    // one that asks only the types chosen.
+    void chooseChordSet();
+    // The personal set in force, empty for a family.
+    const std::vector<int> &chordSet() const { return m_activeSet; }
+    ChordSetShade *shade() const { return m_shade; }
+
 signals:
     // Channel 1 now plays this General MIDI program (1..128).
     void programChanged(int program);
+    // A series started with another personal set ("2,7"), or with none ("").
+    void chordSetChanged(const QString &chordSet);
 
 private:
     void enableEntries();
     void restore(const FullSettings &settings);
     void seriesStarted(const TrainerState &state) override;
+    void roundFinished(const TrainerState &state) override;
     FullSettings current() const;
 
     TForm1 &m_form;
     TrainerState &m_state;
     OutputPort &m_port;
     SettingsFile &m_settingsFile;
+    RandomSource &m_random;
     FullSettings m_kept; // as in the file, or as the file would hold it
+    std::vector<int> m_activeSet; // the personal set of the series, empty for a family
+    std::vector<int> m_announcedSet;
+    ChordSetShade *m_shade = nullptr;
 };
 
 } // namespace accords

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/full/InstrumentDialog.h"
 
+#include "theory/InstrumentNames.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,12 +14,11 @@ namespace {
 
 constexpr int GeneralMidiPrograms = 128;
 
+// "1 – Piano acoustique [Yamaha Grand Piano]": the French General MIDI name, then the
+// sound source's own where it differs.
 QString rowText(const Instrument &instrument)
 {
-    const QString number = QString::fromStdString(std::to_string(instrument.program));
-    if (instrument.name.empty())
-        return QStringLiteral("Programme ") + number;
-    return number + QStringLiteral(" – ") + QString::fromStdString(instrument.name);
+    return QString::fromStdString(instrumentText(instrument.program, instrument.name));
 }
 
 } // namespace

@@ -13,13 +13,14 @@ class QPushButton;
 
 namespace accords {
 
-// "Choix du timbre": the instruments that the sound output offers, the current one selected.
+// "Choix du timbre": the instruments that the sound output offers, the current one selected,
+// each by its number, its French General MIDI name and the sound source's own name.
 // "Écouter" plays a short chord in the selected one; "OK" (or a double click) chooses it.
 class InstrumentDialog : public QDialog {
     Q_OBJECT
 public:
     // instruments: by program number; when empty, the 128 General MIDI program numbers are
-    // listed without names. listen(program) plays a short chord in that instrument.
+    // listed by their French names alone. listen(program) plays a short chord in that instrument.
     InstrumentDialog(std::vector<Instrument> instruments, int currentProgram, std::function<void(int)> listen,
                      QWidget *parent = nullptr);
 

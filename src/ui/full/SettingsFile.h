@@ -8,6 +8,7 @@
 class QSettings;
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace accords {
@@ -19,7 +20,8 @@ class SettingsFile {
 public:
     using Reporter = std::function<void(const std::string &utf8Text)>;
 
-    // ~/.config/Vellarinde/Accords.conf (or under $XDG_CONFIG_HOME).
+    // ~/.config/Vellarinde/Accords.conf (or under $XDG_CONFIG_HOME), the home folder as
+    // userHomeFolder() finds it.
     static QString defaultPath();
     // Writes the text and a line feed to standard error.
     static void reportOnStandardError(const std::string &utf8Text);
@@ -27,7 +29,8 @@ public:
     explicit SettingsFile(QString path, Reporter report = reportOnStandardError);
 
     FullSettings load() const;
-    // Stores every value; false when the file could not be written.
+    // Stores the values that differ from those last loaded or saved; false when the file
+    // could not be written.
     bool save(const FullSettings &settings);
 
     // The MIDI input chosen with "Clavier MIDI…" (key midiInput), empty when none.
@@ -43,6 +46,7 @@ private:
     QString m_path;
     Reporter m_report;
     bool m_reported = false;
+    mutable std::map<std::string, std::string> m_written; // key -> text, as last loaded or saved
 };
 
 } // namespace accords

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// A line plot of one figure per series, with labelled gridlines, dates and tooltips.
 #include "ui/statistics/ProgressPlot.h"
 
 #include "base/DecimalText.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +15,32 @@
 namespace accords {
 
 namespace {
-constexpr int LeftMargin = 44;
+constexpr int LeftMargin = 48;
 constexpr int TopMargin = 24;
-constexpr int RightMargin = 14;
+constexpr int RightMargin = 34; // half a date beyond the last point
 constexpr int BottomMargin = 22;
+constexpr int NearPoint = 6;
 const QColor LineColour(31, 95, 170);
+const QColor ReviewColour(214, 110, 0);
+
+// The fewest decimals (up to 3) that write `value` exactly.
+int decimalsOf(double value)
+{
+    for (int decimals = 0; decimals < 3; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::fabs(value * scale - std::round(value * scale)) < 1e-9 * scale)
+            return decimals;
+    }
+    return 3;
+}
+
+void drawDiamond(QPainter &painter, const QPointF &at, double radius)
+{
+    const QPointF corners[] = {at + QPointF(0, -radius), at + QPointF(radius, 0), at + QPointF(0, radius),
+                               at + QPointF(-radius, 0)};
+    painter.drawPolygon(corners, 4);
+}
+
 } // namespace
 
 ProgressPlot::ProgressPlot(const QString &title, char decimalSeparator, QWidget *parent)
@@ -26,15 +50,18 @@ ProgressPlot::ProgressPlot(const QString &title, char decimalSeparator, QWidget 
     small.setPixelSize(11);
     setFont(small);
     setMinimumSize(300, 150);
+    setMouseTracking(true);
 }
 
-void ProgressPlot::setPoints(const std::vector<double> &values, double top, const QString &firstDate,
-                             const QString &lastDate)
+void ProgressPlot::setPoints(std::vector<PlotPoint> points, double top)
 {
-    m_values = values;
+    m_points = std::move(points);
     if (top <= 0) {
-        const double largest = values.empty() ? 1 : *std::max_element(values.begin(), values.end());
-        // The next whole step above the largest value: 1, 2 or 5 times a power of ten.
+        double largest = 1;
+        if (!m_points.empty())
+            largest = std::max_element(m_points.begin(), m_points.end(), [](const PlotPoint &a, const PlotPoint &b) {
+                          return a.value < b.value;
+                      })->value;
         const double power = std::pow(10.0, std::floor(std::log10(std::max(largest, 0.1))));
         top = 10 * power;
         for (const double step : {1.0, 2.0, 5.0}) {
@@ -45,9 +72,45 @@ void ProgressPlot::setPoints(const std::vector<double> &values, double top, cons
         }
     }
     m_top = top;
-    m_firstDate = firstDate;
-    m_lastDate = lastDate;
     update();
+}
+
+std::vector<std::pair<double, std::string>> ProgressPlot::gridLines(double top, char decimalSeparator)
+{
+    std::vector<std::pair<double, std::string>> lines;
+    for (const double share : {0.0, 0.5, 1.0}) {
+        const double value = top * share;
+        lines.emplace_back(value, decimalText(value, decimalsOf(value), decimalSeparator));
+    }
+    return lines;
+}
+
+std::vector<std::size_t> ProgressPlot::datedPoints(std::size_t count, int width, int dateWidth)
+{
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return {0};
+    // Dates at least a date and a gap apart.
+    const int room = std::max(1, width / (dateWidth + 16));
+    const std::size_t spans = std::min<std::size_t>(count - 1, static_cast<std::size_t>(room));
+    std::vector<std::size_t> dated;
+    for (std::size_t k = 0; k <= spans; ++k) {
+        const std::size_t index = (k * (count - 1) + spans / 2) / spans;
+        if (dated.empty() || dated.back() != index)
+            dated.push_back(index);
+    }
+    return dated;
+}
+
+int ProgressPlot::dateWidth() const
+{
+    return QFontMetrics(font()).horizontalAdvance(QStringLiteral("00/00/0000"));
+}
+
+std::vector<std::size_t> ProgressPlot::datedPoints() const
+{
+    return datedPoints(m_points.size(), plotArea().width(), dateWidth());
 }
 
 QRect ProgressPlot::plotArea() const
@@ -58,10 +121,41 @@ QRect ProgressPlot::plotArea() const
 QPointF ProgressPlot::pointAt(std::size_t i) const
 {
     const QRect area = plotArea();
-    const double x = m_values.size() < 2 ? area.center().x()
-                                         : area.left() + area.width() * static_cast<double>(i) / static_cast<double>(m_values.size() - 1);
-    const double y = area.bottom() - area.height() * std::clamp(m_values[i] / m_top, 0.0, 1.0);
+    const double x = m_points.size() < 2 ? area.center().x()
+                                         : area.left() + area.width() * static_cast<double>(i)
+                                                             / static_cast<double>(m_points.size() - 1);
+    const double y = area.bottom() - area.height() * std::clamp(m_points[i].value / m_top, 0.0, 1.0);
     return {x, y};
+}
+
+int ProgressPlot::pointNear(const QPoint &at) const
+{
+    int nearest = -1;
+    double best = NearPoint * NearPoint + 1;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        const QPointF d = pointAt(i) - QPointF(at);
+        const double distance = d.x() * d.x() + d.y() * d.y();
+        if (distance < best) {
+            best = distance;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+bool ProgressPlot::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int point = pointNear(help->pos());
+    if (point < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), m_points[static_cast<std::size_t>(point)].tooltip, this);
+    return true;
 }
 
 void ProgressPlot::paintEvent(QPaintEvent *)
@@ -76,33 +170,56 @@ void ProgressPlot::paintEvent(QPaintEvent *)
     painter.drawText(QRect(0, 4, width(), 16), Qt::AlignHCenter | Qt::AlignTop, m_title);
     painter.setFont(font());
 
-    for (const double share : {0.0, 0.5, 1.0}) {
-        const int y = static_cast<int>(std::lround(area.bottom() - area.height() * share));
+    // Each label on the very row of its line.
+    for (const auto &[value, label] : gridLines(m_top, m_decimalSeparator)) {
+        const int y = static_cast<int>(std::lround(area.bottom() - area.height() * value / m_top));
         painter.setPen(QColor(225, 225, 225));
         painter.drawLine(area.left(), y, area.right(), y);
         painter.setPen(Qt::black);
-        const double value = m_top * share;
-        const int decimals = std::fabs(value - std::round(value)) < 1e-9 ? 0 : 1;
         painter.drawText(QRect(0, y - 8, LeftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(decimalText(value, decimals, m_decimalSeparator)));
+                         QString::fromStdString(label));
     }
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 16), Qt::AlignLeft, m_firstDate);
-    painter.drawText(QRect(area.left(), area.bottom() + 4, area.width(), 16), Qt::AlignRight, m_lastDate);
-    if (m_values.empty())
+    if (m_points.empty())
         return;
+
+    const int half = dateWidth() / 2 + 2;
+    for (const std::size_t i : datedPoints()) {
+        const int x = static_cast<int>(std::lround(pointAt(i).x()));
+        painter.drawLine(x, area.bottom(), x, area.bottom() + 3);
+        painter.drawText(QRect(x - half, area.bottom() + 4, 2 * half, 16), Qt::AlignHCenter | Qt::AlignTop,
+                         m_points[i].date);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath line(pointAt(0));
-    for (std::size_t i = 1; i < m_values.size(); ++i)
+    for (std::size_t i = 1; i < m_points.size(); ++i)
         line.lineTo(pointAt(i));
     painter.setPen(QPen(LineColour, 2));
     painter.drawPath(line);
-    painter.setBrush(LineColour);
-    if (m_values.size() <= 60) {
-        for (std::size_t i = 0; i < m_values.size(); ++i)
+    const bool dots = m_points.size() <= 60;
+    bool anyReview = false;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        if (m_points[i].review) {
+            anyReview = true;
+            painter.setPen(QPen(ReviewColour, 1));
+            painter.setBrush(ReviewColour);
+            drawDiamond(painter, pointAt(i), 5);
+        } else if (dots) {
+            painter.setPen(QPen(LineColour, 1));
+            painter.setBrush(LineColour);
             painter.drawEllipse(pointAt(i), 3, 3);
+        }
+    }
+    if (anyReview) {
+        // The key, at the top right corner.
+        const QString key = QStringLiteral("série de révision");
+        const int keyWidth = QFontMetrics(font()).horizontalAdvance(key);
+        const QPointF at(width() - RightMargin - keyWidth - 12, TopMargin - 12);
+        drawDiamond(painter, at, 5);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(at.x() + 9, at.y() + 4), key);
     }
 }
 

@@ -1,37 +1,59 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 namespace accords {
 
+// One series on the plot.
+struct PlotPoint {
+    double value = 0;
+    QString date;    // under the time axis
+    QString tooltip; // what a pause of the mouse over the point tells
+    bool review = false;
+};
+
 // A line plot of one figure per series, the oldest at the left: a title, a vertical scale
-// from 0 to its top, the first and last series' dates below. Drawn with QPainter.
+// from 0 to its top with labelled gridlines, dates along the time axis, a tooltip on each
+// point, review series drawn as diamonds. Drawn with QPainter.
 class ProgressPlot : public QWidget {
     Q_OBJECT
 public:
     ProgressPlot(const QString &title, char decimalSeparator, QWidget *parent = nullptr);
 
-    // `top`: the scale's top (0 picks one above the largest value).
-    void setPoints(const std::vector<double> &values, double top, const QString &firstDate, const QString &lastDate);
+    // `top`: the scale's top (0 picks one above the largest value: 1, 2 or 5 times a power of ten).
+    void setPoints(std::vector<PlotPoint> points, double top);
 
-    // Where the point of value index `i` is drawn.
+    // Where the point of index `i` is drawn.
     QPointF pointAt(std::size_t i) const;
+    // The scale's top in force.
+    double top() const { return m_top; }
+    // The gridlines' values from the bottom (0, the middle, the top) and their labels, each
+    // with as many decimals as its value needs: top 0.5 gives "0", "0,25", "0,5".
+    static std::vector<std::pair<double, std::string>> gridLines(double top, char decimalSeparator);
+    // The points whose date is written under the axis: the first, the last, and between them
+    // as many as fit `width` pixels of dates `dateWidth` wide, evenly spread.
+    static std::vector<std::size_t> datedPoints(std::size_t count, int width, int dateWidth);
+    std::vector<std::size_t> datedPoints() const;
+    // The index of the point drawn within a few pixels of `at`, or -1.
+    int pointNear(const QPoint &at) const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QRect plotArea() const;
+    int dateWidth() const;
 
     QString m_title;
     char m_decimalSeparator;
-    std::vector<double> m_values;
+    std::vector<PlotPoint> m_points;
     double m_top = 1;
-    QString m_firstDate;
-    QString m_lastDate;
 };
 
 } // namespace accords

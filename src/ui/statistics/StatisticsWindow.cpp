@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
+#include "history/ProgressionHistory.h"
+#include "theory/ChordTypeNames.h"
+#include "theory/progression/Key.h"
+
 #include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,6 +19,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +27,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -62,6 +69,9 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     build();
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(FollowIntervalMs);
+    connect(m_followTimer, &QTimer::timeout, this, [this] { followHistory(); });
     refresh();
     resize(1000, 700); // inside 1024 x 768 with the window's frame
 }
@@ -84,7 +94,8 @@ void StatisticsWindow::build()
     periodFilter = combo("Période :", "period", {"7 derniers jours", "30 derniers jours", "Tout"});
     categoryFilter = combo("Catégorie :", "category",
                      {"Toutes", "Accords parfaits", "+ Septièmes de dominante", "+ Septièmes d'espèces",
-                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers"});
+                      "+ 5te Dim et 7me Dim", "+ Neuvièmes de dominante", "+ Retards et divers",
+                      "Choix personnel"});
     widthFilter = combo("Positions :", "width", {"Toutes", "réduites", "moyennes", "larges"});
     styleFilter = combo("Style :", "style", {"Tous", "Accords plaqués", "Accords arpégés"});
     periodFilter->blockSignals(true);
@@ -155,6 +166,78 @@ void StatisticsWindow::build()
     progressLayout->addWidget(markPlot);
     progressLayout->addWidget(timePlot);
     tabs->addTab(progressPage, QStringLiteral("Progrès"));
+
+    auto *progressionPage = new QWidget(this);
+    auto *progressionLayout = new QVBoxLayout(progressionPage);
+    progressionTable = new QTableWidget(0, 3, progressionPage);
+    progressionTable->setObjectName(QStringLiteral("progressionTable"));
+    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Degré et chiffrage"), QStringLiteral("Accords"),
+                                                 QStringLiteral("Justes du premier coup")});
+    progressionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    progressionTable->verticalHeader()->hide();
+    progressionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    progressionLayout->addWidget(progressionTable, 1);
+    progressionConfusions = new QLabel(progressionPage);
+    progressionConfusions->setObjectName(QStringLiteral("progressionConfusions"));
+    progressionConfusions->setWordWrap(true);
+    progressionLayout->addWidget(progressionConfusions);
+    tabs->addTab(progressionPage, QString::fromUtf8("Enchaînements"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    closeButton = new QPushButton(QStringLiteral("Fermer"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    bottom->addWidget(closeButton);
+    layout->addLayout(bottom);
+}
+
+void StatisticsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_followTimer->start();
+}
+
+void StatisticsWindow::hideEvent(QHideEvent *event)
+{
+    m_followTimer->stop();
+    QWidget::hideEvent(event);
+}
+
+void StatisticsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StatisticsWindow::followHistory()
+{
+    if (m_store.changeStamp() != m_readStamp)
+        refresh();
+}
+
+bool StatisticsWindow::fillProgressions()
+{
+    const auto chordText = [](int degree, int chordType) {
+        return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ') + utf8(figureText(chordType));
+    };
+    const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    progressionTable->setRowCount(static_cast<int>(chords.size()));
+    for (int row = 0; row < static_cast<int>(chords.size()); ++row) {
+        const ProgressionChordSuccess &c = chords[static_cast<std::size_t>(row)];
+        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.degree, c.chordType)));
+        progressionTable->setItem(row, 1, numberItem(QString::number(c.asked)));
+        progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
+    }
+    QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
+    for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
+        text += QStringLiteral("<br>") + chordText(c.asked.degree, c.asked.chordType).toHtmlEscaped()
+                + QStringLiteral(" pris pour ") + chordText(c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
+                + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
+    progressionConfusions->setText(text);
+    return !chords.empty();
 }
 
 HistoryFilter StatisticsWindow::filter() const
@@ -178,11 +261,13 @@ QString StatisticsWindow::number(double value, int decimals) const
 
 void StatisticsWindow::refresh()
 {
+    m_readStamp = m_store.changeStamp();
     const HistoryFilter f = filter();
     const bool historyEmpty = m_queries.empty();
     const HistorySummary summary = historyEmpty ? HistorySummary() : m_queries.summary(f);
     const std::vector<ChordTypeStatistics> &types = summary.chordTypes;
-    const bool nothing = types.empty();
+    const bool progressions = fillProgressions();
+    const bool nothing = types.empty() && !progressions;
     int answers = 0;
     for (const ChordTypeStatistics &t : types)
         answers += t.questions;
@@ -191,6 +276,7 @@ void StatisticsWindow::refresh()
                                  .arg(answers)
                                  .arg(answers > 1 ? QStringLiteral("s") : QString()));
     if (!nothing) {
+        // With progressions only, the trainer's tabs stand empty beside theirs.
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
         fillProgress(m_queries.series(f));
@@ -203,6 +289,8 @@ void StatisticsWindow::refresh()
     for (QComboBox *box : {periodFilter, categoryFilter, widthFilter, styleFilter})
         box->setEnabled(!historyEmpty);
 
+    // Damage met by the reading above: the file goes aside now that nothing reads it.
+    m_store.setAsideIfDamaged();
     QStringList problems;
     if (m_store.movedAside())
         problems << QStringLiteral("Un historique endommagé a été mis de côté : %1")
@@ -265,22 +353,37 @@ void StatisticsWindow::fillConfusions(const std::vector<ChordTypeStatistics> &ty
 
 void StatisticsWindow::fillProgress(const std::vector<SeriesPoint> &series)
 {
-    std::vector<double> marks;
-    std::vector<double> times;
+    std::vector<PlotPoint> marks;
+    std::vector<PlotPoint> times;
+    int number = 0;
     for (const SeriesPoint &point : series) {
+        ++number;
+        const QDateTime started = QDateTime::fromMSecsSinceEpoch(point.startedAtUtcMs).toLocalTime();
+        const QString date = localDate(point.startedAtUtcMs);
+        const QString seriesText = date + QStringLiteral(" à ") + started.toString(QStringLiteral("HH:mm"))
+                                   + QStringLiteral(", série %1").arg(number)
+                                   + (point.review ? QStringLiteral(" (révision)") : QString())
+                                   + QStringLiteral(", %1 question%2").arg(point.questions)
+                                         .arg(point.questions > 1 ? QStringLiteral("s") : QString());
         if (point.mark)
-            marks.push_back(*point.mark);
-        times.push_back(point.meanReflectionSeconds);
+            marks.push_back({*point.mark, date, seriesText + QStringLiteral(" : note ") + this->number(*point.mark, 2)
+                                                    + QStringLiteral(" sur 20"),
+                             point.review});
+        times.push_back({point.meanReflectionSeconds, date,
+                         seriesText + QStringLiteral(" : réflexion moyenne ")
+                             + this->number(point.meanReflectionSeconds, 2) + QStringLiteral(" s"),
+                         point.review});
     }
-    const QString first = series.empty() ? QString() : localDate(series.front().startedAtUtcMs);
-    const QString last = series.size() < 2 ? QString() : localDate(series.back().startedAtUtcMs);
-    markPlot->setPoints(marks, 20, first, last);
-    timePlot->setPoints(times, 0, first, last);
+    markPlot->setPoints(std::move(marks), 20);
+    timePlot->setPoints(std::move(times), 0);
 }
 
 bool StatisticsWindow::exportTo(const QString &file)
 {
-    const std::string csv = historyCsv(m_queries.answers(filter()));
+    // The user's date and time forms; the window's own decimal separator.
+    RegionalSettings regional = regionalSettingsFromLocale();
+    regional.decimalSeparator = m_decimalSeparator;
+    const std::string csv = historyCsv(m_queries.answers(filter()), regional);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QTableWidget;
 
 namespace accords {
@@ -33,12 +34,17 @@ public:
     void refresh();
     // Writes the filtered answers as CSV to `file`; false when it could not.
     bool exportTo(const QString &file);
+    // Reads the history again when it changed since it was last read (a trainer's answer, in
+    // this program or another); a timer asks every FollowIntervalMs while the window shows.
+    void followHistory();
+    static constexpr int FollowIntervalMs = 1000;
 
     QComboBox *periodFilter = nullptr;
     QComboBox *categoryFilter = nullptr;
     QComboBox *widthFilter = nullptr;
     QComboBox *styleFilter = nullptr;
     QPushButton *exportButton = nullptr;
+    QPushButton *closeButton = nullptr; // "Fermer"; Escape closes too
     QLabel *failureText = nullptr;
     QLabel *emptyText = nullptr;
     QTabWidget *tabs = nullptr;
@@ -47,6 +53,9 @@ public:
     QLabel *topConfusions = nullptr;
     ProgressPlot *markPlot = nullptr;
     ProgressPlot *timePlot = nullptr;
+    // "Enchaînements": the progression exercise's chords by degree and figure, its confusions.
+    QTableWidget *progressionTable = nullptr;
+    QLabel *progressionConfusions = nullptr;
 
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;
@@ -54,14 +63,21 @@ public:
 
 private:
     void build();
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void fillChordTable(const std::vector<ChordTypeStatistics> &types);
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
     void fillProgress(const std::vector<SeriesPoint> &series);
+    // False when the history holds no chord of the progression exercise.
+    bool fillProgressions();
     void exportAnswers();
     QString number(double value, int decimals) const;
 
     HistoryStore &m_store;
     HistoryQueries m_queries;
+    QTimer *m_followTimer = nullptr;
+    std::int64_t m_readStamp = 0;
     char m_decimalSeparator;
     std::int64_t m_nowUtcMs;
 };

@@ -6,20 +6,27 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
 #include "theory/Voicing.h"
+#include "ui/full/ChordSetDialog.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/InstrumentDialog.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/full/SettingsFile.h"
+#include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/trainer/XorRectangle.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include <unistd.h>
@@ -38,7 +45,7 @@ protected:
     {
         settingsFile = std::make_unique<SettingsFile>(settingsPath,
                                                       [this](const std::string &text) { reports.push_back(text); });
-        full = std::make_unique<FullMode>(*form, state, port, *settingsFile);
+        full = std::make_unique<FullMode>(*form, state, port, *settingsFile, random);
     }
 
     // A later run: a new window over the same settings file.
@@ -293,9 +300,9 @@ TEST_F(FullTrainer, InstrumentDialogListensChoosesAndSendsTheProgramChange)
         auto *dialog = qobject_cast<InstrumentDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Choix du timbre");
-        // The recording port cannot tell its instruments: the 128 program numbers.
+        // The recording port cannot tell its instruments: the 128 General MIDI names alone.
         ASSERT_EQ(dialog->list()->count(), 128);
-        EXPECT_EQ(dialog->list()->item(40)->text(), "Programme 41");
+        EXPECT_EQ(dialog->list()->item(40)->text(), QString::fromUtf8("41 – Violon"));
         EXPECT_EQ(dialog->list()->currentRow(), 0);
         dialog->list()->setCurrentRow(40);
         QTest::mouseClick(dialog->listenButton(), Qt::LeftButton);
@@ -331,15 +338,18 @@ TEST_F(FullTrainer, InstrumentDialogListensChoosesAndSendsTheProgramChange)
 TEST(InstrumentDialogAlone, ListsTheOutputsNamesWithTheCurrentOneSelected)
 {
     int listenedTo = 0;
-    InstrumentDialog dialog({{1, "Piano 1"}, {25, "Nylon Guitar"}, {41, "Violin"}}, 25,
+    InstrumentDialog dialog({{1, "Piano 1"}, {20, "Orgue d'église"}, {25, "Nylon Guitar"}, {41, "Violin"}}, 25,
                             [&listenedTo](int program) { listenedTo = program; });
-    ASSERT_EQ(dialog.list()->count(), 3);
-    EXPECT_EQ(dialog.list()->item(2)->text(), QString::fromUtf8("41 – Violin"));
-    EXPECT_EQ(dialog.list()->currentRow(), 1);
+    ASSERT_EQ(dialog.list()->count(), 4);
+    // The French name first, the soundfont's own after it when it says something else.
+    EXPECT_EQ(dialog.list()->item(0)->text(), QString::fromUtf8("1 – Piano acoustique [Piano 1]"));
+    EXPECT_EQ(dialog.list()->item(1)->text(), QString::fromUtf8("20 – Orgue d'église"));
+    EXPECT_EQ(dialog.list()->item(3)->text(), QString::fromUtf8("41 – Violon [Violin]"));
+    EXPECT_EQ(dialog.list()->currentRow(), 2);
     EXPECT_EQ(dialog.selectedProgram(), 25);
     EXPECT_EQ(dialog.listenButton()->text(), QString::fromUtf8("Écouter"));
     EXPECT_FALSE(dialog.listened());
-    dialog.list()->setCurrentRow(2);
+    dialog.list()->setCurrentRow(3);
     dialog.listenButton()->click();
     EXPECT_EQ(listenedTo, 41);
     EXPECT_TRUE(dialog.listened());
@@ -467,20 +477,61 @@ TEST_F(FullTrainer, UnwritableFileIsReportedOnceAndTheTrainerGoesOn)
     }
 }
 
+// The home folder as userHomeFolder() finds it; a home whose name is no UTF-8 gets the file
+// in that very folder, not in a look-alike with replacement characters.
 TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
 {
     const QByteArray home = qgetenv("HOME");
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", "/home/eleve");
+    QTemporaryDir folder;
+    const std::string base = folder.path().toStdString();
+    qputenv("HOME", QByteArray::fromStdString(base));
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFile::defaultPath(), "/home/eleve/.config/Vellarinde/Accords.conf");
+    EXPECT_EQ(SettingsFile::defaultPath(), folder.path() + "/.config/Vellarinde/Accords.conf");
     qputenv("XDG_CONFIG_HOME", "/srv/config");
     EXPECT_EQ(SettingsFile::defaultPath(), "/srv/config/Vellarinde/Accords.conf");
+
+    qunsetenv("XDG_CONFIG_HOME");
+    const std::string latin1Home = base + "/\xe9l\xe8ve"; // "élève" in Latin-1
+    std::filesystem::create_directories(latin1Home);
+    qputenv("HOME", QByteArray::fromStdString(latin1Home));
+    {
+        SettingsFile file(SettingsFile::defaultPath());
+        FullSettings settings;
+        settings.category = 4;
+        ASSERT_TRUE(file.save(settings));
+    }
+    EXPECT_TRUE(std::filesystem::exists(latin1Home + "/.config/Vellarinde/Accords.conf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base), std::filesystem::directory_iterator()), 1)
+        << "the Latin-1 home alone, no look-alike beside it";
+
     qputenv("HOME", home);
     if (configHome.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", configHome);
+}
+
+// Two full trainers on one file: each save writes what changed in that trainer, so A's
+// category and B's width, chosen at the same time, both stay.
+TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Accords.conf"));
+    SettingsFile a(path), b(path);
+    FullSettings inA = a.load();
+    FullSettings inB = b.load();
+    inA.category = 3;
+    inB.positionMode = 2;
+    ASSERT_TRUE(a.save(inA));
+    ASSERT_TRUE(b.save(inB));
+    inA.arpeggiated = false;
+    ASSERT_TRUE(a.save(inA));
+
+    const FullSettings merged = SettingsFile(path).load();
+    EXPECT_EQ(merged.category, 3);
+    EXPECT_EQ(merged.positionMode, 2);
+    EXPECT_FALSE(merged.arpeggiated);
 }
 
 // Permissions bind only users other than root.
@@ -502,6 +553,130 @@ TEST_F(FullTrainer, ReadOnlyAndUnreadableFiles)
     startFull();
     EXPECT_EQ(state.Category, 1);
     QFile::setPermissions(settingsPath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(FullTrainer, EveryRoundDrawsANewOrderThatDoesNotOpenOnTheLastTypeAsked)
+{
+    startFull();
+    std::vector<std::vector<int>> rounds;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<int> asked;
+        for (int question = 0; question < 8; ++question) {
+            askAndAnswer();
+            asked.push_back(state.AskedChord);
+        }
+        std::vector<int> sorted = asked;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "round " << round;
+        if (!rounds.empty()) {
+            ASSERT_NE(asked.front(), rounds.back().back()) << "round " << round;
+        }
+        rounds.push_back(asked);
+    }
+    const std::set<std::vector<int>> orders(rounds.begin(), rounds.end());
+    EXPECT_GT(orders.size(), 30u);
+}
+
+TEST_F(FullTrainer, APersonalChordSetAsksOnlyItsTypesOnAGridGreyedElsewhere)
+{
+    startFull();
+    full->addChordSetEntry();
+    QAction *entry = form->PopupMenu1->actions().back();
+    EXPECT_EQ(entry->text(), QStringLiteral("Choix des accords…"));
+    askAndAnswer(); // a series of "Accords parfaits" under way
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<ChordSetDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->chosen(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})); // the family's types
+        dialog->rowButton(1)->click();
+        dialog->rowButton(2)->click();
+        dialog->cell(2)->click();
+        dialog->cell(7)->click();
+        dialog->okButton()->click();
+    });
+    entry->trigger();
+    // The series before it is written, as at any menu choice.
+    EXPECT_NE(resultsFileBytes().find(", Accords parfaits"), std::string::npos);
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(state.ChordTypeCount, 8); // the grid's rows down to the one of 7
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    EXPECT_NE(settingsFileBytes().indexOf("chordSet=\"2,7\""), -1) << settingsFileBytes().toStdString();
+
+    // The cells not chosen are greyed; a press on one of them answers nothing.
+    const QImage picture = grab();
+    const QPoint image = form->Image1->pos();
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(1) + QPoint(-30, -12)), ChordSetShade::Grey);
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(8) + QPoint(-30, -12)), ChordSetShade::Grey);
+    EXPECT_EQ(picture.pixelColor(image + cellCentre(2) + QPoint(-30, -12)), QColor(Qt::white));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const int greyed = state.AskedChord == 2 ? 1 : 3;
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(greyed));
+    EXPECT_EQ(state.WrongCount, 0);
+    EXPECT_TRUE(state.QuestionPending);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(state.AskedChord == 2 ? 7 : 2));
+    EXPECT_EQ(state.WrongCount, 1);
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, cellCentre(state.AskedChord));
+    EXPECT_FALSE(state.QuestionPending);
+
+    // Only the two types, never the same twice in a row, round after round.
+    int previous = state.AskedChord;
+    for (int question = 0; question < 20; ++question) {
+        askAndAnswer();
+        EXPECT_TRUE(state.AskedChord == 2 || state.AskedChord == 7) << state.AskedChord;
+        EXPECT_NE(state.AskedChord, previous);
+        previous = state.AskedChord;
+    }
+
+    // Kept for the next run.
+    restart();
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    EXPECT_TRUE(full->shade()->greyed(1));
+
+    // A family from the menu leaves the set; the personal series is written as such.
+    askAndAnswer();
+    form->Descendants1->trigger();
+    EXPECT_NE(resultsFileBytes().find(", Choix personnel"), std::string::npos) << resultsFileBytes();
+    EXPECT_EQ(state.Category, 2);
+    EXPECT_TRUE(full->chordSet().empty());
+    EXPECT_FALSE(full->shade()->isVisible());
+    EXPECT_NE(settingsFileBytes().indexOf("chordSet=\n"), -1) << settingsFileBytes().toStdString();
+}
+
+TEST_F(FullTrainer, AChordSetWrittenByHandIsReadOrLeftForTheFamily)
+{
+    writeSettingsFile("[General]\ncategory=3\nchordSet=2,7\n");
+    startFull();
+    EXPECT_EQ(state.Category, PersonalCategory);
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    writeSettingsFile("[General]\ncategory=3\nchordSet=7\n");
+    restart();
+    EXPECT_EQ(state.Category, 3);
+    EXPECT_TRUE(full->chordSet().empty());
+}
+
+TEST_F(FullTrainer, AGreyedCellDoesNotAnswerFromTheKeyboardEither)
+{
+    writeSettingsFile("[General]\nchordSet=2,7\n");
+    // The learning aids' keyboard, as they set it up before the chord set's entry.
+    AnswerGridKeyboard keyboard(form->Image1, [this] { return state.ChordTypeCount; });
+    QObject::connect(&keyboard, &AnswerGridKeyboard::cellPressed,
+                     [this](Qt::MouseButton button, int x, int y) { form->FormMouseDown(button, Qt::NoModifier, x, y); });
+    startFull();
+    full->addChordSetEntry();
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    keyboard.setFramedCell(5);
+    QTest::keyClick(form->Image1, Qt::Key_Return);
+    QTest::keyClick(form->Image1, Qt::Key_Space);
+    EXPECT_EQ(state.WrongCount, 0);
+    EXPECT_TRUE(state.QuestionPending);
+    keyboard.setFramedCell(state.AskedChord == 2 ? 7 : 2);
+    QTest::keyClick(form->Image1, Qt::Key_Return);
+    EXPECT_EQ(state.WrongCount, 1);
+    keyboard.setFramedCell(state.AskedChord);
+    QTest::keyClick(form->Image1, Qt::Key_Space);
+    EXPECT_FALSE(state.QuestionPending);
 }
 
 } // namespace

@@ -4,11 +4,18 @@
 #include "history/HistoryCsv.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/ProgressionHistory.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/StatisticsWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +23,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace accords;
@@ -177,11 +186,157 @@ TEST_F(StatisticsWindowTest, ExportWritesTheFilteredAnswersAsCsv)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
     ASSERT_EQ(lines.size(), 13); // the header, 11 answers of the last 7 days, nothing after the last CR LF
-    EXPECT_EQ(lines[0], QByteArray("date (UTC),série,catégorie,positions,style,timbre,accord demandé,nom,notes,clics,"
-                                   "résultat,réflexion (ms),réécoutes,à revoir\r"));
-    EXPECT_EQ(lines[3], QByteArray("2024-03-12T14:07:42.003Z,1,1,réduites,arpégés,0,3,Accord Parfait Majeur — 6 4,"
-                                   "48 52,6,abandon,9000,0,0\r"));
+    EXPECT_TRUE(lines[0].startsWith("\xEF\xBB\xBF" "date;heure;série;")) << lines[0].toStdString();
+    // The date and time are the machine's local ones (tested with a fixed zone in the history's tests).
+    const QList<QByteArray> fields = lines[3].split(';');
+    ASSERT_EQ(fields.size(), 17) << lines[3].toStdString();
+    EXPECT_EQ(fields.mid(2).join(';'), QByteArray("1;Accords parfaits;réduites;Accords arpégés;1 – Piano acoustique;3;"
+                                                  "Accord Parfait Majeur;6 4;48 52;6;abandon;non;9,000;0;non\r"));
     EXPECT_TRUE(lines[12].isEmpty());
+}
+
+TEST(ProgressPlotScale, EachGridlineIsLabelledWithItsOwnValue)
+{
+    using Lines = std::vector<std::pair<double, std::string>>;
+    struct Case {
+        double top;
+        char separator;
+        Lines lines;
+    };
+    for (const Case &c : {
+             Case{20, ',', {{0, "0"}, {10, "10"}, {20, "20"}}},
+             Case{0.5, ',', {{0, "0"}, {0.25, "0,25"}, {0.5, "0,5"}}}, // not "0,2" beside the line at 0,25
+             Case{5, ',', {{0, "0"}, {2.5, "2,5"}, {5, "5"}}},
+             Case{1, ',', {{0, "0"}, {0.5, "0,5"}, {1, "1"}}},
+             Case{0.2, '.', {{0, "0"}, {0.1, "0.1"}, {0.2, "0.2"}}},
+             Case{0.05, ',', {{0, "0"}, {0.025, "0,025"}, {0.05, "0,05"}}},
+             Case{50, ',', {{0, "0"}, {25, "25"}, {50, "50"}}},
+         })
+        EXPECT_EQ(ProgressPlot::gridLines(c.top, c.separator), c.lines) << c.top;
+}
+
+TEST(ProgressPlotScale, DatesSpreadAlongTheAxisWithoutOverlapping)
+{
+    using Indices = std::vector<std::size_t>;
+    EXPECT_EQ(ProgressPlot::datedPoints(0, 600, 60), Indices{});
+    EXPECT_EQ(ProgressPlot::datedPoints(1, 600, 60), Indices{0});
+    EXPECT_EQ(ProgressPlot::datedPoints(3, 600, 60), (Indices{0, 1, 2}));
+    for (const std::size_t count : {2u, 7u, 30u, 500u}) {
+        const Indices dated = ProgressPlot::datedPoints(count, 600, 60);
+        ASSERT_GE(dated.size(), 2u) << count;
+        EXPECT_EQ(dated.front(), 0u);
+        EXPECT_EQ(dated.back(), count - 1);
+        for (std::size_t i = 1; i < dated.size(); ++i) // centres a date and a gap apart
+            EXPECT_GE(static_cast<double>(dated[i] - dated[i - 1]) * 600 / static_cast<double>(count - 1), 76.0)
+                << count;
+    }
+}
+
+TEST_F(StatisticsWindowTest, TheProgressPlotsDateTheirPointsTellThemAndMarkReviewSeries)
+{
+    const std::int64_t t = March14 - Day;
+    QuestionRecord review = answer(t + 1, 6, {6}, Outcome::Right, 500);
+    review.review = true;
+    write(t, 20, {review});
+    StatisticsWindow window(store, ',', March14);
+    window.resize(1000, 700);
+    window.tabs->setCurrentIndex(2);
+    window.show();
+    const QString lastDate = QDateTime::fromMSecsSinceEpoch(t).toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lastTime = QDateTime::fromMSecsSinceEpoch(t).toLocalTime().toString(QStringLiteral("HH:mm"));
+
+    // Three series: the last one a review series, marked as a diamond and said so.
+    ProgressPlot *plot = window.markPlot;
+    const QPoint last = plot->pointAt(2).toPoint();
+    EXPECT_EQ(plot->pointNear(last), 2);
+    EXPECT_EQ(plot->pointNear(last + QPoint(30, 30)), -1);
+    QHelpEvent help(QEvent::ToolTip, last, plot->mapToGlobal(last));
+    QApplication::sendEvent(plot, &help);
+    EXPECT_EQ(QToolTip::text(), lastDate + QStringLiteral(" à ") + lastTime
+                                     + QStringLiteral(", série 3 (révision), 1 question : note 20,00 sur 20"));
+    QToolTip::hideText();
+    const QImage picture = plot->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(last), QColor(214, 110, 0)); // the review colour
+    EXPECT_NE(picture.pixelColor(plot->pointAt(1).toPoint()), QColor(214, 110, 0));
+    EXPECT_EQ(plot->datedPoints(), (std::vector<std::size_t>{0, 1, 2}));
+    // The time plot's scale: its labels are those of its lines.
+    EXPECT_EQ(window.timePlot->top(), 5.0);
+}
+
+TEST_F(StatisticsWindowTest, TheWindowFollowsNewAnswersWhileOpen)
+{
+    StatisticsWindow window(store, ',', March14);
+    window.show();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("13 réponses"))) << window.windowTitle().toStdString();
+    window.followHistory(); // nothing new: nothing read
+    // A trainer answers, here through another connection as another program would.
+    {
+        HistoryStore trainer(store.file(), March14, nullptr);
+        SeriesRecord series;
+        series.startedAtUtcMs = March14 - 1000;
+        series.questionCount = 1;
+        ASSERT_TRUE(trainer.record(0, series, nullptr).has_value());
+        const QuestionRecord q = answer(March14 - 500, 6, {6}, Outcome::Right, 400);
+        ASSERT_TRUE(trainer.record(0, series, &q).has_value());
+    }
+    window.followHistory();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("14 réponses"))) << window.windowTitle().toStdString();
+    // And through its own connection, as the trainer of the same program does.
+    const QuestionRecord q = answer(March14 - 400, 6, {6}, Outcome::Right, 400);
+    SeriesRecord series;
+    ASSERT_TRUE(store.record(0, series, &q).has_value());
+    window.followHistory();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("15 réponses"))) << window.windowTitle().toStdString();
+}
+
+TEST_F(StatisticsWindowTest, FermerAndEscapeCloseTheWindow)
+{
+    StatisticsWindow window(store, ',', March14);
+    window.show();
+    EXPECT_EQ(window.closeButton->text(), QStringLiteral("Fermer"));
+    window.closeButton->click();
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    window.tabs->setFocus();
+    QTest::keyClick(window.tabs, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(StatisticsWindowTest, TheHeatMapsHeadsNameTheChordsAsTheGridGroupedByFamily)
+{
+    // The figures stacked from top to bottom, with their "+" and slashes.
+    EXPECT_EQ(ConfusionHeatMap::headFigures(3), (std::vector<QString>{"6", "4"}));
+    EXPECT_EQ(ConfusionHeatMap::headFigures(9), (std::vector<QString>{"7", "+"}));
+    const std::vector<QString> slashed = ConfusionHeatMap::headFigures(10);
+    EXPECT_TRUE(std::any_of(slashed.begin(), slashed.end(), [](const QString &f) { return f.endsWith(u'/'); }))
+        << QStringList(slashed.begin(), slashed.end()).join(u' ').toStdString();
+
+    StatisticsWindow window(store, ',', March14);
+    window.resize(1000, 700);
+    window.tabs->setCurrentIndex(1);
+    window.show();
+    using Group = ConfusionHeatMap::Group;
+    // Asked 1 and 3 (the major family), 6 (the minor); pressed 1, 2, 3 (major), 6 (minor).
+    EXPECT_EQ(window.heatMap->rowGroups(), (std::vector<Group>{{1, 0, 2}, {2, 2, 1}}));
+    EXPECT_EQ(window.heatMap->columnGroups(), (std::vector<Group>{{1, 0, 3}, {2, 3, 1}}));
+    // Families stand apart: a gap between the last major column and the minor one.
+    EXPECT_GT(window.heatMap->cellRect(1, 6).left(), window.heatMap->cellRect(1, 3).right() + 1);
+    EXPECT_GT(window.heatMap->cellRect(6, 1).top(), window.heatMap->cellRect(3, 1).bottom() + 1);
+    // A row is tall enough for its stacked figures.
+    EXPECT_GE(window.heatMap->cellRect(3, 1).height(), 20);
+}
+
+TEST_F(StatisticsWindowTest, APersonalSetHasAFilterOfItsOwn)
+{
+    QuestionRecord personal = answer(March14 - Day, 7, {2, 7}, Outcome::Right, 800);
+    personal.settings = {PersonalCategory, 8, 1, true, 0, "2,7"};
+    write(March14 - Day, 10, {personal});
+    StatisticsWindow window(store, ',', March14);
+    ASSERT_EQ(window.categoryFilter->count(), 8);
+    window.categoryFilter->setCurrentIndex(7);
+    EXPECT_EQ(window.categoryFilter->currentText(), QStringLiteral("Choix personnel"));
+    ASSERT_EQ(window.chordTable->rowCount(), 1);
+    EXPECT_EQ(window.chordTable->item(0, 0)->text(), QString::fromUtf8("Accord Parfait mineur — 6 4"));
 }
 
 TEST_F(StatisticsWindowTest, TheWindowFitsA1024By768Screen)
@@ -195,3 +350,28 @@ TEST_F(StatisticsWindowTest, TheWindowFitsA1024By768Screen)
 }
 
 } // namespace
+
+// The progression exercise's chords: right at the first press per degree and figure, and the
+// first pairs pressed for others; shown even when the trainer has no answer yet.
+TEST(StatisticsWindowProgressions, EachDegreeAndFigureWithItsConfusions)
+{
+    QTemporaryDir folder;
+    HistoryStore store(std::filesystem::path(folder.path().toStdString()) / "history.sqlite", March14, nullptr);
+    const auto chord = [](int position, int degree, int type, bool right, int firstDegree, int firstType) {
+        return ProgressionChordRow{position, 3, 2, "minor", degree, type, "45576469", 1, right,
+                                   firstDegree, firstType, 1, 1000};
+    };
+    ASSERT_TRUE(recordProgressionChords(store, March14, {chord(1, 1, 5, true, 1, 5), chord(2, 5, 9, false, 5, 11),
+                                                        chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11)}));
+    StatisticsWindow window(store, ',', March14);
+    window.show();
+    EXPECT_TRUE(window.tabs->isVisible());
+    EXPECT_EQ(window.tabs->tabText(3), QString::fromUtf8("Enchaînements"));
+    ASSERT_EQ(window.progressionTable->rowCount(), 2);
+    EXPECT_EQ(window.progressionTable->item(0, 0)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(window.progressionTable->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.progressionTable->item(0, 2)->text(), QStringLiteral("50,0 %"));
+    EXPECT_EQ(window.progressionTable->item(1, 0)->text(), QStringLiteral("V 7 +"));
+    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 : 2 fois")))
+        << window.progressionConfusions->text().toStdString();
+}

@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/progressions/ProgressionWindow.h"
+
+#include "theory/AnswerGrid.h"
+#include "theory/ChordTypeNames.h"
+#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/platform/Fonts.h"
+#include "ui/progressions/GrandStaffView.h"
+#include "ui/progressions/ProgressionSettingsFile.h"
+#include "ui/trainer/PictureBox.h"
+#include "ui/trainer/TForm1Layout.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/pictures/ButtonGlyphs.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace accords {
+
+namespace {
+
+constexpr int SlotsTop = 62;
+constexpr int SlotWidth = 68;
+constexpr int SlotGap = 6;
+constexpr int SlotHeight = 30;
+constexpr int DegreesTop = 102;
+constexpr int GridTop = 134;
+constexpr int ScoreTop = 392;
+constexpr int ButtonsTop = 446;
+constexpr int StaffTop = 478;
+constexpr std::array<int, 8> Tempos = {40, 50, 60, 80, 100, 120, 140, 160};
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, background);
+    widget->setPalette(palette);
+}
+
+QLabel *scoreLabel(QWidget *parent, const char *name, int x, int y)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(labelFont());
+    setColours(label, QColor(255, 0, 0), activeCaptionColour());
+    label->setGeometry(x, y, 190, LabelHeight + 2);
+    return label;
+}
+
+QPushButton *glyphButton(QWidget *parent, const char *name, const QImage &glyph, QRect geometry, const char *accessible)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(glyphPixmap(glyph)));
+    button->setIconSize(glyph.size());
+    button->setGeometry(geometry);
+    button->setAccessibleName(QString::fromUtf8(accessible));
+    return button;
+}
+
+QPushButton *textButton(QWidget *parent, const char *name, const char *text, QRect geometry)
+{
+    auto *button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock, RandomSource &random,
+                                     char decimalSeparator, ProgressionSettingsFile *settingsFile, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_exercise(sound, clock, random), m_decimalSeparator(decimalSeparator),
+      m_settingsFile(settingsFile)
+{
+    setObjectName(QStringLiteral("ProgressionWindow"));
+    setWindowTitle(QString::fromUtf8("Enchaînements"));
+    setAutoFillBackground(true);
+    setColours(this, Qt::black, activeCaptionColour());
+    setFont(windowFont());
+    setFixedSize(WindowWidth, WindowHeight);
+    buildControls();
+    buildSettingsMenu();
+    applySettings(m_settingsFile ? m_settingsFile->load() : ProgressionSettings{});
+    refresh();
+    questionButton->setFocus();
+}
+
+ProgressionWindow::~ProgressionWindow() = default;
+
+void ProgressionWindow::buildControls()
+{
+    auto *title = new QLabel(QString::fromUtf8("  Enchaînements  "), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setFont(titleFont());
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    setColours(title, Qt::white, QColor(0, 0, 255));
+    title->setGeometry(190, 10, 265, 18);
+
+    keyLabel = new QLabel(this);
+    keyLabel->setObjectName(QStringLiteral("keyLabel"));
+    keyLabel->setFont(labelFont());
+    keyLabel->setAutoFillBackground(true);
+    setColours(keyLabel, QColor(0, 0, 255), Qt::white);
+    keyLabel->setGeometry(20, 38, 250, LabelHeight + 4);
+
+    for (std::size_t i = 0; i < slotLabels.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("slot%1").arg(i + 1));
+        label->setFont(titleFont());
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setGeometry(20 + static_cast<int>(i) * (SlotWidth + SlotGap), SlotsTop, SlotWidth, SlotHeight);
+        label->installEventFilter(this);
+        slotLabels[i] = label;
+    }
+
+    for (int degree = 1; degree <= 7; ++degree) {
+        auto *button = textButton(this, "", degreeNumeral(degree),
+                                  QRect(20 + (degree - 1) * 52, DegreesTop, 46, 24));
+        button->setObjectName(QStringLiteral("degree%1").arg(degree));
+        button->setFont(labelFont());
+        button->setCheckable(true);
+        button->setAccessibleName(QString::fromUtf8("Degré %1").arg(QString::fromLatin1(degreeNumeral(degree))));
+        connect(button, &QPushButton::clicked, this, [this, degree] { pressDegree(degree); });
+        degreeButtons[static_cast<std::size_t>(degree - 1)] = button;
+    }
+
+    grid = new PictureBox(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setPicture(drawAnswerGridPicture());
+    grid->setAccessibleName(QString::fromUtf8("Grille des accords"));
+    connect(grid, &PictureBox::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) { gridPressed(button, x, y); });
+    gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    connect(gridKeyboard, &AnswerGridKeyboard::cellPressed, this,
+            [this](Qt::MouseButton button, int x, int y) { gridPressed(button, x, y); });
+
+    progressionsLabel = scoreLabel(this, "progressionsLabel", 39, ScoreTop);
+    rightFirstLabel = scoreLabel(this, "rightFirstLabel", 39, ScoreTop + 16);
+    wrongLabel = scoreLabel(this, "wrongLabel", 39, ScoreTop + 32);
+    givenUpLabel = scoreLabel(this, "givenUpLabel", 235, ScoreTop);
+    meanTimeLabel = scoreLabel(this, "meanTimeLabel", 235, ScoreTop + 16);
+    markLabel = scoreLabel(this, "markLabel", 235, ScoreTop + 32);
+
+    questionButton = glyphButton(this, "questionButton", drawQuestionGlyph(), QRect(534, ScoreTop, 37, 37),
+                                 "Nouvel enchaînement");
+    questionButton->setAutoDefault(true); // Enter asks too
+    stopButton = glyphButton(this, "stopButton", drawStopGlyph(), QRect(482, ScoreTop + 1, 37, 37), "Abandonner");
+    stopButton->setFocusPolicy(Qt::NoFocus);
+    replayButton = glyphButton(this, "replayButton", drawLoudspeakerGlyph(), QRect(437, ScoreTop + 1, 37, 37),
+                               "Réécouter");
+    replayButton->setFocusPolicy(Qt::NoFocus);
+    cadenceButton = textButton(this, "cadenceButton", "Cadence", QRect(437, ButtonsTop, 80, 22));
+    bassButton = textButton(this, "bassButton", "Basse", QRect(525, ButtonsTop, 80, 22));
+    settingsButton = textButton(this, "settingsButton", "Paramètres", QRect(20, ButtonsTop, 133, 22));
+    settingsButton->setFocusPolicy(Qt::TabFocus);
+
+    connect(questionButton, &QPushButton::clicked, this, [this] { askProgression(); });
+    connect(stopButton, &QPushButton::clicked, this, [this] { giveUp(); });
+    connect(replayButton, &QPushButton::clicked, this, [this] { m_exercise.replay(); });
+    connect(cadenceButton, &QPushButton::clicked, this, [this] { m_exercise.replayCadence(); });
+    connect(bassButton, &QPushButton::clicked, this, [this] { m_exercise.playBass(); });
+    connect(settingsButton, &QPushButton::clicked, this,
+            [this] { settingsMenu->popup(settingsButton->mapToGlobal(QPoint(0, settingsButton->height()))); });
+
+    staff = new GrandStaffView(this);
+    staff->setObjectName(QStringLiteral("staff"));
+    staff->move(20, StaffTop);
+}
+
+void ProgressionWindow::buildSettingsMenu()
+{
+    settingsMenu = new QMenu(this);
+    settingsMenu->setObjectName(QStringLiteral("settingsMenu"));
+    const auto group = [this](const char *name) {
+        auto *g = new QActionGroup(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setExclusive(true);
+        return g;
+    };
+    const auto entry = [this](QActionGroup *g, const QString &text, auto chosen) {
+        QAction *action = settingsMenu->addAction(text);
+        action->setCheckable(true);
+        g->addAction(action);
+        connect(action, &QAction::triggered, this, [this, chosen] {
+            ProgressionSettings s = m_exercise.settings();
+            chosen(s);
+            applySettings(s);
+        });
+        return action;
+    };
+    QActionGroup *levels = group("levels");
+    static const std::array<const char *, ProgressionLevels> levelTexts = {
+        "Niveau 1 : I, IV, V", "Niveau 2 : II, VI, quarte et sixte, VII", "Niveau 3 : septième de dominante",
+        "Niveau 4 : autres septièmes, dominantes secondaires"};
+    for (int level = 1; level <= ProgressionLevels; ++level)
+        m_levelEntries[static_cast<std::size_t>(level - 1)] =
+            entry(levels, QString::fromUtf8(levelTexts[static_cast<std::size_t>(level - 1)]),
+                  [level](ProgressionSettings &s) { s.level = level; });
+    settingsMenu->addSeparator();
+    QActionGroup *modes = group("modes");
+    m_modeEntries[0] = entry(modes, QString::fromUtf8("Majeur"), [](ProgressionSettings &s) { s.modes = ModeChoice::Major; });
+    m_modeEntries[1] = entry(modes, QString::fromUtf8("Mineur"), [](ProgressionSettings &s) { s.modes = ModeChoice::Minor; });
+    m_modeEntries[2] = entry(modes, QString::fromUtf8("Majeur et mineur"),
+                             [](ProgressionSettings &s) { s.modes = ModeChoice::Both; });
+    settingsMenu->addSeparator();
+    QMenu *tempoMenu = settingsMenu->addMenu(QString::fromUtf8("Tempo"));
+    tempoMenu->setObjectName(QStringLiteral("tempoMenu"));
+    QActionGroup *tempos = group("tempos");
+    for (int tempo : Tempos) {
+        QAction *action = tempoMenu->addAction(QString::fromUtf8("%1 à la noire").arg(tempo));
+        action->setCheckable(true);
+        action->setData(tempo);
+        tempos->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tempo] {
+            ProgressionSettings s = m_exercise.settings();
+            s.tempo = tempo;
+            applySettings(s);
+        });
+        m_tempoEntries.push_back(action);
+    }
+    settingsMenu->addSeparator();
+    QActionGroup *styles = group("styles");
+    m_styleEntries[0] = entry(styles, QString::fromUtf8("Accords plaqués"), [](ProgressionSettings &s) { s.arpeggiated = false; });
+    m_styleEntries[1] = entry(styles, QString::fromUtf8("Accords arpégés"), [](ProgressionSettings &s) { s.arpeggiated = true; });
+}
+
+void ProgressionWindow::applySettings(const ProgressionSettings &settings)
+{
+    const bool changed = settings != m_exercise.settings();
+    m_exercise.setSettings(settings);
+    m_levelEntries[static_cast<std::size_t>(settings.level - 1)]->setChecked(true);
+    m_modeEntries[settings.modes == ModeChoice::Major ? 0 : settings.modes == ModeChoice::Minor ? 1 : 2]->setChecked(true);
+    m_styleEntries[settings.arpeggiated ? 1 : 0]->setChecked(true);
+    for (QAction *action : m_tempoEntries)
+        action->setChecked(action->data().toInt() == settings.tempo);
+    placeGrid();
+    if (changed && m_settingsFile)
+        m_settingsFile->save(settings);
+}
+
+int ProgressionWindow::cellsInPlay() const
+{
+    return lastGridRowOfLevel(m_exercise.settings().level) * GridColumns;
+}
+
+void ProgressionWindow::placeGrid()
+{
+    const int rows = cellsInPlay() / GridColumns;
+    grid->setGeometry(Image1Left, GridTop, Image1Width, rows * RowHeight + 1);
+    if (gridKeyboard->framedCell() > cellsInPlay())
+        gridKeyboard->setFramedCell(1);
+}
+
+void ProgressionWindow::askProgression()
+{
+    if (m_exercise.pending())
+        return;
+    m_exercise.ask();
+    afterAsk();
+}
+
+void ProgressionWindow::ask(const Progression &progression)
+{
+    if (m_exercise.pending())
+        return;
+    m_exercise.ask(progression);
+    afterAsk();
+}
+
+void ProgressionWindow::afterAsk()
+{
+    m_endedKept = false;
+    staff->clear();
+    keyLabel->setText(QString::fromUtf8("Tonalité : ") + fromUtf8(keyName(m_exercise.progression().key)));
+    questionButton->hide();
+    stopButton->show();
+    replayButton->show();
+    cadenceButton->show();
+    bassButton->show();
+    refresh();
+    gridKeyboard->setFramedCell(1);
+    grid->setFocus();
+}
+
+void ProgressionWindow::pressDegree(int degree)
+{
+    if (m_exercise.pressDegree(degree) != PressVerdict::Ignored)
+        refresh();
+}
+
+void ProgressionWindow::pressFigure(int chordType)
+{
+    const PressVerdict verdict = m_exercise.pressFigure(chordType);
+    if (verdict == PressVerdict::Ignored)
+        return;
+    refresh();
+    if (verdict == PressVerdict::Right)
+        gridKeyboard->setFramedCell(1);
+    if (verdict == PressVerdict::Finished)
+        ended();
+}
+
+void ProgressionWindow::giveUp()
+{
+    if (!m_exercise.pending())
+        return;
+    m_exercise.giveUp();
+    refresh();
+    ended();
+}
+
+void ProgressionWindow::ended()
+{
+    staff->setProgression(m_exercise.progression());
+    stopButton->hide();
+    questionButton->show();
+    questionButton->setFocus();
+    if (m_ended)
+        m_ended(m_exercise);
+    m_endedKept = true;
+}
+
+void ProgressionWindow::gridPressed(Qt::MouseButton button, int x, int y)
+{
+    if (button != Qt::LeftButton || x <= GridLeft)
+        return;
+    const int cell = hitTest(x, y);
+    if (cell >= 1 && cell <= cellsInPlay())
+        pressFigure(cell);
+}
+
+void ProgressionWindow::refresh()
+{
+    const auto &chords = m_exercise.chordSlots();
+    for (std::size_t i = 0; i < slotLabels.size(); ++i) {
+        QLabel *label = slotLabels[i];
+        if (i >= chords.size()) {
+            label->hide();
+            continue;
+        }
+        const ProgressionSlot &chord = chords[i];
+        QString text = QStringLiteral("?");
+        if (chord.outcome != SlotOutcome::Open)
+            text = QString::fromLatin1(degreeNumeral(chord.asked.degree)) + QLatin1Char(' ')
+                   + fromUtf8(figureText(chord.asked.chordType));
+        label->setText(text);
+        const bool active = static_cast<int>(i) == m_exercise.activeSlot();
+        const QColor textColour = chord.outcome == SlotOutcome::GivenUp ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        setColours(label, textColour, active ? QColor(255, 255, 160) : QColor(255, 255, 255));
+        label->setLineWidth(active ? 2 : 1);
+        label->show();
+    }
+    for (int degree = 1; degree <= 7; ++degree) {
+        QPushButton *button = degreeButtons[static_cast<std::size_t>(degree - 1)];
+        button->setChecked(m_exercise.chosenDegree() == degree);
+        button->setEnabled(m_exercise.pending());
+    }
+    const bool asked = !chords.empty();
+    stopButton->setVisible(m_exercise.pending());
+    questionButton->setVisible(!m_exercise.pending());
+    replayButton->setVisible(asked);
+    cadenceButton->setVisible(asked);
+    bassButton->setVisible(asked);
+    if (!asked)
+        keyLabel->setText(QString::fromUtf8("Tonalité : "));
+
+    const ProgressionScoreTexts texts = progressionScoreTexts(m_exercise.score(), m_decimalSeparator);
+    progressionsLabel->setText(fromUtf8(texts.progressions));
+    rightFirstLabel->setText(fromUtf8(texts.rightFirst));
+    wrongLabel->setText(fromUtf8(texts.wrong));
+    givenUpLabel->setText(fromUtf8(texts.givenUp));
+    markLabel->setText(fromUtf8(texts.mark));
+    meanTimeLabel->setText(fromUtf8(texts.meanTime));
+}
+
+void ProgressionWindow::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_7 && event->modifiers() == Qt::NoModifier) {
+        pressDegree(key - Qt::Key_1 + 1);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        giveUp();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ProgressionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        for (std::size_t i = 0; i < slotLabels.size(); ++i) {
+            if (watched == slotLabels[i] && press->button() == Qt::RightButton) {
+                m_exercise.playChord(static_cast<int>(i));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProgressionWindow::closeEvent(QCloseEvent *event)
+{
+    // The chords of a progression not finished go to the history as they stand.
+    if (!m_endedKept && m_ended)
+        m_ended(m_exercise);
+    m_endedKept = true;
+    QWidget::closeEvent(event);
+}
+
+} // namespace accords

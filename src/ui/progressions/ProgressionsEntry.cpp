@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/progressions/ProgressionsEntry.h"
+
+#include "ui/trainer/TForm1.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace accords {
+
+ProgressionsEntry::ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
+                                     char decimalSeparator, ProgressionSettingsFile *settingsFile,
+                                     ProgressionWindow::ProgressionEnded ended)
+    : m_form(form), m_sound(sound), m_clock(clock), m_random(random), m_decimalSeparator(decimalSeparator),
+      m_settingsFile(settingsFile), m_ended(std::move(ended))
+{
+    m_entry = form.PopupMenu1->addAction(QString::fromUtf8("Enchaînements…"));
+    m_entry->setObjectName(QStringLiteral("Enchainements1"));
+    connect(m_entry, &QAction::triggered, this, &ProgressionsEntry::open);
+}
+
+ProgressionsEntry::~ProgressionsEntry()
+{
+    // The window keeps references to what this entry was given: it goes first.
+    delete m_window;
+}
+
+void ProgressionsEntry::open()
+{
+    if (!m_window) {
+        m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_form);
+        m_window->setProgressionEnded(m_ended);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace accords

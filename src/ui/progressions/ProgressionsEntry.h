@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The full trainer's menu entry "Enchaînements…", which opens the progression exercise as a window of the trainer's.
+#pragma once
+
+#include "ui/progressions/ProgressionWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+
+namespace accords {
+
+class TForm1;
+
+// Appends "Enchaînements…" at the end of the trainer's settings menu. The window is made at
+// the first choice and kept (with its score) for the run; the trainer must outlive this.
+class ProgressionsEntry : public QObject {
+    Q_OBJECT
+public:
+    ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
+                      char decimalSeparator, ProgressionSettingsFile *settingsFile,
+                      ProgressionWindow::ProgressionEnded ended);
+    ~ProgressionsEntry() override;
+
+    QAction *entry() const { return m_entry; }
+    ProgressionWindow *window() const { return m_window.data(); }
+    void open();
+
+private:
+    TForm1 &m_form;
+    ProgressionSound &m_sound;
+    const Clock &m_clock;
+    RandomSource &m_random;
+    char m_decimalSeparator;
+    ProgressionSettingsFile *m_settingsFile;
+    ProgressionWindow::ProgressionEnded m_ended;
+    QAction *m_entry = nullptr;
+    QPointer<ProgressionWindow> m_window; // a child of the trainer's window
+};
+
+} // namespace accords

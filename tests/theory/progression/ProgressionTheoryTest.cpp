@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keys, chords in a key, the formula library and the four-voice writing with its rules.
+#include "base/RandomSource.h"
+#include "theory/AnswerGrid.h"
+#include "theory/ChordTable.h"
+#include "theory/progression/ChordInKey.h"
+#include "theory/progression/FourVoiceRealiser.h"
+#include "theory/progression/Key.h"
+#include "theory/progression/NoteSpelling.h"
+#include "theory/progression/ProgressionDraw.h"
+#include "theory/progression/ProgressionFormulas.h"
+#include "theory/progression/VoiceLeadingCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace accords;
+
+namespace {
+
+const Key CMajor = {0, Mode::Major};
+const Key CMinor = {0, Mode::Minor};
+
+std::string joined(const std::vector<std::string> &faults)
+{
+    std::string text;
+    for (const auto &f : faults)
+        text += f + "\n";
+    return text;
+}
+
+std::vector<int> notesOf(const FourVoices &v)
+{
+    return {v.begin(), v.end()};
+}
+
+} // namespace
+
+TEST(ProgressionKey, degreesNamesAndLeadingTone)
+{
+    EXPECT_EQ(degreePitchClass({2, Mode::Major}, 7), 1);  // D major: C sharp
+    EXPECT_EQ(degreePitchClass({9, Mode::Minor}, 7), 8);  // A minor: G sharp
+    EXPECT_EQ(degreePitchClass({9, Mode::Minor}, 6), 5);  // A minor: F
+    EXPECT_EQ(degreePitchClass({0, Mode::Minor}, 3), 3);  // C minor: E flat
+    EXPECT_EQ(degreeOfPitchClass(CMinor, 10), 0);         // B flat is no degree of C minor
+    EXPECT_EQ(degreeOfPitchClass(CMinor, 11), 7);
+    EXPECT_EQ(leadingTone({7, Mode::Minor}), 6);
+    EXPECT_EQ(keyName({2, Mode::Minor}), "ré mineur");
+    EXPECT_EQ(keyName({3, Mode::Major}), "mi♭ majeur");
+    EXPECT_EQ(keyName({8, Mode::Minor}), "sol♯ mineur");
+    EXPECT_EQ(keyName({6, Mode::Major}), "fa♯ majeur");
+}
+
+// The root of each chord type comes from the table's own intervals.
+TEST(ChordInKey, rootsAndSeventhsFromTheTable)
+{
+    const std::map<int, int> roots = {{1, 0},  {2, 8},  {3, 5},  {5, 0},  {6, 9},  {7, 5},  {9, 0},
+                                      {10, 8}, {11, 5}, {12, 2}, {13, 0}, {14, 9}, {15, 5}, {16, 2},
+                                      {17, 0}, {18, 9}, {19, 6}, {20, 2}, {21, 0}, {22, 8}, {23, 5},
+                                      {24, 1}, {25, 0}, {26, 9}, {27, 6}, {28, 0}};
+    for (const auto &[type, root] : roots)
+        EXPECT_EQ(rootOffset(type), root) << "type " << type;
+    EXPECT_EQ(seventhInterval(9), 10);
+    EXPECT_EQ(seventhInterval(21), 11);
+    EXPECT_EQ(seventhInterval(28), 9);
+    EXPECT_EQ(seventhInterval(2), 0);
+}
+
+TEST(ChordInKey, notesGiveBackDegreeAndType)
+{
+    struct Case {
+        Key key;
+        std::vector<int> notes;
+        ChordInKey expected;
+    };
+    const std::vector<Case> cases = {
+        {CMajor, {48, 55, 64, 72}, {1, 1}},   // C G E C
+        {CMajor, {50, 54, 57, 60}, {2, 9}},   // D F# A C: the dominant of the dominant is II
+        {CMajor, {53, 57, 60, 62}, {2, 14}},  // F A C D: II 6 5
+        {CMajor, {47, 50, 53, 57}, {7, 17}},  // B D F A: VII 7, half-diminished
+        {CMinor, {47, 50, 53, 56}, {7, 28}},  // B D F A flat: diminished seventh
+        {CMinor, {53, 56, 62, 62}, {2, 26}},  // F A flat D: II 6 in minor
+        {{2, Mode::Minor}, {45, 61, 64, 67}, {5, 9}}, // A C# E G in D minor
+        {CMajor, {55, 60, 64, 72}, {1, 3}},   // the cadential six-four is I
+    };
+    for (const Case &c : cases) {
+        const ChordInKey got = chordOfNotes(c.key, c.notes);
+        EXPECT_EQ(got.degree, c.expected.degree) << c.notes[0];
+        EXPECT_EQ(got.chordType, c.expected.chordType) << c.notes[0];
+    }
+}
+
+TEST(ProgressionFormulas, libraryIsWellFormedAndLevelledByItsChords)
+{
+    const auto &library = progressionFormulas();
+    ASSERT_GE(library.size(), 40U);
+    std::map<std::pair<int, Mode>, int> perLevelAndMode;
+    for (const ProgressionFormula &f : library) {
+        SCOPED_TRACE(std::string(f.name));
+        EXPECT_GE(f.chords.size(), std::size_t(ShortestFormula));
+        EXPECT_LE(f.chords.size(), std::size_t(LongestFormula));
+        int level = 0;
+        for (const ChordInKey &c : f.chords) {
+            const int l = chordLevel(f.mode, c);
+            EXPECT_GT(l, 0) << "degree " << c.degree << " type " << c.chordType;
+            level = std::max(level, l);
+            // Every chord but a secondary dominant is the key's own.
+            if (!isSecondaryDominant(c)) {
+                for (int tonic = 0; tonic < 12; ++tonic) {
+                    const Key key = {tonic, f.mode};
+                    const PitchClassSet pcs = chordPitchClasses(key, c);
+                    for (int p = 0; p < 12; ++p) {
+                        if (hasPitchClass(pcs, p)) {
+                            EXPECT_NE(degreeOfPitchClass(key, p), 0);
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(f.level, level) << "the level is that of its newest chord";
+        ++perLevelAndMode[{f.level, f.mode}];
+    }
+    for (int level = 1; level <= ProgressionLevels; ++level)
+        for (Mode mode : {Mode::Major, Mode::Minor})
+            EXPECT_GE((perLevelAndMode[{level, mode}]), 3) << level;
+}
+
+TEST(ProgressionFormulas, everyFormulaReachableAtItsLevelAndNoneAbove)
+{
+    const auto &library = progressionFormulas();
+    for (int level = 1; level <= ProgressionLevels; ++level) {
+        for (ModeChoice modes : {ModeChoice::Major, ModeChoice::Minor, ModeChoice::Both}) {
+            RandomSource random(static_cast<std::uint32_t>(100 + level));
+            std::set<int> drawn;
+            for (int i = 0; i < 3000; ++i)
+                drawn.insert(drawFormula(level, modes, random));
+            for (std::size_t i = 0; i < library.size(); ++i) {
+                const bool modeFits = modes == ModeChoice::Both
+                                      || (modes == ModeChoice::Major) == (library[i].mode == Mode::Major);
+                const bool expected = library[i].level <= level && modeFits;
+                EXPECT_EQ(drawn.count(static_cast<int>(i)) == 1, expected)
+                    << library[i].name << " level " << level;
+            }
+        }
+    }
+}
+
+TEST(ProgressionFormulas, gridRowsOfEachLevel)
+{
+    EXPECT_EQ(lastGridRowOfLevel(1), 2);
+    EXPECT_EQ(lastGridRowOfLevel(2), 7);  // VII6 is a diminished triad
+    EXPECT_EQ(lastGridRowOfLevel(4), 7);
+}
+
+// Every formula in every key, several draws each: no fault, and what sounds names the chord.
+TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsTheRules)
+{
+    const auto &library = progressionFormulas();
+    RandomSource random(2024);
+    for (std::size_t formula = 0; formula < library.size(); ++formula) {
+        const ProgressionFormula &f = library[formula];
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            const Key key = {tonic, f.mode};
+            for (int draw = 0; draw < 4; ++draw) {
+                const std::vector<FourVoices> voices = realiseInFourVoices(key, f.chords, random);
+                ASSERT_EQ(voices.size(), f.chords.size()) << f.name << " in " << keyName(key);
+                const auto faults = voiceLeadingFaults(key, f.chords, voices);
+                ASSERT_TRUE(faults.empty()) << f.name << " in " << keyName(key) << ":\n" << joined(faults);
+                for (std::size_t i = 0; i < voices.size(); ++i) {
+                    const ChordInKey heard = chordOfNotes(key, notesOf(voices[i]));
+                    ASSERT_EQ(heard, f.chords[i]) << f.name << " chord " << i + 1 << " in " << keyName(key);
+                }
+            }
+        }
+    }
+    for (Mode mode : {Mode::Major, Mode::Minor})
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            const Key key = {tonic, mode};
+            const auto voices = realiseInFourVoices(key, keyCadence(mode), random);
+            EXPECT_TRUE(voiceLeadingFaults(key, keyCadence(mode), voices).empty()) << keyName(key);
+        }
+}
+
+TEST(FourVoiceRealiser, theSameFormulaDoesNotAlwaysSoundTheSame)
+{
+    const auto &f = progressionFormulas().front();
+    std::set<std::vector<FourVoices>> heard;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        RandomSource random(seed);
+        heard.insert(realiseInFourVoices(CMajor, f.chords, random));
+    }
+    EXPECT_GE(heard.size(), 3U);
+}
+
+TEST(FourVoiceRealiser, drawnProgressionKeepsItsKeyAndCadence)
+{
+    RandomSource random(5);
+    for (int i = 0; i < 50; ++i) {
+        const Progression p = drawProgression(3, ModeChoice::Minor, random);
+        EXPECT_EQ(p.key.mode, Mode::Minor);
+        EXPECT_LE(progressionFormulas()[static_cast<std::size_t>(p.formula)].level, 3);
+        EXPECT_EQ(p.voices.size(), p.chords.size());
+        EXPECT_TRUE(voiceLeadingFaults(p.key, keyCadence(Mode::Minor), p.cadence).empty());
+    }
+}
+
+// A correct I IV V I, then the same with one fault each: the checker names it.
+TEST(VoiceLeadingCheck, findsEachFault)
+{
+    const std::vector<ChordInKey> cadence = {{1, 1}, {4, 1}, {5, 1}, {1, 1}};
+    const std::vector<FourVoices> good = {
+        {48, 55, 64, 72}, {53, 57, 65, 72}, {55, 59, 62, 67}, {48, 60, 64, 67}};
+    EXPECT_EQ(joined(voiceLeadingFaults(CMajor, cadence, good)), "");
+
+    struct Case {
+        const char *fault;
+        std::vector<ChordInKey> chords;
+        std::vector<FourVoices> voices;
+    };
+    const std::vector<Case> cases = {
+        {"quintes consécutives basse/ténor", {{1, 1}, {4, 1}}, {{48, 55, 64, 72}, {53, 60, 65, 69}}},
+        {"octaves consécutives basse/soprano", {{1, 1}, {5, 1}}, {{48, 55, 64, 72}, {55, 59, 62, 67}}},
+        {"sensible doublée", {{5, 1}}, {{43, 59, 62, 71}}},
+        {"septième non résolue (alto)", {{5, 9}, {1, 1}}, {{43, 59, 65, 74}, {48, 60, 67, 76}}},
+        {"la sensible du soprano ne monte pas", {{5, 1}, {1, 1}}, {{43, 55, 62, 71}, {48, 55, 64, 67}}},
+        {"croisement ténor/alto", {{1, 1}}, {{48, 64, 60, 72}}},
+        {"soprano hors de sa tessiture", {{1, 1}}, {{48, 64, 67, 84}}},
+        {"plus d'une octave", {{1, 1}}, {{48, 52, 67, 72}}},
+        {"accord incomplet", {{1, 1}}, {{48, 60, 64, 72}}},
+        {"mauvaise basse", {{1, 1}}, {{52, 60, 67, 72}}},
+    };
+    for (const Case &c : cases) {
+        const std::string faults = joined(voiceLeadingFaults(CMajor, c.chords, c.voices));
+        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.fault << " in:\n" << faults;
+    }
+}
+
+TEST(NoteSpelling, lettersAccidentalsAndSignatures)
+{
+    const Key dMinor = {2, Mode::Minor};
+    EXPECT_EQ(keySignature(dMinor), -1);
+    EXPECT_EQ(keySignature({6, Mode::Major}), 6);
+    EXPECT_EQ(keySignature({3, Mode::Minor}), -6);
+    EXPECT_EQ(signatureAccidental(dMinor, 6), -1); // B flat
+    EXPECT_EQ(signatureAccidental({2, Mode::Major}, 0), 1); // C sharp
+    EXPECT_EQ(signatureAccidental({2, Mode::Major}, 4), 0);
+    struct Case {
+        Key key;
+        ChordInKey chord;
+        int note;
+        WrittenNote written;
+        bool accidentalDrawn;
+    };
+    const std::vector<Case> cases = {
+        {dMinor, {5, 1}, 61, {0, 1, 4}, true},          // C sharp 4, the raised leading tone
+        {dMinor, {5, 1}, 57, {5, 0, 3}, false},         // A3
+        {dMinor, {2, 26}, 58, {6, -1, 3}, false},       // B flat 3 by the signature
+        {CMajor, {2, 9}, 66, {3, 1, 4}, true},          // F sharp in D F# A C, not G flat
+        {{8, Mode::Minor}, {5, 1}, 67, {3, 2, 4}, true}, // G# minor's leading tone: F double sharp 4
+        {{1, Mode::Major}, {1, 1}, 61, {1, -1, 4}, false}, // D flat 4 in D flat major
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(spellChordNote(c.key, c.chord, c.note), c.written) << i;
+        EXPECT_EQ(needsAccidental(c.key, c.written), c.accidentalDrawn) << i;
+    }
+    // B3 over C4: a B sharp is written below the C it sounds as.
+    EXPECT_EQ((WrittenNote{6, 1, 3}.staffStep()), 27);
+    EXPECT_EQ(spellChordNote({1, Mode::Minor}, {5, 1}, 60), (WrittenNote{6, 1, 3})); // B#3 in C# minor
+}
