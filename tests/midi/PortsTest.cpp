@@ -201,11 +201,9 @@ TEST_F(FluidSynthPortTest, ASoundfontPutOffThatFailsToLoadIsSaidAndLeavesThePort
     ASSERT_EQ(port.openDefault(), 0);
     testing::internal::CaptureStderr();
     port.finishStarting();
-    // After what the libraries themselves may print (libinstpatch's glib warnings).
-    const std::string said = testing::internal::GetCapturedStderr();
-    const std::string ours =
-        "accords : la banque de sons « " + options.soundfont + " » n'a pas pu être chargée ; les accords ne sonneront pas.\n";
-    EXPECT_TRUE(said.size() >= ours.size() && said.compare(said.size() - ours.size(), ours.size(), ours) == 0) << said;
+    // Ours alone: not libinstpatch's glib warnings about the damaged body.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "accords : la banque de sons " + options.soundfont + " est illisible : FluidSynth ne peut la charger\n");
     EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), 0);
     advanceTo(2000);
     EXPECT_EQ(port.checkIdle(), std::nullopt); // no voice: nothing sounds

@@ -5,6 +5,7 @@
 
 #include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietAlsa.h"
+#include "midi/internal/QuietSoundfontLoad.h"
 #include "midi/internal/RealtimeThreads.h"
 
 #include <unistd.h>
@@ -139,7 +140,7 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         // Its header was read above: a missing or foreign file already means no output.
         m_soundfont = Soundfont::Later;
     } else {
-        if (fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) == FLUID_FAILED) {
+        if (!loadSoundfont()) {
             m_silenceReason = unloadableSoundfont(m_soundfontFile);
             return;
         }
@@ -175,7 +176,7 @@ void FluidSynthPort::finishStarting()
     }
     // Not under m_mutex: the output opens and takes control changes meanwhile (the synth's
     // own lock keeps its calls apart).
-    const bool loaded = fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) != FLUID_FAILED;
+    const bool loaded = loadSoundfont();
     if (!loaded)
         std::fprintf(stderr, "accords : %s\n", unloadableSoundfont(m_soundfontFile).c_str());
     {
@@ -183,6 +184,12 @@ void FluidSynthPort::finishStarting()
         m_soundfont = loaded ? Soundfont::Loaded : Soundfont::Missing;
     }
     m_soundfontSettled.notify_all();
+}
+
+bool FluidSynthPort::loadSoundfont()
+{
+    const QuietSoundfontLoad quiet;
+    return fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) != FLUID_FAILED;
 }
 
 bool FluidSynthPort::soundfontLoading()

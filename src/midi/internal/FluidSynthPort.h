@@ -106,6 +106,8 @@ private:
     bool startDriver(const std::string &name);
     bool idleStops() const;
     void waitForSoundfont();
+    // Loads m_soundfontFile into the synth, the soundfont readers kept quiet.
+    bool loadSoundfont();
     bool soundfontLoading();
 
     enum class Soundfont { Missing, Later, Loaded };
