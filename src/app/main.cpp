@@ -119,6 +119,7 @@ int runProgressions(OutputStart &output, DeferredHistory &history, const History
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.setProgressionEnded(keepProgressions(history, historyClocks));
         window.show();
+        history.openAfterFirstFrame(window);
         exitCode = QApplication::exec();
     }
     Midi->Close();
