@@ -101,15 +101,25 @@ ProgressionWindow::ProgressionEnded keepProgressions(DeferredHistory &history, c
 }
 
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
-// the full trainer keeps); its settings are kept in the settings file.
-int runProgressions(OutputStart &output, DeferredHistory &history, const HistoryClocks &historyClocks)
+// the full trainer keeps); its settings are kept in the settings file. A MIDI keyboard
+// (--midi-input, or the one the full trainer keeps) answers it.
+int runProgressions(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+                    const HistoryClocks &historyClocks)
 {
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
+    const SettingsFile settings(SettingsFile::defaultPath());
+    const std::string keyboardName = options.midiInput.empty() ? settings.midiInput() : options.midiInput;
     // Nothing shows before the output's answer: without a device its box comes first.
-    auto midi = std::make_unique<TMidi>(output.port(), PacedSleep(), random, showNoDeviceBox);
+    OutputPort &port = output.port();
+    // The keyboard's notes go to the output from the input's own thread: through one lock.
+    std::unique_ptr<SharedOutputPort> sharedPort;
+    if (!keyboardName.empty())
+        sharedPort = std::make_unique<SharedOutputPort>(port);
+    OutputPort &shared = sharedPort ? *sharedPort : port;
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
-    const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
+    const int program = settings.load().program;
     if (program != 1)
         Midi->SendShort(ShortMessage::programChange(program));
     int exitCode = 0;
@@ -118,9 +128,16 @@ int runProgressions(OutputStart &output, DeferredHistory &history, const History
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.setProgressionEnded(keepProgressions(history, historyClocks));
+        std::unique_ptr<MidiKeyboard> keyboard;
+        if (!keyboardName.empty()) {
+            keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});
+            keyboard->open(keyboardName);
+        }
         window.show();
         history.openAfterFirstFrame(window);
         exitCode = QApplication::exec();
+        // The keyboard's thread stops before the window and the output it plays into go.
+        keyboard.reset();
     }
     Midi->Close();
     Midi = nullptr;
@@ -231,6 +248,9 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     std::unique_ptr<MidiKeyboard> keyboard;
     if (keyboardPossible)
         keyboard = startKeyboard(options, Form1, state, shared, clock, full.settingsFile.get(), history.recorder());
+    // While "Enchaînements" is the active window, the chords played answer it.
+    if (keyboard && full.progressions)
+        keyboard->answers().setProgressionWindow([&full] { return full.progressions->window(); });
     Form1.centreOnScreen();
     Form1.show();
     history.openAfterFirstFrame(Form1);
@@ -280,6 +300,6 @@ int main(int argc, char **argv)
     if (options.action == CommandLine::Action::Stats)
         return runStatistics(history.store(), historyClocks);
     if (options.action == CommandLine::Action::Progressions)
-        return runProgressions(*output, history, historyClocks);
+        return runProgressions(options, *output, history, historyClocks);
     return runTrainer(options, *output, history, historyClocks);
 }

@@ -4,6 +4,9 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordRecognition.h"
 #include "trainer/TrainerState.h"
+#include "ui/full/ChordSetShade.h"
+#include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TForm1.h"
 
 #include <QLabel>
@@ -20,7 +23,7 @@ constexpr int UnrecognisedLeft = 300;
 } // namespace
 
 KeyboardAnswers::KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *parent)
-    : QObject(parent), m_form(form), m_state(state)
+    : PlayedChords(parent), m_form(form), m_state(state)
 {
     m_unrecognised = new QLabel(&form);
     m_unrecognised->setObjectName(QStringLiteral("NonReconnu"));
@@ -35,27 +38,14 @@ KeyboardAnswers::KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *par
     connect(form.BitBtn1, &QPushButton::clicked, m_unrecognised, &QWidget::hide);
 }
 
-void KeyboardAnswers::postKey(const KeyEvent &key)
-{
-    QMetaObject::invokeMethod(this, [this, key] { takeKey(key); }, Qt::QueuedConnection);
-}
-
-void KeyboardAnswers::takeKey(const KeyEvent &key)
-{
-    if (key.down) {
-        m_grouping.noteOn(key.note, key.milliseconds);
-        return;
-    }
-    if (const std::optional<std::vector<int>> chord = m_grouping.noteOff(key.note))
-        chordPlayed(*chord);
-}
-
 void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
 {
+    if (tookForProgression(notes))
+        return;
     if (!m_state.QuestionPending || pitchClassesOverBass(notes).size() < 2)
         return;
     const std::optional<int> type = recogniseChordType(notes);
-    if (!type || *type > m_state.ChordTypeCount) {
+    if (!type || *type > m_state.ChordTypeCount || greyed(*type)) {
         showUnrecognised(notes);
         return;
     }
@@ -66,9 +56,27 @@ void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
     m_form.FormMouseDown(Qt::LeftButton, Qt::NoModifier, centre.left, centre.top);
 }
 
+bool KeyboardAnswers::tookForProgression(const std::vector<int> &notes)
+{
+    ProgressionWindow *window = m_progressionWindow ? m_progressionWindow() : nullptr;
+    if (!window || !window->isActiveWindow())
+        return false;
+    if (!m_progressionAnswers)
+        m_progressionAnswers = new ProgressionKeyboardAnswers(*window, window);
+    m_progressionAnswers->chordPlayed(notes);
+    return true;
+}
+
+// A cell greyed by the personal chord set answers nothing, as its shade keeps presses off it.
+bool KeyboardAnswers::greyed(int chordType) const
+{
+    const auto *shade = m_form.Image1->findChild<ChordSetShade *>();
+    return shade && shade->greyed(chordType);
+}
+
 void KeyboardAnswers::showUnrecognised(const std::vector<int> &notes)
 {
-    m_unrecognised->setText(QString::fromUtf8("Non reconnu : ") + QString::fromStdString(frenchNoteNames(notes)));
+    m_unrecognised->setText(unrecognisedText(notes));
     m_unrecognised->adjustSize();
     m_unrecognised->resize(m_unrecognised->width(), m_form.Label8->height());
     m_unrecognised->show();

@@ -2,10 +2,10 @@
 // Chords played on a MIDI keyboard answer the pending question as a press on their cell would.
 #pragma once
 
-#include "midi/KeyboardThru.h"
-#include "trainer/NoteGrouping.h"
+#include "ui/keyboard/PlayedChords.h"
+#include "ui/keyboard/ProgressionKeyboardAnswers.h"
 
-#include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -14,17 +14,20 @@ class QLabel;
 
 namespace accords {
 
+class ProgressionWindow;
 class TForm1;
 struct TrainerState;
 
-// Keys are gathered into chords (NoteGrouping). While a question is pending, a chord that names
-// a chord type of the grid's rows in play is a left press at the centre of its cell, through
-// the window's own FormMouseDown, so that jingles, counts and history follow; one that names
-// no type, or a type whose row is not shown, is not judged: a label in the score panel's style
-// says "Non reconnu : " and the notes heard. A single note (one pitch class) is never an
-// answer, and nothing is judged while no question is pending. Made on the window's thread;
-// the window must outlive it.
-class KeyboardAnswers : public QObject {
+// Chords played (PlayedChords) answer the trainer's window. While a question is pending, a
+// chord that names a chord type of the grid's rows in play is a left press at the centre of
+// its cell, through the window's own FormMouseDown, so that jingles, counts and history
+// follow; one that names no type, a type whose row is not shown or a type greyed by the
+// personal chord set, is not judged: a label in the score panel's style says "Non reconnu : "
+// and the notes heard. A single note (one pitch class) is never an answer, and nothing is
+// judged while no question is pending. While the progression window is the active window,
+// the chords go to it instead (ProgressionKeyboardAnswers). Made on the window's thread; the
+// window must outlive it.
+class KeyboardAnswers : public PlayedChords {
     Q_OBJECT
 public:
     KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *parent = nullptr);
@@ -35,25 +38,26 @@ public:
         m_notesObserver = std::move(observer);
     }
 
-    // From any thread: the key goes to the window's thread, keys in the order they came.
-    void postKey(const KeyEvent &key);
-    // On the window's thread.
-    void takeKey(const KeyEvent &key);
+    // The progression window (nullptr until it is made), which takes the chords played while
+    // it is the active window.
+    void setProgressionWindow(std::function<ProgressionWindow *()> window) { m_progressionWindow = std::move(window); }
+
     // A chord complete: judged as described above.
-    void chordPlayed(const std::vector<int> &notes);
-    // The keyboard went away or changed: keys down are forgotten.
-    void forgetKeys() { m_grouping.clear(); }
+    void chordPlayed(const std::vector<int> &notes) override;
 
     QLabel *unrecognisedLabel() const { return m_unrecognised; }
 
 private:
     void showUnrecognised(const std::vector<int> &notes);
+    bool tookForProgression(const std::vector<int> &notes);
+    bool greyed(int chordType) const;
 
     TForm1 &m_form;
     TrainerState &m_state;
-    NoteGrouping m_grouping;
     QLabel *m_unrecognised = nullptr;
     std::function<void(const std::vector<int> &)> m_notesObserver;
+    std::function<ProgressionWindow *()> m_progressionWindow;
+    QPointer<ProgressionKeyboardAnswers> m_progressionAnswers;
 };
 
 } // namespace accords

@@ -3,6 +3,8 @@
 
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
+#include "ui/keyboard/ProgressionKeyboardAnswers.h"
+#include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/TForm1.h"
 
 #include <QAction>
@@ -31,8 +33,21 @@ MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, 
 }
 
 MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system)
-    : QObject(&form), m_system(std::move(system)), m_answers(std::make_unique<KeyboardAnswers>(form, state)),
-      m_thru(port, clock, [answers = m_answers.get()](const KeyEvent &key) { answers->postKey(key); })
+    : MidiKeyboard(form, std::make_unique<KeyboardAnswers>(form, state), port, clock, std::move(system))
+{
+    m_answers = static_cast<KeyboardAnswers *>(m_chords.get());
+    m_form = &form;
+}
+
+MidiKeyboard::MidiKeyboard(ProgressionWindow &window, OutputPort &port, const Clock &clock, System system)
+    : MidiKeyboard(window, std::make_unique<ProgressionKeyboardAnswers>(window), port, clock, std::move(system))
+{
+}
+
+MidiKeyboard::MidiKeyboard(QWidget &window, std::unique_ptr<PlayedChords> chords, OutputPort &port,
+                           const Clock &clock, System system)
+    : QObject(&window), m_system(std::move(system)), m_chords(std::move(chords)),
+      m_thru(port, clock, [chords = m_chords.get()](const KeyEvent &key) { chords->postKey(key); })
 {
     if (!m_system.report)
         m_system.report = reportOnStandardError;
@@ -46,7 +61,7 @@ MidiKeyboard::~MidiKeyboard()
 bool MidiKeyboard::open(const std::string &name)
 {
     m_input.reset();
-    m_answers->forgetKeys();
+    m_chords->forgetKeys();
     m_name = name;
     if (name.empty())
         return true;
@@ -64,9 +79,8 @@ bool MidiKeyboard::open(const std::string &name)
 
 void MidiKeyboard::addMenuEntry(SettingsFile &settingsFile)
 {
-    auto &form = static_cast<TForm1 &>(*parent());
     m_settingsFile = &settingsFile;
-    m_entry = form.PopupMenu1->addAction(QString::fromUtf8("Clavier MIDI…"));
+    m_entry = m_form->PopupMenu1->addAction(QString::fromUtf8("Clavier MIDI…"));
     m_entry->setObjectName(QStringLiteral("ClavierMidi"));
     connect(m_entry, &QAction::triggered, this, [this] { choose(); });
 }

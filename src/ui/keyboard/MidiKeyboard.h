@@ -19,13 +19,17 @@ namespace accords {
 class Clock;
 class KeyboardAnswers;
 class OutputPort;
+class PlayedChords;
+class ProgressionWindow;
 class SettingsFile;
 class TForm1;
 struct TrainerState;
 
 // Opens the input port that the command line or "Clavier MIDI…" names. What the keyboard
 // plays sounds at once on the trainer's output (KeyboardThru, on the input's own thread, also
-// while the window is busy playing) and goes on to KeyboardAnswers on the window's thread. A
+// while the window is busy playing) and goes on to the window's thread: to KeyboardAnswers
+// for the trainer's window, or to ProgressionKeyboardAnswers for the progression window alone
+// (--progressions). A
 // port that cannot be found is said once on standard error and the trainer goes on without
 // it; a port that goes away while open just falls silent. Made on the window's thread; the
 // window and the output port must outlive it.
@@ -43,6 +47,8 @@ public:
     // port: the trainer's output, safe to use from two threads (SharedOutputPort).
     MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock);
     MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system);
+    // The progression window alone: every chord played answers it.
+    MidiKeyboard(ProgressionWindow &window, OutputPort &port, const Clock &clock, System system);
     ~MidiKeyboard() override;
 
     // Opens the named input in place of the one open (empty: none). False when a port was
@@ -52,20 +58,26 @@ public:
     const std::string &inputName() const { return m_name; }
     bool isOpen() const { return m_input && m_input->isOpen(); }
 
-    // With --full: the entry "Clavier MIDI…" at the end of the settings menu, which lists the
-    // inputs and keeps the choice in the settings file (SettingsFile::midiInput).
+    // With --full: the entry "Clavier MIDI…" at the end of the trainer's settings menu, which
+    // lists the inputs and keeps the choice in the settings file (SettingsFile::midiInput).
     void addMenuEntry(SettingsFile &settingsFile);
     QAction *menuEntry() const { return m_entry; }
     // "Clavier MIDI…": the list of inputs ("Aucun" first); the choice is opened and kept.
     void choose();
 
+    // The trainer's window's answers (not for the progression window alone).
     KeyboardAnswers &answers() const { return *m_answers; }
     // What a message from the input does, as the input's thread calls it.
     void receive(std::uint32_t message) { m_thru.receive(message); }
 
 private:
+    MidiKeyboard(QWidget &window, std::unique_ptr<PlayedChords> chords, OutputPort &port, const Clock &clock,
+                 System system);
+
     System m_system;
-    std::unique_ptr<KeyboardAnswers> m_answers;
+    std::unique_ptr<PlayedChords> m_chords;
+    KeyboardAnswers *m_answers = nullptr; // m_chords, for the trainer's window
+    TForm1 *m_form = nullptr;
     KeyboardThru m_thru;
     std::string m_name;
     std::vector<std::string> m_reported;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Answers played on a MIDI keyboard, on the real window with a recording output: chords judged
-// as presses on their cells, sets that name nothing counted nowhere, the notes heard at once,
-// the input chosen from the menu and kept.
+// as presses on their cells, sets that name nothing (or a greyed cell) counted nowhere, the
+// notes heard at once, the input chosen from the menu and kept; in the progression window,
+// while it is the active one, chords judged as its degree and figure presses.
 
 #include "FormFixture.h"
 
@@ -9,9 +10,16 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
 #include "theory/Voicing.h"
+#include "theory/progression/ProgressionDraw.h"
+#include "theory/progression/ProgressionFormulas.h"
+#include "ui/full/ChordSetShade.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/MidiKeyboard.h"
+#include "ui/keyboard/ProgressionKeyboardAnswers.h"
+#include "ui/progressions/ProgressionHistoryRows.h"
+#include "ui/progressions/ProgressionWindow.h"
+#include "ui/progressions/TMidiProgressionSound.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/XorRectangle.h"
 
@@ -49,6 +57,16 @@ class MidiKeyboardTest : public FormFixture {
 protected:
     MidiKeyboardTest()
     {
+        keyboard = std::make_unique<MidiKeyboard>(*form, state, port, clock, handPlayed());
+        keyboard->answers().setNotesObserver([this](const std::vector<int> &notes) { observed.push_back(notes); });
+        port.openDefault();
+    }
+
+    ~MidiKeyboardTest() override { keyboard.reset(); }
+
+    // Inputs that the test plays by hand (keys), among those listed in ports.
+    MidiKeyboard::System handPlayed()
+    {
         MidiKeyboard::System system;
         system.open = [this](const std::string &name, InputReceiver receiver) -> std::unique_ptr<InputPort> {
             const bool exists = std::find(ports.begin(), ports.end(), name) != ports.end();
@@ -58,12 +76,8 @@ protected:
         };
         system.list = [this] { return ports; };
         system.report = [this](const std::string &text) { reports.push_back(text); };
-        keyboard = std::make_unique<MidiKeyboard>(*form, state, port, clock, system);
-        keyboard->answers().setNotesObserver([this](const std::vector<int> &notes) { observed.push_back(notes); });
-        port.openDefault();
+        return system;
     }
-
-    ~MidiKeyboardTest() override { keyboard.reset(); }
 
     void ask()
     {
@@ -75,7 +89,7 @@ protected:
     // then takes the keys.
     void playChord(const std::vector<int> &notes)
     {
-        ASSERT_TRUE(keyboard->isOpen());
+        ASSERT_TRUE(keys != nullptr && keys->isOpen());
         for (const int note : notes) {
             keys->play(0x600091u + static_cast<std::uint32_t>(note) * 256u);
             clock.advanceMilliseconds(10);
@@ -259,4 +273,207 @@ TEST_F(MidiKeyboardTest, TheMenuEntryListsTheInputsAndKeepsTheChoice)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(MidiKeyboardTest, AGreyedCellIsNoAnswerFromTheKeyboardEither)
+{
+    openKeyboard();
+    ask();
+    const int asked = state.AskedChord;
+    const int other = asked == 1 ? 2 : 1;
+    auto *shade = new ChordSetShade(form->Image1);
+    shade->setChordSet({asked, other}, state.ChordTypeCount);
+    const int greyedType = asked <= 3 ? 4 : 3;
+    ASSERT_TRUE(shade->greyed(greyedType));
+    playChord(chordOf(greyedType));
+    EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
+    EXPECT_TRUE(unrecognised()->isVisible());
+    EXPECT_EQ(unrecognised()->text().toStdString(),
+              KeyboardAnswers::unrecognisedText(chordOf(greyedType)).toStdString());
+    EXPECT_TRUE(observed.empty());
+
+    // A type of the set still answers.
+    playChord(chordOf(other));
+    EXPECT_EQ(state.WrongCount, 1);
+    EXPECT_FALSE(unrecognised()->isVisible());
+}
+
+// The progression window beside the trainer's (its window as "Enchaînements…" makes it),
+// sounding through the trainer's output; I IV V I in do majeur asked.
+class ProgressionKeyboardTest : public MidiKeyboardTest {
+protected:
+    ProgressionKeyboardTest()
+    {
+        sound = std::make_unique<TMidiProgressionSound>(*Midi);
+        progressions = new ProgressionWindow(*sound, clock, random, ',', nullptr, form.get());
+        progressions->setProgressionEnded(
+            [this](const ProgressionExercise &exercise) { kept.push_back(progressionHistoryRows(exercise)); });
+        keyboard->answers().setProgressionWindow([this] { return progressions; });
+    }
+
+    ~ProgressionKeyboardTest() override { delete progressions; }
+
+    void SetUp() override
+    {
+        openKeyboard();
+        ask(); // the trainer's question waits too
+        progressions->show();
+        progressions->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(progressions));
+        askProgression();
+    }
+
+    void askProgression()
+    {
+        Progression p;
+        p.key = {0, Mode::Major};
+        p.chords = progressionFormulas()[0].chords;
+        p.voices = {{48, 55, 64, 72}, {53, 57, 65, 72}, {55, 59, 62, 67}, {48, 55, 64, 67}};
+        p.cadence = p.voices;
+        progressions->ask(p);
+        port.clearMessages();
+    }
+
+    // The trainer's window saw nothing.
+    void expectTrainerUntouched()
+    {
+        EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
+        EXPECT_TRUE(state.QuestionPending);
+        EXPECT_FALSE(unrecognised()->isVisible());
+        EXPECT_TRUE(observed.empty());
+    }
+
+    QLabel *progressionUnrecognised() const
+    {
+        return progressions->findChild<QLabel *>(QStringLiteral("NonReconnu"));
+    }
+
+    std::unique_ptr<TMidiProgressionSound> sound;
+    ProgressionWindow *progressions = nullptr;
+    std::vector<std::vector<ProgressionChordRow>> kept;
+};
+
+TEST_F(ProgressionKeyboardTest, ChordsPlayedAreJudgedAsTheDegreeThenTheFigurePressed)
+{
+    ASSERT_EQ(progressions->exercise().progression().chords[0], (ChordInKey{1, 1}));
+    // Played: IV 5 (wrong), I 5 (right), IV 6 (wrong), IV 5, V 5 and I 5 (right).
+    const std::vector<std::vector<int>> played = {
+        {53, 57, 60}, {36, 52, 55, 60, 64}, {45, 53, 60}, {41, 57, 60, 65}, {43, 62, 67, 71}, {48, 64, 67, 72}};
+    const std::vector<std::pair<int, int>> pressed = {{4, 1}, {1, 1}, {4, 2}, {4, 1}, {5, 1}, {1, 1}};
+    std::vector<std::vector<std::string>> soundsPlayed;
+    for (const std::vector<int> &notes : played) {
+        playChord(notes);
+        std::vector<std::string> sent = takeSent();
+        ASSERT_GE(sent.size(), 2 * notes.size());
+        EXPECT_EQ(sent.front(), RecordingPort::describe(0x600090u + static_cast<std::uint32_t>(notes.front()) * 256u))
+            << "the keys sound first, at once";
+        soundsPlayed.emplace_back(sent.begin() + static_cast<std::ptrdiff_t>(2 * notes.size()), sent.end());
+    }
+    const ProgressionScore byKeyboard = progressions->exercise().score();
+    EXPECT_EQ(byKeyboard.wrongPresses, 2);
+    EXPECT_EQ(byKeyboard.rightFirst, 2);
+    EXPECT_FALSE(progressions->exercise().pending());
+    EXPECT_EQ(progressions->wrongLabel->text(), QString::fromUtf8("Fausses : 2"));
+    expectTrainerUntouched();
+
+    // The same presses made with the degree buttons and the grid: the same jingles, score and
+    // history.
+    askProgression();
+    std::vector<std::vector<std::string>> soundsPressed;
+    for (const auto &[degree, figure] : pressed) {
+        progressions->degreeButtons[static_cast<std::size_t>(degree - 1)]->click();
+        const int x = GridLeft + ((figure - 1) % GridColumns) * CellWidth + CellWidth / 2;
+        const int y = ((figure - 1) / GridColumns) * RowHeight + RowHeight / 2;
+        QTest::mouseClick(progressions->grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        soundsPressed.push_back(takeSent());
+    }
+    EXPECT_EQ(soundsPlayed, soundsPressed);
+    const ProgressionScore total = progressions->exercise().score();
+    EXPECT_EQ(total.wrongPresses, 2 * byKeyboard.wrongPresses);
+    EXPECT_EQ(total.rightFirst, 2 * byKeyboard.rightFirst);
+    ASSERT_EQ(kept.size(), 2u);
+    for (auto &rows : kept)
+        for (ProgressionChordRow &row : rows)
+            row.reflectionMs = 0; // the keys take their time to strike
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_EQ(kept[0][0].firstDegree, 4);
+    EXPECT_EQ(kept[0][0].pressCount, 2);
+}
+
+TEST_F(ProgressionKeyboardTest, SetsThatAnswerNoDegreeAndFigureAreCountedNowhere)
+{
+    const struct {
+        std::vector<int> notes;
+        std::string said; // empty: nothing said
+    } cases[] = {
+        {{60, 64, 68}, "Non reconnu : do mi sol♯"},     // augmented triad: no type
+        {{51, 55, 58}, "Non reconnu : ré♯ sol la♯"},    // a triad on mi♭: no degree of do majeur
+        {{55, 59, 62, 65}, "Non reconnu : sol si ré fa"}, // V7: its row is not shown at level 1
+        {{60}, ""},                                      // a single note is no answer
+        {{48, 60, 72}, ""},                              // nor one pitch class in octaves
+    };
+    for (const auto &c : cases) {
+        playChord(c.notes);
+        EXPECT_EQ(takeSent().size(), 2 * c.notes.size()) << c.said << ": only the keys themselves sound";
+        const ProgressionExercise &exercise = progressions->exercise();
+        EXPECT_EQ(exercise.score().wrongPresses + exercise.score().chordsDone, 0) << c.said;
+        EXPECT_EQ(exercise.chosenDegree(), 0) << c.said << ": no degree pressed either";
+        EXPECT_EQ(exercise.chordSlots()[0].pressCount, 0) << c.said;
+        QLabel *label = progressionUnrecognised();
+        EXPECT_EQ(label != nullptr && label->isVisible(), !c.said.empty()) << c.said;
+        if (label && !c.said.empty()) {
+            EXPECT_EQ(label->text().toStdString(), c.said);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      progressions->markLabel->palette().color(QPalette::WindowText));
+            EXPECT_EQ(label->font(), progressions->markLabel->font());
+            label->hide();
+        }
+    }
+    expectTrainerUntouched();
+
+    playChord({60, 64, 68});
+    ASSERT_TRUE(progressionUnrecognised()->isVisible());
+    progressions->giveUp();
+    QTest::mouseClick(progressions->questionButton, Qt::LeftButton);
+    EXPECT_FALSE(progressionUnrecognised()->isVisible()) << "a new progression clears the message";
+}
+
+TEST_F(ProgressionKeyboardTest, TheTrainersWindowTakesTheChordsWhenItIsTheActiveOne)
+{
+    // (The offscreen platform leaves a window's transient child active when the window asks.)
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(form->isActiveWindow());
+    ASSERT_FALSE(progressions->isActiveWindow());
+    playChord(chordOf(state.AskedChord));
+    EXPECT_EQ(state.CorrectCount, 1);
+    EXPECT_EQ(progressions->exercise().score().wrongPresses + progressions->exercise().score().chordsDone, 0);
+    EXPECT_EQ(progressions->exercise().chosenDegree(), 0);
+
+    QApplication::setActiveWindow(progressions);
+    ASSERT_TRUE(progressions->isActiveWindow());
+    playChord({48, 52, 55});
+    EXPECT_EQ(progressions->exercise().score().rightFirst, 1);
+    EXPECT_EQ(state.CorrectCount, 1);
+}
+
 } // namespace
+
+TEST_F(ProgressionKeyboardTest, TheProgressionWindowAloneTakesEveryChord)
+{
+    keyboard.reset(); // --progressions: no trainer's window
+    keys = nullptr;
+    MidiKeyboard alone(*progressions, port, clock, handPlayed());
+    ASSERT_TRUE(alone.open("jack:clavier:out"));
+    QApplication::setActiveWindow(form.get()); // active or not, it is the only one
+    ASSERT_FALSE(progressions->isActiveWindow());
+
+    playChord({53, 57, 60}); // IV 5: wrong
+    playChord({48, 52, 55}); // I 5: right
+    EXPECT_EQ(progressions->exercise().score().wrongPresses, 1);
+    EXPECT_EQ(progressions->exercise().activeSlot(), 1);
+    const std::vector<std::string> sent = takeSent();
+    EXPECT_EQ(sent.front(), RecordingPort::describe(0x600090u + 53 * 256u)) << "the keys sound on the output";
+
+    playChord({60, 64, 68});
+    ASSERT_NE(progressionUnrecognised(), nullptr);
+    EXPECT_TRUE(progressionUnrecognised()->isVisible());
+    EXPECT_EQ(progressions->exercise().score().wrongPresses, 1);
+}
