@@ -2,17 +2,22 @@
 // The trainer's start-up, step by step, and the changes tried on it, to be timed against
 // the program itself by run_bench.py (exec to window mapped):
 //
-//   accords_bench_startup_variant [--sequential] [--no-effects]
+//   accords_bench_startup_variant [--history-first]
 //
 // By default it is the trainer's own order (src/app/main.cpp): the output starts on a
-// thread of its own first thing, Qt starts and the window is built meanwhile, and the
-// window shows once TMidi has opened the output.
-// --sequential  the output is made on the main thread before QApplication, as the trainer
-//               did before.
-// --no-effects  the synth without its reverb and chorus.
+// thread of its own first thing (it opens the sound module, $ACCORDS_SOUND_MODULE or the
+// one beside the program, then the synth and its audio driver; the soundfont after the
+// answer), Qt starts and the window is built meanwhile, the window shows once TMidi has
+// opened the output, and the history opens after the first frame.
+// --history-first  the history is opened before the window is built, as the trainer did
+//                  before.
+// --window-parts   before the window, its fonts are resolved, its pictures drawn and a
+//                  popup menu like its settings menu built, as steps of their own, so that
+//                  the trace shows what building it costs.
 //
 // With ACCORDS_BENCH_TRACE set, each step goes to stderr as "<ms> <step>", the time on
-// the monotonic clock (the map watcher prints the exec's on the same clock).
+// the monotonic clock (the map watcher prints the exec's on the same clock); steps of the
+// output's thread are marked so.
 #include "base/Clock.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
@@ -21,24 +26,31 @@
 #include "results/ResultsLog.h"
 #include "trainer/TrainerState.h"
 #include "midi/TMidi.h"
-#include "midi/internal/FluidSynthPort.h"
+#include "midi/OutputStart.h"
+#include "midi/SoundModule.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/ScreenScaling.h"
 #include "ui/trainer/TForm1.h"
+#include "ui/platform/Fonts.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/pictures/ButtonGlyphs.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,68 +68,120 @@ void step(const char *what)
                  static_cast<long long>(now.tv_nsec / 1000 % 1000), what);
 }
 
+// The module's port, with a step once its soundfont has loaded.
+class TracedPort final : public accords::OutputPort {
+public:
+    explicit TracedPort(std::unique_ptr<accords::OutputPort> port) : m_port(std::move(port)) {}
+    unsigned outputCount() override { return m_port->outputCount(); }
+    std::int32_t openDefault() override { return m_port->openDefault(); }
+    std::int32_t sendShort(std::uint32_t message) override { return m_port->sendShort(message); }
+    std::int32_t close() override { return m_port->close(); }
+    std::vector<accords::Instrument> instruments() override { return m_port->instruments(); }
+    void finishStarting() override
+    {
+        m_port->finishStarting();
+        step("[output thread] soundfont loaded");
+    }
+
+private:
+    std::unique_ptr<accords::OutputPort> m_port;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     using namespace accords;
     step("main");
-    bool sequential = false;
-    bool noEffects = false;
+    bool historyFirst = false;
+    bool windowParts = false;
     for (int i = 1; i < argc; ++i) {
-        sequential = sequential || std::strcmp(argv[i], "--sequential") == 0;
-        noEffects = noEffects || std::strcmp(argv[i], "--no-effects") == 0;
+        historyFirst = historyFirst || std::strcmp(argv[i], "--history-first") == 0;
+        windowParts = windowParts || std::strcmp(argv[i], "--window-parts") == 0;
     }
-    const auto makePort = [noEffects]() -> std::unique_ptr<OutputPort> {
-        FluidSynthPort::Options options;
-        if (noEffects) {
-            options.intSettings["synth.reverb.active"] = 0;
-            options.intSettings["synth.chorus.active"] = 0;
-        }
-        auto port = std::make_unique<FluidSynthPort>(options);
-        step("output ready (synth, soundfont, audio driver)");
-        return port;
-    };
 
     turnOffScreenScaling();
-    std::future<std::unique_ptr<OutputPort>> outputStarting;
-    std::unique_ptr<OutputPort> port;
-    if (sequential)
-        port = makePort();
-    else
-        outputStarting = std::async(std::launch::async, makePort);
+    OutputStart output([]() -> std::unique_ptr<OutputPort> {
+        const SoundModule *module = SoundModule::open();
+        step("[output thread] sound module opened");
+        if (!module)
+            return nullptr;
+        auto port = std::make_unique<TracedPort>(module->makeOutputPort("", ""));
+        step("[output thread] answer (synth, audio driver)");
+        return port;
+    });
 
     QApplication application(argc, argv);
     step("QApplication made");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     step("icon drawn");
     const HistoryClocks historyClocks = HistoryClocks::system();
-    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
-    HistoryRecorder recorder(history, historyClocks);
-    step("history opened");
+    std::unique_ptr<HistoryStore> history;
+    std::unique_ptr<HistoryRecorder> recorder;
+    const auto openHistory = [&] {
+        history = std::make_unique<HistoryStore>(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+        recorder = std::make_unique<HistoryRecorder>(*history, historyClocks);
+        step("history opened");
+    };
+    if (historyFirst)
+        openHistory();
 
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
+    if (windowParts) {
+        // The three fonts, down to a text's glyphs: what fontconfig and FreeType do first.
+        for (const QFont &font : {windowFont(), labelFont(), titleFont()})
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("Questions: 0, Justes: 0"));
+        step("window part: fonts resolved, glyphs rasterised");
+        drawAnswerGridPicture();
+        glyphPixmap(drawQuestionGlyph());
+        glyphPixmap(drawStopGlyph());
+        glyphPixmap(drawLoudspeakerGlyph());
+        glyphPixmap(drawCloseGlyph());
+        step("window part: grid picture and button glyphs drawn");
+        {
+            // What the first frame does not show: a popup menu like the settings menu.
+            QMenu menu;
+            for (int i = 0; i < 16; ++i)
+                menu.addAction(QStringLiteral("Accords parfaits et renversements"))->setCheckable(true);
+            menu.ensurePolished();
+        }
+        step("window part: a popup menu of 16 entries built");
+    }
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
-    form->addTrainerObserver(recorder);
     form->centreOnScreen();
     step("window built (fonts, grid, glyphs)");
-    if (!sequential)
-        port = outputStarting.get();
+    OutputPort &port = output.port();
     step("output's answer taken");
-    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
     step("output open");
     form->show();
     step("shown");
     QTimer::singleShot(0, [] { step("first event loop turn"); });
+    // As the trainer's DeferredHistory: after the expose event that paints the first frame.
+    struct ExposeFilter : QObject {
+        std::function<void()> exposed;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && exposed) {
+                step("first frame (exposed)");
+                QTimer::singleShot(0, exposed);
+                exposed = nullptr;
+            }
+            return false;
+        }
+    } filter;
+    if (!historyFirst) {
+        filter.exposed = openHistory;
+        form->windowHandle()->installEventFilter(&filter);
+    }
     const int exitCode = QApplication::exec();
     Midi->Close();
     Midi = nullptr;
     midi.reset();
-    port.reset();
     form.reset();
     return exitCode;
 }

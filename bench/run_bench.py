@@ -115,17 +115,17 @@ class Launch:
         self.watcher.wait(timeout=20)
 
 
-def startup_times(session, mapwatch, program, runs=STARTUP_RUNS):
-    Launch(session, mapwatch, program).stop()  # warm-up: libraries and soundfont in the page cache
+def startup_times(session, mapwatch, program, runs=STARTUP_RUNS, extra_env=None):
+    Launch(session, mapwatch, program, extra_env).stop()  # warm-up: libraries and soundfont in the page cache
     times = []
     for _ in range(runs):
-        launch = Launch(session, mapwatch, program)
+        launch = Launch(session, mapwatch, program, extra_env)
         times.append(launch.mapped)
         launch.stop()
     return statistics.median(times), times
 
 
-def startup_steps(session, mapwatch, variant, runs=STARTUP_RUNS):
+def startup_steps(session, mapwatch, variant, module, runs=STARTUP_RUNS, flags=()):
     """The trainer's start-up step by step (the variant that mirrors it, with its trace):
     for each step, the median time from exec in ms, in the order of the steps."""
     import tempfile
@@ -133,8 +133,9 @@ def startup_steps(session, mapwatch, variant, runs=STARTUP_RUNS):
     order = []
     for run in range(runs + 1):
         with tempfile.TemporaryFile(mode="w+") as trace:
-            launch = Launch(session, mapwatch, variant, {"ACCORDS_BENCH_TRACE": "1"}, stderr=trace)
-            time.sleep(0.3)
+            launch = Launch(session, mapwatch, [variant, *flags], {"ACCORDS_BENCH_TRACE": "1", "ACCORDS_SOUND_MODULE": module},
+                            stderr=trace)
+            time.sleep(0.5)
             launch.stop()
             trace.seek(0)
             steps = [line.split(" ", 1) for line in trace.read().splitlines() if line[:1].isdigit()]
@@ -145,7 +146,7 @@ def startup_steps(session, mapwatch, variant, runs=STARTUP_RUNS):
                 offsets[what] = []
                 order.append(what)
             offsets[what].append(float(when) - launch.started)
-    return [(what, statistics.median(offsets[what])) for what in order]
+    return sorted(((what, statistics.median(offsets[what])) for what in order), key=lambda step: step[1])
 
 
 def process_cpu_ms(pid):
@@ -570,6 +571,38 @@ def main():
     print_table(rows, notes)
 
 
+def sound_stack(module):
+    """The libraries that the sound module links directly (FluidSynth, RtMidi): preloaded, they
+    put the whole sound stack back at exec, as the trainer had it before the module."""
+    listed = subprocess.run(["ldd", module], capture_output=True, text=True).stdout
+    return [line.split("=>")[1].split()[0] for line in listed.splitlines()
+            if "=>" in line and re.search(r"lib(fluidsynth|rtmidi)\.so", line)]
+
+
+def libraries_at_exec(program, extra_env=None):
+    """How many shared libraries the dynamic loader maps at exec (the vDSO not counted)."""
+    env = dict(os.environ, LD_TRACE_LOADED_OBJECTS="1", **(extra_env or {}))
+    listed = subprocess.run([program], env=env, capture_output=True, text=True).stdout
+    return sum(1 for line in listed.splitlines() if line.strip() and "linux-vdso" not in line)
+
+
+def exit_times(command, extra_env=None, runs=20):
+    """Median and all times in ms from exec to exit of a command that prints and stops, and
+    the median CPU time (user + system) it took, which a busy machine disturbs far less."""
+    import resource
+    env = dict(os.environ, **(extra_env or {}))
+    subprocess.run(command, env=env, stdout=subprocess.DEVNULL)  # warm-up
+    times, cpu = [], []
+    for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        started = time.monotonic()
+        subprocess.run(command, env=env, stdout=subprocess.DEVNULL)
+        times.append((time.monotonic() - started) * 1000)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu.append((after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000)
+    return statistics.median(times), times, statistics.median(cpu)
+
+
 def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant, synth_startup, pulse_env, row, notes):
     bare, bare_all = startup_times(session, mapwatch, floor_window)
     synth, synth_all = startup_times(session, mapwatch, floor_synth)
@@ -582,16 +615,34 @@ def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant,
     notes.append("start-up runs (ms): bare " + ", ".join(f"{t:.0f}" for t in bare_all)
                  + "; synth " + ", ".join(f"{t:.0f}" for t in synth_all)
                  + "; trainer " + ", ".join(f"{t:.0f}" for t in mine_all))
-    steps = startup_steps(session, mapwatch, variant)
+    module = os.path.join(os.path.dirname(trainer), "accords_sound.so")
+    preload = {"LD_PRELOAD": " ".join(sound_stack(module))}
+    steps = startup_steps(session, mapwatch, variant, module)
     row("1s. start-up steps, ms from exec (median of 7)", "; ".join(f"{what} {t:.1f}" for what, t in steps), "-",
-        "the trainer's order, traced (bench/StartupVariants.cpp); the output starts on its own thread at main",
-        None)
+        "the trainer's order, traced (bench/StartupVariants.cpp): the output's thread opens the sound module, "
+        "answers once the synth and its audio driver are open, then loads the soundfont", None)
+    parts = startup_steps(session, mapwatch, variant, module, flags=["--window-parts"])
+    row("1w. building the window, in parts (ms from exec, median of 7)",
+        "; ".join(f"{what} {t:.1f}" for what, t in parts if what.startswith(("QApplication", "icon", "window"))),
+        "-", "the same variant with --window-parts: fonts and glyphs, the pictures, a popup menu, then the window", None)
+    version, version_all, version_cpu = exit_times([trainer, "--version"])
+    before, _, before_cpu = exit_times([trainer, "--version"], preload)
+    true, _, true_cpu = exit_times(["/bin/true"])
+    row("1v. accords --version, exec to exit / CPU time (medians of 20)", f"{version:.1f} / {version_cpu:.1f} ms", "-",
+        f"with the sound stack loaded at exec, as before the sound module: {before:.1f} / {before_cpu:.1f} ms; "
+        f"/bin/true {true:.1f} / {true_cpu:.1f} ms; runs " + ", ".join(f"{t:.0f}" for t in version_all), None)
+    row("1l. shared libraries loaded at exec", f"{libraries_at_exec(trainer)}", "-",
+        f"with the sound stack at exec, as before: {libraries_at_exec(trainer, preload)}; "
+        f"bare Qt window (floor 1): {libraries_at_exec(floor_window)}", None)
     # What was tried, each timed in this run like the trainer.
-    for flags, what in ((["--sequential"], "output made before QApplication (the order before)"),
-                        (["--no-effects"], "synth without reverb and chorus")):
-        tried, _ = startup_times(session, mapwatch, [variant, *flags])
-        row(f"1t. tried: {what}", f"{tried:.1f} ms", "-",
-            f"{tried - bare:+.1f} ms from floor 1, {tried - mine:+.1f} ms against the trainer", None)
+    tried, _ = startup_times(session, mapwatch, trainer, extra_env=preload)
+    row("1t. tried: the sound stack loaded at exec (as before the module)", f"{tried:.1f} ms", "-",
+        f"{tried - bare:+.1f} ms from floor 1, {tried - mine:+.1f} ms against the trainer", None)
+    variant_env = {"ACCORDS_SOUND_MODULE": module}
+    ordered, _ = startup_times(session, mapwatch, variant, extra_env=variant_env)
+    tried, _ = startup_times(session, mapwatch, [variant, "--history-first"], extra_env=variant_env)
+    row("1t. tried: the history opened before the window (as before)", f"{tried:.1f} ms", "-",
+        f"{tried - ordered:+.1f} ms against the same variant in the trainer's order ({ordered:.1f} ms)", None)
     phases = subprocess.run([synth_startup], env=dict(os.environ, **pulse_env), capture_output=True,
                             text=True).stdout.split("\n")
     phase = {tuple(p.split()[:2]): p.split()[2] for p in phases if len(p.split()) == 3}

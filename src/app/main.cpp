@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and shutdown order: the MIDI output starts first, on a thread of its own, while
-// Qt starts and the window is built; nothing is shown before the output has answered, so
-// its "no device" box comes before the window. At the end the MIDI output is silenced and
-// closed before the window is destroyed. One function for each way of running.
+// Start-up and shutdown order: the MIDI output starts first, on a thread of its own that
+// opens the sound module, while Qt starts and the window is built; nothing is shown before
+// the output has answered whether it can sound, so its "no device" box comes before the
+// window; the soundfont loads after that answer, on the output's thread, and the history
+// opens after the window's first frame. At the end the MIDI output is silenced and closed
+// before the window is destroyed. One function for each way of running.
 #include "app/CommandLine.h"
 #include "base/Clock.h"
 #include "base/RandomSource.h"
-#include "history/HistoryRecorder.h"
-#include "history/HistoryStore.h"
+#include "app/DeferredHistory.h"
 #include "history/ProgressionHistory.h"
-#include "midi/DefaultOutputPort.h"
 #include "midi/InputPort.h"
+#include "midi/OutputStart.h"
 #include "midi/PacedSleep.h"
 #include "midi/ShortMessage.h"
 #include "midi/SharedOutputPort.h"
+#include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
 #include "trainer/FullSettings.h"
@@ -41,8 +43,8 @@
 #include <QPixmap>
 
 #include <cstdio>
-#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,12 +64,16 @@ int runWithoutWindow(const CommandLine &options)
     case CommandLine::Action::Version:
         std::fputs(versionText(ACCORDS_VERSION).c_str(), stdout);
         return 0;
-    case CommandLine::Action::ListMidiPorts:
-        for (const std::string &name : listMidiPorts())
+    case CommandLine::Action::ListMidiPorts: {
+        const SoundModule *sound = SoundModule::open();
+        if (!sound)
+            return 1;
+        for (const std::string &name : sound->listMidiPorts())
             std::printf("%s\n", name.c_str());
         for (const std::string &name : listMidiInputPorts())
             std::printf("entrée %s\n", name.c_str());
         return 0;
+    }
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
     case CommandLine::Action::Progressions:
@@ -86,23 +92,22 @@ int runStatistics(HistoryStore &history, const HistoryClocks &historyClocks)
 }
 
 // Every chord of the progression exercise goes into the history, a progression at a time.
-ProgressionWindow::ProgressionEnded keepProgressions(HistoryStore &history, const HistoryClocks &historyClocks)
+// The history opens at the first progression's end, if not before.
+ProgressionWindow::ProgressionEnded keepProgressions(DeferredHistory &history, const HistoryClocks &historyClocks)
 {
     return [&history, &historyClocks](const ProgressionExercise &exercise) {
-        recordProgressionChords(history, historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
+        recordProgressionChords(history.store(), historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
     };
 }
 
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
 // the full trainer keeps); its settings are kept in the settings file.
-int runProgressions(std::future<std::unique_ptr<OutputPort>> &outputStarting, HistoryStore &history,
-                    const HistoryClocks &historyClocks)
+int runProgressions(OutputStart &output, DeferredHistory &history, const HistoryClocks &historyClocks)
 {
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
     // Nothing shows before the output's answer: without a device its box comes first.
-    std::unique_ptr<OutputPort> port = outputStarting.get();
-    auto midi = std::make_unique<TMidi>(*port, PacedSleep(), random, showNoDeviceBox);
+    auto midi = std::make_unique<TMidi>(output.port(), PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
     const int program = SettingsFile(SettingsFile::defaultPath()).load().program;
     if (program != 1)
@@ -114,12 +119,12 @@ int runProgressions(std::future<std::unique_ptr<OutputPort>> &outputStarting, Hi
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.setProgressionEnded(keepProgressions(history, historyClocks));
         window.show();
+        history.openAfterFirstFrame(window);
         exitCode = QApplication::exec();
     }
     Midi->Close();
     Midi = nullptr;
     midi.reset();
-    port.reset();
     return exitCode;
 }
 
@@ -136,9 +141,12 @@ struct FullTrainer {
 };
 
 void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
-                      HistoryStore &history, HistoryRecorder &recorder, const HistoryClocks &historyClocks,
-                      const Clock &clock, RandomSource &random)
+                      DeferredHistory &deferredHistory, const HistoryClocks &historyClocks, const Clock &clock,
+                      RandomSource &random)
 {
+    // Its learning aids read the history as they start: it opens here.
+    HistoryStore &history = deferredHistory.store();
+    HistoryRecorder &recorder = deferredHistory.recorder();
     full.settingsFile = std::make_unique<SettingsFile>(SettingsFile::defaultPath());
     full.fullMode = std::make_unique<FullMode>(Form1, state, port, *full.settingsFile, random);
     // The history hears of the instrument and of the personal set before their first question.
@@ -165,7 +173,7 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
-        full.progressionSettings.get(), keepProgressions(history, historyClocks));
+        full.progressionSettings.get(), keepProgressions(deferredHistory, historyClocks));
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
     full.fullMode->addChordSetEntry();
@@ -186,55 +194,54 @@ std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &
 }
 
 // The trainer: the one TrainerState, the window, the MIDI output, the history's recorder.
-int runTrainer(const CommandLine &options, std::future<std::unique_ptr<OutputPort>> &outputStarting,
-               HistoryStore &history, const HistoryClocks &historyClocks)
+int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+               const HistoryClocks &historyClocks)
 {
-    HistoryRecorder recorder(history, historyClocks);
     SystemClock clock;
     RandomSource random(RandomSource::seedFromClock());
     TrainerState state;
     ResultsLog resultsLog(ResultsLog::defaultFile());
 
     TForm1 Form1(state, clock, random, resultsLog, regionalSettingsFromLocale());
-    Form1.addTrainerObserver(recorder);
+    Form1.addTrainerObserver(history);
 
     // Nothing shows before the output's answer: without a device its box comes first.
-    std::unique_ptr<OutputPort> port = outputStarting.get();
+    OutputPort &port = output.port();
     // A MIDI keyboard's notes are passed on to the output from the input's own thread, while
     // the trainer plays on this one: then both go through one lock.
     const bool keyboardPossible = options.full || !options.midiInput.empty();
     std::unique_ptr<SharedOutputPort> sharedPort;
     if (keyboardPossible)
-        sharedPort = std::make_unique<SharedOutputPort>(*port);
-    OutputPort &output = sharedPort ? *sharedPort : *port;
+        sharedPort = std::make_unique<SharedOutputPort>(port);
+    OutputPort &shared = sharedPort ? *sharedPort : port;
     // The specified box first; then, when the user named a soundfont or a MIDI port, what
     // was wrong with it. A run without options writes nothing more than the box.
     const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
     const auto reportNoDevice = [&port, soundNamed] {
         showNoDeviceBox();
-        if (const std::string why = port->silenceReason(); soundNamed && !why.empty())
+        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
             std::fprintf(stderr, "accords : %s\n", why.c_str());
     };
-    auto midi = std::make_unique<TMidi>(output, PacedSleep(), random, reportNoDevice);
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, reportNoDevice);
     Midi = midi.get();
 
     FullTrainer full;
     if (options.full)
-        startFullTrainer(full, Form1, state, output, history, recorder, historyClocks, clock, random);
+        startFullTrainer(full, Form1, state, shared, history, historyClocks, clock, random);
     std::unique_ptr<MidiKeyboard> keyboard;
     if (keyboardPossible)
-        keyboard = startKeyboard(options, Form1, state, output, clock, full.settingsFile.get(), recorder);
+        keyboard = startKeyboard(options, Form1, state, shared, clock, full.settingsFile.get(), history.recorder());
     Form1.centreOnScreen();
     Form1.show();
+    history.openAfterFirstFrame(Form1);
     const int exitCode = QApplication::exec();
-    recorder.programEnding(state);
+    history.recorder().programEnding(state);
 
     // The keyboard's thread stops before the output it plays into goes.
     keyboard.reset();
     Midi->Close();
     Midi = nullptr;
     midi.reset();
-    port.reset();
     return exitCode;
 }
 
@@ -255,10 +262,10 @@ int main(int argc, char **argv)
     turnOffScreenScaling();
 
     // Once the environment is set, the trainer's sound output starts on a thread of its
-    // own: the synth and its soundfont, most of the start-up's time, load while Qt starts.
-    std::future<std::unique_ptr<OutputPort>> outputStarting;
+    // own: the sound module and the synth load while Qt starts.
+    std::optional<OutputStart> output;
     if (options.action != CommandLine::Action::Stats)
-        outputStarting = startOutputPort(options.midiPort, options.soundfont);
+        output.emplace(options.midiPort, options.soundfont);
 
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
@@ -267,11 +274,12 @@ int main(int argc, char **argv)
     installQtTranslation();
 
     // The history of answers; a failure is said on standard error and changes nothing else.
+    // The trainer opens it after its window's first frame, or at its first event if sooner.
     const HistoryClocks historyClocks = HistoryClocks::system();
-    HistoryStore history(HistoryStore::defaultFile(), historyClocks.utcMilliseconds());
+    DeferredHistory history(historyClocks);
     if (options.action == CommandLine::Action::Stats)
-        return runStatistics(history, historyClocks);
+        return runStatistics(history.store(), historyClocks);
     if (options.action == CommandLine::Action::Progressions)
-        return runProgressions(outputStarting, history, historyClocks);
-    return runTrainer(options, outputStarting, history, historyClocks);
+        return runProgressions(*output, history, historyClocks);
+    return runTrainer(options, *output, history, historyClocks);
 }

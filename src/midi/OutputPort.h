@@ -39,6 +39,10 @@ public:
     virtual std::int32_t sendShort(std::uint32_t message) = 0;
     // Releases the output; the result is 0 or an error code.
     virtual std::int32_t close() = 0;
+    // The rest of the port's start-up, which does not change whether it has outputs (the
+    // synth's soundfont): run once, on the thread that made the port, after outputCount()
+    // has answered, while the port may already be in use.
+    virtual void finishStarting() {}
     // The instruments of bank 0 that the output offers, by program number; empty when the
     // port cannot tell (an external port, no output).
     virtual std::vector<Instrument> instruments() { return {}; }

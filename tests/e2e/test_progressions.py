@@ -35,10 +35,16 @@ TYPE_PITCH_CLASSES = {
 
 
 def rows(session):
-    db = sqlite3.connect(os.path.join(session.env["XDG_DATA_HOME"], "accords", "history.sqlite"))
+    """The progression chords kept so far; none while the history is not made yet."""
+    path = os.path.join(session.env["XDG_DATA_HOME"], "accords", "history.sqlite")
+    if not os.path.exists(path):
+        return []
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     try:
         return db.execute("SELECT progression_id, position, tonic, mode, degree, chord_type, chord_notes,"
                           " outcome FROM progression_chords ORDER BY progression_id, position").fetchall()
+    except sqlite3.OperationalError:  # its tables not yet made
+        return []
     finally:
         db.close()
 

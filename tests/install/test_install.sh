@@ -23,6 +23,11 @@ for file in "${installed_files[@]}"; do
   [ -f "$root/$file" ] || fail "$file is not installed"
 done
 [ -x "$root/bin/accords" ] || fail "the program is not executable"
+# The sound module, where the installed program looks for it: it lists the MIDI ports quietly.
+module=$(cd "$root" && find . -name accords_sound.so)
+[[ "$module" == ./lib*/accords/modules/accords_sound.so ]] || fail "the sound module is not in <libdir>/accords/modules: $module"
+said=$("$root/bin/accords" --list-midi-ports 2>&1 >/dev/null) || fail "the installed program cannot list the MIDI ports: $said"
+[ -z "$said" ] || fail "the installed program does not find its sound module: $said"
 for size in 32 48 64 128 256; do
   icon="$root/share/icons/hicolor/${size}x${size}/apps/accords.png"
   [ -f "$icon" ] || fail "no $size px icon"
@@ -62,7 +67,7 @@ for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins qt6-translatio
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in "${installed_files[@]}" share/icons/hicolor/256x256/apps/accords.png; do
+for file in "${installed_files[@]}" share/icons/hicolor/256x256/apps/accords.png "${module#./}"; do
   grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
 done
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/InputPort.h"
+#include "midi/internal/DefaultInputPort.h"
 #include "midi/KeyboardThru.h"
 #include "midi/SharedOutputPort.h"
 #include "midi/ShortMessage.h"
@@ -105,7 +106,7 @@ TEST(RtMidiInPort, AnUnknownPortStaysClosedWithoutAWord)
     for (const std::string name : {"alsa:Accords test: no such port", "jack:Accords test: no such port", ""}) {
         testing::internal::CaptureStderr();
         int received = 0;
-        const std::unique_ptr<InputPort> port = openInputPort(name, [&received](std::uint32_t) { ++received; });
+        const std::unique_ptr<InputPort> port = openRtMidiInputPort(name, [&received](std::uint32_t) { ++received; });
         EXPECT_FALSE(port->isOpen()) << name;
         EXPECT_EQ(port->portName(), "") << name;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
@@ -116,7 +117,7 @@ TEST(RtMidiInPort, AnUnknownPortStaysClosedWithoutAWord)
 TEST(RtMidiInPort, ListsInputsWithTheirApiAndQuietly)
 {
     testing::internal::CaptureStderr();
-    const std::vector<std::string> ports = listMidiInputPorts();
+    const std::vector<std::string> ports = listRtMidiInputPorts();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (const std::string &port : ports)
         EXPECT_TRUE(port.rfind("alsa:", 0) == 0 || port.rfind("jack:", 0) == 0) << port;

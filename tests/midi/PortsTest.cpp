@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Clock.h"
-#include "midi/DefaultOutputPort.h"
+#include "midi/internal/DefaultOutputPort.h"
 #include "RecordingPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/internal/FluidSynthPort.h"
@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -151,6 +153,61 @@ TEST_F(FluidSynthPortTest, IsNoOutputWhenNoDriverStarts)
     FluidSynthPort port(options);
     EXPECT_EQ(port.outputCount(), 0u);
     EXPECT_EQ(port.openDefault(), PortResult::BadDeviceId);
+}
+
+TEST_F(FluidSynthPortTest, ASoundfontPutOffIsOnlyCheckedAtFirstAndANoteSentWhileItLoadsWaitsForIt)
+{
+    FluidSynthPort::Options options = idlingFileOutput();
+    options.soundfontLater = true;
+    FluidSynthPort port(options);
+    EXPECT_EQ(port.outputCount(), 1u);
+    ASSERT_EQ(port.openDefault(), 0);
+    // The opener's "all notes off" does not wait for the soundfont (it would wait forever).
+    for (int channel = 1; channel <= 16; ++channel)
+        EXPECT_EQ(port.sendShort(ShortMessage::allNotesOff(static_cast<std::uint8_t>(channel))), 0);
+    std::thread loading([&port] { port.finishStarting(); });
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), 0);
+    // Two seconds on, the note's voice still sounds: it was not sent to a synth without
+    // its soundfont, where it would have made none.
+    advanceTo(2000);
+    EXPECT_EQ(port.checkIdle(), at(2250));
+    loading.join();
+    EXPECT_FALSE(port.instruments().empty());
+}
+
+TEST_F(FluidSynthPortTest, ASoundfontPutOffThatIsMissingOrNoSoundfontIsNoOutputAtOnce)
+{
+    std::ofstream(m_folder / "text.sf2") << "pas une banque de sons\n";
+    for (const char *file : {"missing.sf2", "text.sf2"}) {
+        FluidSynthPort::Options options = fileOutput();
+        options.soundfontLater = true;
+        options.soundfont = (m_folder / file).string();
+        FluidSynthPort port(options);
+        EXPECT_EQ(port.outputCount(), 0u) << file;
+        EXPECT_EQ(port.openDefault(), PortResult::BadDeviceId) << file;
+    }
+}
+
+TEST_F(FluidSynthPortTest, ASoundfontPutOffThatFailsToLoadIsSaidAndLeavesThePortSilent)
+{
+    // A soundfont's header over a body that is not one.
+    std::ofstream(m_folder / "broken.sf2", std::ios::binary) << std::string("RIFF\x20\0\0\0sfbkLIST", 16)
+                                                                 << std::string(24, '\x7f');
+    FluidSynthPort::Options options = idlingFileOutput();
+    options.soundfontLater = true;
+    options.soundfont = (m_folder / "broken.sf2").string();
+    FluidSynthPort port(options);
+    ASSERT_EQ(port.outputCount(), 1u);
+    ASSERT_EQ(port.openDefault(), 0);
+    testing::internal::CaptureStderr();
+    port.finishStarting();
+    // Ours alone: not libinstpatch's glib warnings about the damaged body.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "accords : la banque de sons " + options.soundfont + " est illisible : FluidSynth ne peut la charger\n");
+    EXPECT_EQ(port.sendShort(ShortMessage::noteOn(60)), 0);
+    advanceTo(2000);
+    EXPECT_EQ(port.checkIdle(), std::nullopt); // no voice: nothing sounds
+    EXPECT_TRUE(port.instruments().empty());
 }
 
 TEST_F(FluidSynthPortTest, StopsTheAudioWhileSilentAndStartsItAgainBeforeTheNextNote)

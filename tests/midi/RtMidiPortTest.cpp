@@ -3,7 +3,7 @@
 // bytes, and what an unknown port does. Real sound through JACK is checked by
 // sound/test_jack_chord.py.
 #include "base/RandomSource.h"
-#include "midi/DefaultOutputPort.h"
+#include "midi/internal/DefaultOutputPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
 #include "midi/internal/RtMidiPort.h"

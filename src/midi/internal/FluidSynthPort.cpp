@@ -5,11 +5,13 @@
 
 #include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietAlsa.h"
+#include "midi/internal/QuietSoundfontLoad.h"
 #include "midi/internal/RealtimeThreads.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace accords {
@@ -70,6 +72,14 @@ std::string soundfontProblem(const std::string &file)
     return {};
 }
 
+std::string unloadableSoundfont(const std::string &file)
+{
+    return "la banque de sons " + file + " est illisible : FluidSynth ne peut la charger";
+}
+
+// Control change 123 on any channel.
+bool allNotesOff(std::uint32_t message) { return (message & 0xF0) == 0xB0 && (message >> 8 & 0x7F) == 123; }
+
 // A note on with a velocity: the only message after which the synth renders sound.
 bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
 
@@ -123,9 +133,18 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         return;
     }
     m_fluid->synth.reset(new_fluid_synth(settings));
-    if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth.get(), options.soundfont.c_str(), 1) == FLUID_FAILED) {
-        m_silenceReason = "la banque de sons " + options.soundfont + " est illisible : FluidSynth ne peut la charger";
+    if (!m_fluid->synth)
         return;
+    m_soundfontFile = options.soundfont;
+    if (options.soundfontLater) {
+        // Its header was read above: a missing or foreign file already means no output.
+        m_soundfont = Soundfont::Later;
+    } else {
+        if (!loadSoundfont()) {
+            m_silenceReason = unloadableSoundfont(m_soundfontFile);
+            return;
+        }
+        m_soundfont = Soundfont::Loaded;
     }
 
     std::string tried;
@@ -147,6 +166,43 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
 }
 
 FluidSynthPort::~FluidSynthPort() = default;
+
+void FluidSynthPort::finishStarting()
+{
+    {
+        const std::lock_guard lock(m_soundfontMutex);
+        if (m_soundfont != Soundfont::Later)
+            return;
+    }
+    // Not under m_mutex: the output opens and takes control changes meanwhile (the synth's
+    // own lock keeps its calls apart).
+    const bool loaded = loadSoundfont();
+    if (!loaded)
+        std::fprintf(stderr, "accords : %s\n", unloadableSoundfont(m_soundfontFile).c_str());
+    {
+        const std::lock_guard lock(m_soundfontMutex);
+        m_soundfont = loaded ? Soundfont::Loaded : Soundfont::Missing;
+    }
+    m_soundfontSettled.notify_all();
+}
+
+bool FluidSynthPort::loadSoundfont()
+{
+    const QuietSoundfontLoad quiet;
+    return fluid_synth_sfload(m_fluid->synth.get(), m_soundfontFile.c_str(), 1) != FLUID_FAILED;
+}
+
+bool FluidSynthPort::soundfontLoading()
+{
+    const std::lock_guard lock(m_soundfontMutex);
+    return m_soundfont == Soundfont::Later;
+}
+
+void FluidSynthPort::waitForSoundfont()
+{
+    std::unique_lock lock(m_soundfontMutex);
+    m_soundfontSettled.wait(lock, [this] { return m_soundfont != Soundfont::Later; });
+}
 
 bool FluidSynthPort::startDriver(const std::string &name)
 {
@@ -185,6 +241,15 @@ std::int32_t FluidSynthPort::openDefault()
 
 std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
 {
+    // The synth is held by its soundfont while that loads: messages wait for it, but "all
+    // notes off" (the opener's, before the window shows), which finds nothing to silence as
+    // long as no note has reached the synth.
+    if (!allNotesOff(message)) {
+        waitForSoundfont();
+    } else if (soundfontLoading()) {
+        const std::lock_guard lock(m_mutex);
+        return m_open ? PortResult::Ok : PortResult::InvalidHandle;
+    }
     std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
@@ -247,6 +312,7 @@ std::int32_t FluidSynthPort::close()
 
 std::vector<Instrument> FluidSynthPort::instruments()
 {
+    waitForSoundfont();
     const std::lock_guard lock(m_mutex);
     std::vector<Instrument> found;
     fluid_synth_t *synth = m_fluid->synth.get();

@@ -5,6 +5,7 @@
 #include "midi/OutputPort.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,27 +53,40 @@ public:
         std::map<std::string, int> intSettings;
         std::map<std::string, double> numberSettings;
         Idle idle;
+        // When set, the constructor only checks that the file is a soundfont, and
+        // finishStarting() loads it: whether the port has an output is then known before
+        // the soundfont's few tens of milliseconds. Messages that need it wait for it.
+        bool soundfontLater = false;
     };
 
-    // Loads the soundfont and starts the audio output (silent until a note is sent).
+    // Loads the soundfont (unless Options::soundfontLater) and starts the audio output
+    // (silent until a note is sent).
     explicit FluidSynthPort(Options options);
     FluidSynthPort();
     ~FluidSynthPort() override;
     FluidSynthPort(const FluidSynthPort &) = delete;
     FluidSynthPort &operator=(const FluidSynthPort &) = delete;
 
-    // 1 when the soundfont loaded and an audio driver started, else 0.
+    // 1 when the soundfont loaded (or, loaded later, is a soundfont) and an audio driver
+    // started, else 0.
     unsigned outputCount() override;
+    // Loads the soundfont put off by Options::soundfontLater; else nothing. A soundfont that
+    // fails to load now is said on standard error, and the port stays silent.
+    void finishStarting() override;
     std::string silenceReason() const override { return m_silenceReason; }
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.
+    // While a soundfont put off is loading (which holds the synth), every message but "all
+    // notes off" first waits for it, so that no note is lost or cut; "all notes off" is taken
+    // at once, as no note can be sounding yet.
     // A note on (velocity above 0) first starts the audio output again when it has stopped;
     // when it cannot start, the message is dropped with PortResult::NoDriver and the next
     // note tries again.
     std::int32_t sendShort(std::uint32_t message) override;
     // Stops the audio output.
     std::int32_t close() override;
-    // The soundfont's bank-0 presets, by program number, with the soundfont's names.
+    // The soundfont's bank-0 presets, by program number, with the soundfont's names (once
+    // a soundfont put off has loaded).
     std::vector<Instrument> instruments() override;
 
     // The audio driver that started ("pulseaudio", "alsa", "file"...), empty when none did.
@@ -91,6 +105,12 @@ public:
 private:
     bool startDriver(const std::string &name);
     bool idleStops() const;
+    void waitForSoundfont();
+    // Loads m_soundfontFile into the synth, the soundfont readers kept quiet.
+    bool loadSoundfont();
+    bool soundfontLoading();
+
+    enum class Soundfont { Missing, Later, Loaded };
 
     struct Fluid;
     std::unique_ptr<Fluid> m_fluid;
@@ -101,6 +121,10 @@ private:
     mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread
     bool m_open = false;
     std::optional<TimePoint> m_lastHeard;
+    std::string m_soundfontFile;
+    std::mutex m_soundfontMutex; // m_soundfont, which finishStarting() changes from its thread
+    std::condition_variable m_soundfontSettled;
+    Soundfont m_soundfont = Soundfont::Missing;
     std::unique_ptr<DeadlineThread> m_idleThread; // last: stops before the rest goes
 };
 

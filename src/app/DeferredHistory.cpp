@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/DeferredHistory.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace accords {
+
+DeferredHistory::DeferredHistory(HistoryClocks clocks) : m_clocks(std::move(clocks)) {}
+
+DeferredHistory::~DeferredHistory() = default;
+
+HistoryStore &DeferredHistory::store()
+{
+    if (!m_store)
+        m_store = std::make_unique<HistoryStore>(HistoryStore::defaultFile(), m_clocks.utcMilliseconds());
+    return *m_store;
+}
+
+HistoryRecorder &DeferredHistory::recorder()
+{
+    if (!m_recorder)
+        m_recorder = std::make_unique<HistoryRecorder>(store(), m_clocks);
+    return *m_recorder;
+}
+
+void DeferredHistory::openAfterFirstFrame(QWidget &window)
+{
+    if (QWindow *handle = window.windowHandle())
+        handle->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, [this] { recorder(); });
+}
+
+bool DeferredHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (event->type() == QEvent::Expose && window && window->isExposed()) {
+        window->removeEventFilter(this);
+        // Queued: the expose event paints the first frame before this runs.
+        QTimer::singleShot(0, this, [this] { recorder(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace accords
