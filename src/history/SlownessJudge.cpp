@@ -73,7 +73,10 @@ private:
 // added or left out since the pivot was at the median.
 class SlownessJudge::Walk {
 public:
-    Walk(std::vector<std::unique_ptr<SqliteStatement>> &statements, int category) : m_s(statements), m_category(category) {}
+    Walk(std::vector<std::unique_ptr<SqliteStatement>> &statements, int category)
+        : m_s(statements), m_category(category)
+    {
+    }
 
     // From the pivot as kept, without `left` (times counted in the totals).
     int start(const std::vector<Later> &left)
@@ -125,8 +128,11 @@ public:
             const int result = next.step();
             if (result != SQLITE_ROW) {
                 next.reset();
+                if (result != SQLITE_DONE)
+                    return result;
                 // The totals and the pivot disagree (rows changed by hand): the nearest value.
-                return result == SQLITE_DONE ? (value = m_value, SQLITE_OK) : result;
+                value = m_value;
+                return SQLITE_OK;
             }
             if (!down)
                 m_below += m_at;
