@@ -5,12 +5,17 @@
 //   accords_bench_startup_variant [--history-first]
 //
 // By default it is the trainer's own order (src/app/main.cpp): the output starts on a
-// thread of its own first thing (it opens the sound module, $ACCORDS_SOUND_MODULE or the
+// thread of its own once QApplication is made (it opens the sound module, $ACCORDS_SOUND_MODULE or the
 // one beside the program, then the synth and its audio driver; the soundfont after the
 // answer), Qt starts and the window is built meanwhile, the window shows once TMidi has
 // opened the output, and the history opens after the first frame.
 // --history-first  the history is opened before the window is built, as the trainer did
 //                  before.
+// --output-before-qt  the output's thread starts first thing in main, before QApplication,
+//                  as the trainer did before: its module's libraries load while Qt loads
+//                  its platform plugin.
+// --no-sound-stack  no module and no synth: a port that answers at once, to tell what the
+//                  window costs from what the sound costs.
 // --window-parts   before the window, its fonts are resolved, its pictures drawn and a
 //                  popup menu like its settings menu built, as steps of their own, so that
 //                  the trace shows what building it costs.
@@ -52,6 +57,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -87,6 +93,15 @@ private:
     std::unique_ptr<accords::OutputPort> m_port;
 };
 
+// A port with one output that takes every message and sounds nothing.
+class AnsweringPort final : public accords::OutputPort {
+public:
+    unsigned outputCount() override { return 1; }
+    std::int32_t openDefault() override { return 0; }
+    std::int32_t sendShort(std::uint32_t) override { return 0; }
+    std::int32_t close() override { return 0; }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,24 +110,39 @@ int main(int argc, char **argv)
     step("main");
     bool historyFirst = false;
     bool windowParts = false;
+    bool outputBeforeQt = false;
+    bool noSoundStack = false;
     for (int i = 1; i < argc; ++i) {
         historyFirst = historyFirst || std::strcmp(argv[i], "--history-first") == 0;
         windowParts = windowParts || std::strcmp(argv[i], "--window-parts") == 0;
+        outputBeforeQt = outputBeforeQt || std::strcmp(argv[i], "--output-before-qt") == 0;
+        noSoundStack = noSoundStack || std::strcmp(argv[i], "--no-sound-stack") == 0;
     }
 
     turnOffScreenScaling();
-    OutputStart output([]() -> std::unique_ptr<OutputPort> {
-        const SoundModule *module = SoundModule::open();
-        step("[output thread] sound module opened");
-        if (!module)
-            return nullptr;
-        auto port = std::make_unique<TracedPort>(module->makeOutputPort("", ""));
-        step("[output thread] answer (synth, audio driver)");
-        return port;
-    });
+    const auto startOutput = [noSoundStack](std::optional<OutputStart> &output) {
+        if (noSoundStack) {
+            output.emplace([] { return std::make_unique<AnsweringPort>(); });
+            return;
+        }
+        output.emplace([]() -> std::unique_ptr<OutputPort> {
+            const SoundModule *module = SoundModule::open();
+            step("[output thread] sound module opened");
+            if (!module)
+                return nullptr;
+            auto port = std::make_unique<TracedPort>(module->makeOutputPort("", ""));
+            step("[output thread] answer (synth, audio driver)");
+            return port;
+        });
+    };
+    std::optional<OutputStart> output;
+    if (outputBeforeQt)
+        startOutput(output);
 
     QApplication application(argc, argv);
     step("QApplication made");
+    if (!outputBeforeQt)
+        startOutput(output);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     step("icon drawn");
     const HistoryClocks historyClocks = HistoryClocks::system();
@@ -153,7 +183,7 @@ int main(int argc, char **argv)
     auto form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
     form->centreOnScreen();
     step("window built (fonts, grid, glyphs)");
-    OutputPort &port = output.port();
+    OutputPort &port = output->port();
     step("output's answer taken");
     auto midi = std::make_unique<TMidi>(port, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();

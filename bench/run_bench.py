@@ -643,6 +643,13 @@ def startup_rows(session, mapwatch, trainer, floor_window, floor_synth, variant,
     tried, _ = startup_times(session, mapwatch, [variant, "--history-first"], extra_env=variant_env)
     row("1t. tried: the history opened before the window (as before)", f"{tried:.1f} ms", "-",
         f"{tried - ordered:+.1f} ms against the same variant in the trainer's order ({ordered:.1f} ms)", None)
+    tried, _ = startup_times(session, mapwatch, [variant, "--output-before-qt"], extra_env=variant_env)
+    row("1t. tried: the output's thread started before QApplication (as before)", f"{tried:.1f} ms", "-",
+        f"{tried - ordered:+.1f} ms against the same variant in the trainer's order ({ordered:.1f} ms)", None)
+    silent, _ = startup_times(session, mapwatch, [variant, "--no-sound-stack"], extra_env=variant_env)
+    row("1g. the gap, split: the trainer's window without any sound stack", f"{silent:.1f} ms", "-",
+        f"window and Qt {silent - bare:+.1f} ms from floor 1 (bare window {bare:.1f} ms); the sound stack's share "
+        f"{ordered - silent:+.1f} ms (the variant in the trainer's order, {ordered:.1f} ms)", None)
     phases = subprocess.run([synth_startup], env=dict(os.environ, **pulse_env), capture_output=True,
                             text=True).stdout.split("\n")
     phase = {tuple(p.split()[:2]): p.split()[2] for p in phases if len(p.split()) == 3}

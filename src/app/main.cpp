@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up and shutdown order: the MIDI output starts first, on a thread of its own that
-// opens the sound module, while Qt starts and the window is built; nothing is shown before
+// Start-up and shutdown order: once Qt has started, the MIDI output starts on a thread of
+// its own that opens the sound module, while the window is built; nothing is shown before
 // the output has answered whether it can sound, so its "no device" box comes before the
 // window; the soundfont loads after that answer, on the output's thread, and the history
 // opens after the window's first frame. At the end the MIDI output is silenced and closed
@@ -261,13 +261,13 @@ int main(int argc, char **argv)
 
     turnOffScreenScaling();
 
-    // Once the environment is set, the trainer's sound output starts on a thread of its
-    // own: the sound module and the synth load while Qt starts.
+    QApplication application(argc, argv);
+    // Then the trainer's sound output starts on a thread of its own: the sound module and the
+    // synth load while the window is built. Not before: the module's forty libraries would
+    // load while Qt loads its platform plugin, and one waits for the other.
     std::optional<OutputStart> output;
     if (options.action != CommandLine::Action::Stats)
         output.emplace(options.midiPort, options.soundfont);
-
-    QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     // Qt's standard dialogs and buttons in the user's language (the file dialog of
     // "Exporter…"); the trainer's own texts are French whatever the locale.
