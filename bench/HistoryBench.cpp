@@ -4,8 +4,9 @@
 //
 //   accords_bench_history --fixture FILE N  writes a made-up history of N answers to FILE
 //   accords_bench_history --record FIXTURE  one answer recorded (its question, presses and
-//                                           series row, one transaction): "record MEDIAN
-//                                           WORST" over 500 answers
+//                                           series row, one transaction; three in four
+//                                           right at once): "record MEDIAN WORST" over 500
+//                                           answers
 //   accords_bench_history --window FIXTURE  the statistics window, from opening the file to
 //                                           the first paint done: "window FIRST MEDIAN
 //                                           FLOOR" (the first in the process, after a bare
@@ -14,13 +15,15 @@
 //   accords_bench_history --review FIXTURE  the review's evidence read for a series of
 //                                           category 1, 3 and 6: "review MEDIAN WORST" over
 //                                           30 reads
-//   accords_bench_history --migrate FIXTURE the fixture as the previous schema left it (no
-//                                           totals), opened and brought up to date:
-//                                           "migrate MS"
+//   accords_bench_history --migrate FIXTURE the fixture as schema 3 left it (no totals, no
+//                                           slowness judged), opened and brought up to
+//                                           date, then as schema 6 left it (no slowness
+//                                           judged): "migrate MS MS_FROM_6"
 #include "base/DecimalText.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
 #include "history/ReviewEvidenceQuery.h"
+#include "history/SlownessJudge.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
@@ -196,6 +199,9 @@ void writeFixture(const fs::path &file, int answers) {
   sqlite3_finalize(series);
   sqlite3_finalize(question);
   sqlite3_finalize(press);
+  // The rows went in as a migrated file holds them: each right first press judged.
+  if (judgeAllSlowness(db) != SQLITE_OK)
+    std::exit(1);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
                nullptr);
@@ -214,17 +220,22 @@ int benchRecord(const fs::path &fixture) {
   const fs::path file = copyOf(fixture, folder);
   HistoryStore store(file, Now);
   QuestionRecord q;
-  q.askedAtUtcMs = Now;
   q.askedType = 3;
   q.chordNotes = "485360";
-  q.presses = {{6, 1200}, {9, 2000}, {3, 3100}};
   q.outcome = Outcome::Right;
-  q.reflectionMs = 3100;
   SeriesRecord series;
   series.startedAtUtcMs = Now;
   std::int64_t id = 0;
   std::vector<double> times;
   for (int i = 0; i < 500; ++i) {
+    // Three answers in four right at the first press (judged slow or not as they are
+    // written), the fourth after two wrong presses.
+    q.askedAtUtcMs = Now + i * 5000;
+    if (i % 4 == 3)
+      q.presses = {{6, 1200}, {9, 2000}, {3, 3100}};
+    else
+      q.presses = {{3, 1500 + 100 * (i % 30)}};
+    q.reflectionMs = q.presses.back().millisecondsAfterAsked;
     series.questionCount = i + 1;
     const auto start = std::chrono::steady_clock::now();
     const auto written = store.record(id, series, &q);
@@ -257,14 +268,25 @@ int benchWindow(const fs::path &fixture, int argc, char **argv) {
     floor = millisecondsSince(start);
   }
   std::vector<double> times;
+  // With ACCORDS_BENCH_DETAIL, each window's steps on standard error: the file opened,
+  // the window made (its queries), shown, painted.
+  const bool detail = std::getenv("ACCORDS_BENCH_DETAIL") != nullptr;
   for (int i = 0; i < 6; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    std::vector<double> steps;
     HistoryStore store(file, Now);
+    steps.push_back(millisecondsSince(start));
     StatisticsWindow window(store, ',', Now);
+    steps.push_back(millisecondsSince(start));
     window.show();
     QApplication::processEvents();
+    steps.push_back(millisecondsSince(start));
     window.grab(); // the first paint, done
     times.push_back(millisecondsSince(start));
+    if (detail)
+      std::fprintf(stderr, "window %d: opened %s made %s shown %s painted %s\n", i,
+                   decimalText(steps[0], 1, '.').c_str(), decimalText(steps[1], 1, '.').c_str(),
+                   decimalText(steps[2], 1, '.').c_str(), decimalText(times.back(), 1, '.').c_str());
   }
   if (std::getenv("ACCORDS_BENCH_DETAIL")) {
     for (int i = 0; i < 3; ++i) {
@@ -322,31 +344,47 @@ int benchReview(const fs::path &fixture) {
   return 0;
 }
 
-int benchMigrate(const fs::path &fixture) {
+// Opens a copy of the fixture taken back to an earlier schema by `drop`: the time to bring
+// it up to date, in ms; negative when it failed.
+double migrationTime(const fs::path &fixture, const char *drop) {
   fs::path folder;
   const fs::path file = copyOf(fixture, folder);
   sqlite3 *db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  const int dropped = sqlite3_exec(
-      db,
-      "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE "
-      "confusion_totals; DROP TABLE right_reflection_totals; DROP TABLE "
-      "first_right_reflection_totals; DROP INDEX questions_latest_of_type; "
-      "DROP INDEX questions_latest_of_category; DROP INDEX "
-      "questions_latest_in_category; PRAGMA user_version = 3; VACUUM;",
-      nullptr, nullptr, nullptr);
+  const int dropped = sqlite3_exec(db, drop, nullptr, nullptr, nullptr);
   sqlite3_close(db);
   if (dropped != SQLITE_OK)
-    return 1;
+    return -1;
   const auto start = std::chrono::steady_clock::now();
   {
     HistoryStore store(file, Now);
     if (!store.available())
-      return 1;
+      return -1;
   }
-  std::printf("migrate %s\n",
-              decimalText(millisecondsSince(start), 0, '.').c_str());
+  const double ms = millisecondsSince(start);
   fs::remove_all(folder);
+  return ms;
+}
+
+int benchMigrate(const fs::path &fixture) {
+  constexpr const char *BeforeSlowness =
+      "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
+      "ALTER TABLE questions DROP COLUMN slow; ";
+  const std::string beforeTotals =
+      std::string(BeforeSlowness) +
+      "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE "
+      "confusion_totals; DROP TABLE right_reflection_totals; DROP TABLE "
+      "first_right_reflection_totals; DROP INDEX questions_latest_of_type; "
+      "DROP INDEX questions_latest_of_category; DROP INDEX "
+      "questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set; "
+      "DROP TABLE progression_chords; PRAGMA user_version = 3; VACUUM;";
+  const double fromThree = migrationTime(fixture, beforeTotals.c_str());
+  const double fromSix = migrationTime(
+      fixture, (std::string(BeforeSlowness) + "PRAGMA user_version = 6; VACUUM;").c_str());
+  if (fromThree < 0 || fromSix < 0)
+    return 1;
+  std::printf("migrate %s %s\n", decimalText(fromThree, 0, '.').c_str(),
+              decimalText(fromSix, 0, '.').c_str());
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace accords {
@@ -131,10 +132,12 @@ HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) co
     finish(types, step);
 
     // The median from counts by time: the middle one, or the mean of the two middle ones.
+    // The counts of the settings are added up here: a GROUP BY would sort them, at ten times
+    // the cost of reading them.
     SqliteStatement reflections(m_store.connection(),
-                                "SELECT reflection_ms, SUM(count) FROM right_reflection_totals WHERE asked_type = ?5"
+                                "SELECT reflection_ms, count FROM right_reflection_totals WHERE asked_type = ?5"
                                 " AND (?2 = 0 OR category = ?2) AND (?3 = 0 OR position_mode = ?3)"
-                                " AND (?4 < 0 OR arpeggiated = ?4) GROUP BY reflection_ms ORDER BY reflection_ms");
+                                " AND (?4 < 0 OR arpeggiated = ?4)");
     // The latest questions of a type, newest first: as many as the trend looks at.
     SqliteStatement latest(m_store.connection(),
                            "SELECT first_press IS NOT NULL AND first_press = asked_type FROM questions"
@@ -145,11 +148,11 @@ HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) co
         reflections.reset();
         bindFilter(reflections, filter);
         reflections.bind(5, statistics.chordType);
-        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        std::map<std::int64_t, std::int64_t> counts;
         std::int64_t total = 0;
         while ((step = reflections.step()) == SQLITE_ROW) {
-            counts.emplace_back(reflections.integer(0), reflections.integer(1));
-            total += counts.back().second;
+            counts[reflections.integer(0)] += reflections.integer(1);
+            total += reflections.integer(1);
         }
         finish(reflections, step);
         if (total > 0) {
@@ -159,7 +162,7 @@ HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) co
                         return ms;
                     index -= count;
                 }
-                return counts.back().first;
+                return counts.rbegin()->first;
             };
             const std::int64_t upper = nth(total / 2);
             statistics.medianReflectionMs = total % 2 == 1 ? upper : (nth(total / 2 - 1) + upper) / 2;
@@ -183,13 +186,15 @@ HistorySummary HistoryQueries::summaryFromTotals(const HistoryFilter &filter) co
     }
 
     SqliteStatement confusions(m_store.connection(),
-                               "SELECT asked_type, pressed, SUM(count) FROM confusion_totals" + settings
-                                   + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal)
-                                   + " GROUP BY asked_type, pressed ORDER BY asked_type, pressed");
+                               "SELECT asked_type, pressed, count FROM confusion_totals" + settings
+                                   + " AND asked_type BETWEEN 1 AND " + std::to_string(ChordTypeTotal));
     bindFilter(confusions, filter);
+    std::map<std::pair<int, int>, int> pairs; // by asked, pressed
     while ((step = confusions.step()) == SQLITE_ROW)
-        result.confusions.push_back({confusions.integer32(0), confusions.integer32(1), confusions.integer32(2)});
+        pairs[{confusions.integer32(0), confusions.integer32(1)}] += confusions.integer32(2);
     finish(confusions, step);
+    for (const auto &[pair, count] : pairs)
+        result.confusions.push_back({pair.first, pair.second, count});
     std::stable_sort(result.confusions.begin(), result.confusions.end(),
                      [](const Confusion &a, const Confusion &b) { return a.count > b.count; });
     return result;

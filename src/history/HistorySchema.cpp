@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
+#include "history/SlownessJudge.h"
+
 #include <array>
 
 namespace accords {
@@ -193,13 +195,47 @@ CREATE TABLE progression_chords (
 CREATE INDEX progression_chords_for_statistics ON progression_chords (degree, chord_type, outcome, first_press_right);
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5, Version6};
+// Version 7: whether a right first press was slow, judged when it was written against the
+// lower median of its category's right first presses asked before it (asked_at, then id), so
+// that the review reads each type's last questions only. The median is found by walking
+// from a pivot, one of the values of first_right_reflection_totals, with how many of the
+// category's right first presses lie below it and in all, kept by a trigger whoever writes;
+// the program moves the pivot to the median as it writes. Made with the pivot at each
+// category's fastest time; the existing answers are then judged in one pass
+// (judgeAllSlowness).
+constexpr const char *Version7 = R"sql(
+ALTER TABLE questions ADD COLUMN slow INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE first_right_median (
+    category INTEGER PRIMARY KEY,
+    pivot_ms INTEGER NOT NULL,
+    below INTEGER NOT NULL,
+    total INTEGER NOT NULL
+);
+INSERT INTO first_right_median
+SELECT category, MIN(reflection_ms), 0, SUM(count) FROM first_right_reflection_totals GROUP BY category;
+CREATE TRIGGER questions_first_right_median AFTER INSERT ON questions
+WHEN NEW.outcome = 1 AND NEW.first_press = NEW.asked_type AND NEW.reflection_ms IS NOT NULL
+BEGIN
+    INSERT INTO first_right_median VALUES (NEW.category, NEW.reflection_ms, 0, 1)
+    ON CONFLICT DO UPDATE SET total = total + 1, below = below + (excluded.pivot_ms < pivot_ms);
+END;
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4,
+                                                                  Version5, Version6, Version7};
+constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {nullptr, nullptr, nullptr, nullptr,
+                                                                           nullptr, nullptr, judgeAllSlowness};
 
 } // namespace
 
 std::span<const char *const> historyMigrationSteps()
 {
     return Steps;
+}
+
+std::span<const HistoryMigrationPass> historyMigrationPasses()
+{
+    return Passes;
 }
 
 } // namespace accords

@@ -3,6 +3,7 @@
 
 #include "base/HomeFolder.h"
 #include "history/HistorySchema.h"
+#include "history/SlownessJudge.h"
 #include "history/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -33,8 +34,8 @@ constexpr const char *UpdateSeries =
     " abandon_count = ?11, mark = ?12, mean_reflection_s = ?13 WHERE id = ?14";
 constexpr const char *InsertQuestion =
     "INSERT INTO questions (series_id, asked_at, category, chord_type_count, position_mode, arpeggiated, instrument,"
-    " asked_type, chord_notes, first_press, press_count, outcome, reflection_ms, replays, review, comparisons)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+    " asked_type, chord_notes, first_press, press_count, outcome, reflection_ms, replays, review, comparisons, slow)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
 constexpr const char *InsertPress =
     "INSERT INTO presses (question_id, ordinal, cell, ms_after_asked, played_notes) VALUES (?1, ?2, ?3, ?4, ?5)";
 
@@ -179,6 +180,11 @@ int HistoryStore::open()
     m_updateSeries = std::make_unique<SqliteStatement>(m_connection, UpdateSeries);
     m_insertQuestion = std::make_unique<SqliteStatement>(m_connection, InsertQuestion);
     m_insertPress = std::make_unique<SqliteStatement>(m_connection, InsertPress);
+    m_slowness = std::make_unique<SlownessJudge>(m_connection);
+    if (!m_slowness->prepared()) {
+        result = m_slowness->preparationResult();
+        return failed("lecture du schéma");
+    }
     for (const auto *statement : {m_insertSeries.get(), m_updateSeries.get(), m_insertQuestion.get(),
                                   m_insertPress.get()}) {
         if (!statement->prepared()) {
@@ -240,11 +246,15 @@ int HistoryStore::migrateSteps()
         SqliteStatement read(m_connection, "PRAGMA user_version");
         result = read.step();
         const int version = result == SQLITE_ROW ? read.integer32(0) : HistorySchemaVersion;
+        read.reset();
         result = result == SQLITE_ROW ? SQLITE_OK : result;
         const auto steps = historyMigrationSteps();
+        const auto passes = historyMigrationPasses();
         for (int step = version; step < HistorySchemaVersion && result == SQLITE_OK; ++step) {
             const std::string setVersion = "PRAGMA user_version = " + std::to_string(step + 1);
             result = sqliteExecute(m_connection, steps[static_cast<std::size_t>(step)]);
+            if (result == SQLITE_OK && passes[static_cast<std::size_t>(step)])
+                result = passes[static_cast<std::size_t>(step)](m_connection);
             if (result == SQLITE_OK)
                 result = sqliteExecute(m_connection, setVersion.c_str());
         }
@@ -265,6 +275,7 @@ void HistoryStore::closeConnection()
     m_updateSeries.reset();
     m_insertQuestion.reset();
     m_insertPress.reset();
+    m_slowness.reset();
     if (m_connection)
         sqlite3_close_v2(m_connection);
     m_connection = nullptr;
@@ -407,6 +418,9 @@ bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int
     if (!write.question)
         return true;
     const QuestionRecord *question = &*write.question;
+    bool slow = false;
+    if (m_slowness->judge(*question, slow) != SQLITE_OK)
+        return false;
 
     SqliteStatement &insert = *m_insertQuestion;
     insert.reset();
@@ -425,7 +439,8 @@ bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int
     insert.bind(14, question->replays);
     insert.bind(15, question->review);
     insert.bind(16, question->comparisons);
-    if (insert.step() != SQLITE_DONE)
+    insert.bind(17, slow);
+    if (insert.step() != SQLITE_DONE || m_slowness->settle() != SQLITE_OK)
         return false;
     const std::int64_t questionId = sqlite3_last_insert_rowid(m_connection);
 

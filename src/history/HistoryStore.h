@@ -16,6 +16,7 @@ struct sqlite3;
 
 namespace accords {
 
+class SlownessJudge;
 class SqliteStatement;
 
 // The history of answers: one SQLite file (WAL journal, schema version in PRAGMA
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<SqliteStatement> m_updateSeries;
     std::unique_ptr<SqliteStatement> m_insertQuestion;
     std::unique_ptr<SqliteStatement> m_insertPress;
+    std::unique_ptr<SlownessJudge> m_slowness;
 };
 
 } // namespace accords

@@ -40,10 +40,16 @@ def history_file(session):
     return os.path.join(session.home, ".local", "share", "accords", "history.sqlite")
 
 
+# The schema the made-up histories are written in: the one before the slowness of right
+# answers was judged as they are written. The program brings the file up to date when it
+# opens it, judging every answer the way it judges those it writes.
+MADE_UP_SCHEMA_VERSION = 6
+
+
 def create_history(path):
-    """An empty history in the program's own schema, its statements taken from its source."""
+    """An empty history in the program's schema version 6, its statements taken from its source."""
     with open(os.path.join(SOURCE, "src", "history", "HistorySchema.cpp"), encoding="utf-8") as f:
-        steps = re.findall(r'R"sql\((.*?)\)sql"', f.read(), re.S)
+        steps = re.findall(r'R"sql\((.*?)\)sql"', f.read(), re.S)[:MADE_UP_SCHEMA_VERSION]
     os.makedirs(os.path.dirname(path), exist_ok=True)
     db = sqlite3.connect(path)
     for step in steps:

@@ -248,11 +248,14 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
     };
     compare("kept by the triggers");
 
-    // The file as version 3 left it: no totals, no triggers, no new indexes, no personal set.
+    // The file as version 3 left it: no totals, no triggers, no new indexes, no personal set,
+    // no slowness judged.
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
+                           "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median;"
+                           " ALTER TABLE questions DROP COLUMN slow;"
+                           " DROP TRIGGER questions_totals; DROP TABLE type_totals; DROP TABLE confusion_totals;"
                            " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
                            " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"

@@ -165,7 +165,13 @@ void StatisticsWindow::build()
     timePlot->setObjectName(QStringLiteral("timePlot"));
     progressLayout->addWidget(markPlot);
     progressLayout->addWidget(timePlot);
-    tabs->addTab(progressPage, QStringLiteral("Progrès"));
+    m_progressTab = tabs->addTab(progressPage, QStringLiteral("Progrès"));
+    // Its series are read when the tab is first shown after a reading: a long history holds
+    // tens of thousands of them, which the first paint does not show.
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == m_progressTab && m_progressStale)
+            fillProgress();
+    });
 
     auto *progressionPage = new QWidget(this);
     auto *progressionLayout = new QVBoxLayout(progressionPage);
@@ -279,7 +285,9 @@ void StatisticsWindow::refresh()
         // With progressions only, the trainer's tabs stand empty beside theirs.
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
-        fillProgress(m_queries.series(f));
+        m_progressStale = true;
+        if (tabs->currentIndex() == m_progressTab)
+            fillProgress();
     }
     emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
                        : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
@@ -351,8 +359,10 @@ void StatisticsWindow::fillConfusions(const std::vector<ChordTypeStatistics> &ty
     topConfusions->setText(text);
 }
 
-void StatisticsWindow::fillProgress(const std::vector<SeriesPoint> &series)
+void StatisticsWindow::fillProgress()
 {
+    m_progressStale = false;
+    const std::vector<SeriesPoint> series = m_queries.series(filter());
     std::vector<PlotPoint> marks;
     std::vector<PlotPoint> times;
     int number = 0;

@@ -68,7 +68,8 @@ private:
     void keyPressEvent(QKeyEvent *event) override;
     void fillChordTable(const std::vector<ChordTypeStatistics> &types);
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
-    void fillProgress(const std::vector<SeriesPoint> &series);
+    // The progress tab's plots, from the series read now.
+    void fillProgress();
     // False when the history holds no chord of the progression exercise.
     bool fillProgressions();
     void exportAnswers();
@@ -78,6 +79,8 @@ private:
     HistoryQueries m_queries;
     QTimer *m_followTimer = nullptr;
     std::int64_t m_readStamp = 0;
+    int m_progressTab = -1;
+    bool m_progressStale = false; // read again when its tab shows
     char m_decimalSeparator;
     std::int64_t m_nowUtcMs;
 };

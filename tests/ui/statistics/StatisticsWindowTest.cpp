@@ -263,6 +263,27 @@ TEST_F(StatisticsWindowTest, TheProgressPlotsDateTheirPointsTellThemAndMarkRevie
     EXPECT_EQ(window.timePlot->top(), 5.0);
 }
 
+// The progress tab reads its series when it comes to the front (a long history holds tens
+// of thousands of them): what was written while another tab was in front is there once it is
+// chosen, and is followed at once while it stays in front.
+TEST_F(StatisticsWindowTest, TheProgressTabShowsTheSeriesWrittenWhileAnotherTabWasInFront)
+{
+    StatisticsWindow window(store, ',', March14);
+    window.resize(1000, 700);
+    window.show();
+    const auto plotted = [&window] {
+        const std::vector<std::size_t> dated = window.markPlot->datedPoints();
+        return dated.empty() ? std::size_t{0} : dated.back() + 1;
+    };
+    write(March14 - Day, 15, {answer(March14 - Day + 1, 6, {6}, Outcome::Right, 800)});
+    window.followHistory();
+    window.tabs->setCurrentIndex(2);
+    EXPECT_EQ(plotted(), 3u);
+    write(March14 - 1000, 16, {answer(March14 - 999, 6, {6}, Outcome::Right, 800)});
+    window.followHistory();
+    EXPECT_EQ(plotted(), 4u);
+}
+
 TEST_F(StatisticsWindowTest, TheWindowFollowsNewAnswersWhileOpen)
 {
     StatisticsWindow window(store, ',', March14);
