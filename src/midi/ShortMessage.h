@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace accords {
@@ -32,6 +33,25 @@ constexpr std::uint8_t data1(std::uint32_t message) { return static_cast<std::ui
 constexpr std::uint8_t data2(std::uint32_t message) { return static_cast<std::uint8_t>(message >> 16 & 0xFFu); }
 // MIDI channel 1..16 of a channel message.
 constexpr int channel(std::uint32_t message) { return (status(message) & 0x0F) + 1; }
+
+// Bytes of a channel message with this status, the status included: 2 for a program change
+// or channel pressure, 3 for the other channel messages, 0 for anything that is not one.
+constexpr std::size_t channelMessageSize(std::uint8_t status)
+{
+    switch (status & 0xF0) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xE0:
+        return 3;
+    case 0xC0:
+    case 0xD0:
+        return 2;
+    default:
+        return 0;
+    }
+}
 
 constexpr bool isNoteOn(std::uint32_t message) { return (status(message) & 0xF0) == 0x90; }
 constexpr bool isNoteOff(std::uint32_t message) { return (status(message) & 0xF0) == 0x80; }

@@ -4,9 +4,9 @@
 #include <fluidsynth.h>
 
 #include "midi/internal/DeadlineThread.h"
-#include "midi/internal/QuietAlsa.h"
-#include "midi/internal/QuietSoundfontLoad.h"
+#include "midi/internal/QuietLibraries.h"
 #include "midi/internal/RealtimeThreads.h"
+#include "midi/ShortMessage.h"
 
 #include <unistd.h>
 
@@ -77,11 +77,11 @@ std::string unloadableSoundfont(const std::string &file)
     return "la banque de sons " + file + " est illisible : FluidSynth ne peut la charger";
 }
 
-// Control change 123 on any channel.
-bool allNotesOff(std::uint32_t message) { return (message & 0xF0) == 0xB0 && (message >> 8 & 0x7F) == 123; }
-
 // A note on with a velocity: the only message after which the synth renders sound.
-bool strikesNote(std::uint32_t message) { return (message & 0xF0) == 0x90 && (message >> 16 & 0x7F) != 0; }
+bool strikesNote(std::uint32_t message)
+{
+    return ShortMessage::isNoteOn(message) && (ShortMessage::data2(message) & 0x7F) != 0;
+}
 
 } // namespace
 
@@ -244,7 +244,7 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
     // The synth is held by its soundfont while that loads: messages wait for it, but "all
     // notes off" (the opener's, before the window shows), which finds nothing to silence as
     // long as no note has reached the synth.
-    if (!allNotesOff(message)) {
+    if (!ShortMessage::isAllNotesOff(message)) {
         waitForSoundfont();
     } else if (soundfontLoading()) {
         const std::lock_guard lock(m_mutex);

@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "midi/internal/QuietAlsa.h"
+#include "midi/internal/QuietLibraries.h"
 
 namespace accords::rtmidi {
 

@@ -2,6 +2,7 @@
 #include "midi/internal/RtMidiInPort.h"
 
 #include "midi/internal/RtMidiClient.h"
+#include "midi/ShortMessage.h"
 
 namespace accords {
 
@@ -17,26 +18,10 @@ std::uint32_t RtMidiInPort::packShortMessage(const std::vector<unsigned char> &b
 {
     if (bytes.empty())
         return 0;
-    const unsigned status = bytes[0];
-    std::size_t size = 0;
-    switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xA0:
-    case 0xB0:
-    case 0xE0:
-        size = 3;
-        break;
-    case 0xC0:
-    case 0xD0:
-        size = 2;
-        break;
-    default:
+    const std::size_t size = ShortMessage::channelMessageSize(bytes[0]);
+    if (size == 0 || bytes.size() < size)
         return 0;
-    }
-    if (bytes.size() < size)
-        return 0;
-    std::uint32_t message = status;
+    std::uint32_t message = bytes[0];
     for (std::size_t i = 1; i < size; ++i)
         message |= std::uint32_t{bytes[i] & 0x7Fu} << (8 * i);
     return message;

@@ -2,6 +2,7 @@
 #include "midi/internal/RtMidiPort.h"
 
 #include "midi/internal/RtMidiClient.h"
+#include "midi/ShortMessage.h"
 
 namespace accords {
 
@@ -18,15 +19,10 @@ std::vector<unsigned char> RtMidiPort::unpackShortMessage(std::uint32_t message)
     const auto status = static_cast<unsigned char>(message & 0xFFu);
     const auto data1 = static_cast<unsigned char>(message >> 8 & 0x7Fu);
     const auto data2 = static_cast<unsigned char>(message >> 16 & 0x7Fu);
-    switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xA0:
-    case 0xB0:
-    case 0xE0:
+    switch (ShortMessage::channelMessageSize(status)) {
+    case 3:
         return {status, data1, data2};
-    case 0xC0:
-    case 0xD0:
+    case 2:
         return {status, data1};
     default:
         return {};
