@@ -7,6 +7,8 @@ SANITIZE_DIR := $(BUILD_DIR)/sanitize
 BENCH_DIR   := $(BUILD_DIR)/release-bench
 CMAKE_GEN   := -G Ninja
 JOBS        ?= $(shell nproc)
+# ccache keys objects on paths relative to the checkout, so that every clone shares them.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: all deps run test test-sanitize release bench clean
 
