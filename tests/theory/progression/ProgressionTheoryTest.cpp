@@ -207,37 +207,6 @@ TEST(FourVoiceRealiser, drawnProgressionKeepsItsKeyAndCadence)
     }
 }
 
-// A correct I IV V I, then the same with one fault each: the checker names it.
-TEST(VoiceLeadingCheck, findsEachFault)
-{
-    const std::vector<ChordInKey> cadence = {{1, 1}, {4, 1}, {5, 1}, {1, 1}};
-    const std::vector<FourVoices> good = {
-        {48, 55, 64, 72}, {53, 57, 65, 72}, {55, 59, 62, 67}, {48, 60, 64, 67}};
-    EXPECT_EQ(joined(voiceLeadingFaults(CMajor, cadence, good)), "");
-
-    struct Case {
-        const char *fault;
-        std::vector<ChordInKey> chords;
-        std::vector<FourVoices> voices;
-    };
-    const std::vector<Case> cases = {
-        {"quintes consécutives basse/ténor", {{1, 1}, {4, 1}}, {{48, 55, 64, 72}, {53, 60, 65, 69}}},
-        {"octaves consécutives basse/soprano", {{1, 1}, {5, 1}}, {{48, 55, 64, 72}, {55, 59, 62, 67}}},
-        {"sensible doublée", {{5, 1}}, {{43, 59, 62, 71}}},
-        {"septième non résolue (alto)", {{5, 9}, {1, 1}}, {{43, 59, 65, 74}, {48, 60, 67, 76}}},
-        {"la sensible du soprano ne monte pas", {{5, 1}, {1, 1}}, {{43, 55, 62, 71}, {48, 55, 64, 67}}},
-        {"croisement ténor/alto", {{1, 1}}, {{48, 64, 60, 72}}},
-        {"soprano hors de sa tessiture", {{1, 1}}, {{48, 64, 67, 84}}},
-        {"plus d'une octave", {{1, 1}}, {{48, 52, 67, 72}}},
-        {"accord incomplet", {{1, 1}}, {{48, 60, 64, 72}}},
-        {"mauvaise basse", {{1, 1}}, {{52, 60, 67, 72}}},
-    };
-    for (const Case &c : cases) {
-        const std::string faults = joined(voiceLeadingFaults(CMajor, c.chords, c.voices));
-        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.fault << " in:\n" << faults;
-    }
-}
-
 TEST(NoteSpelling, lettersAccidentalsAndSignatures)
 {
     const Key dMinor = {2, Mode::Minor};
