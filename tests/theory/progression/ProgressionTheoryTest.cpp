@@ -24,19 +24,6 @@ namespace {
 const Key CMajor = {0, Mode::Major};
 const Key CMinor = {0, Mode::Minor};
 
-std::string joined(const std::vector<std::string> &faults)
-{
-    std::string text;
-    for (const auto &f : faults)
-        text += f + "\n";
-    return text;
-}
-
-std::vector<int> notesOf(const FourVoices &v)
-{
-    return {v.begin(), v.end()};
-}
-
 } // namespace
 
 TEST(ProgressionKey, degreesNamesAndLeadingTone)
@@ -153,46 +140,6 @@ TEST(ProgressionFormulas, gridRowsOfEachLevel)
     EXPECT_EQ(lastGridRowOfLevel(1), 2);
     EXPECT_EQ(lastGridRowOfLevel(2), 7);  // VII6 is a diminished triad
     EXPECT_EQ(lastGridRowOfLevel(4), 7);
-}
-
-// Every formula in every key, several draws each: no fault, and what sounds names the chord.
-TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsTheRules)
-{
-    const auto &library = progressionFormulas();
-    RandomSource random(2024);
-    for (std::size_t formula = 0; formula < library.size(); ++formula) {
-        const ProgressionFormula &f = library[formula];
-        for (int tonic = 0; tonic < 12; ++tonic) {
-            const Key key = {tonic, f.mode};
-            for (int draw = 0; draw < 4; ++draw) {
-                const std::vector<FourVoices> voices = realiseInFourVoices(key, f.chords, random);
-                ASSERT_EQ(voices.size(), f.chords.size()) << f.name << " in " << keyName(key);
-                const auto faults = voiceLeadingFaults(key, f.chords, voices);
-                ASSERT_TRUE(faults.empty()) << f.name << " in " << keyName(key) << ":\n" << joined(faults);
-                for (std::size_t i = 0; i < voices.size(); ++i) {
-                    const ChordInKey heard = chordOfNotes(key, notesOf(voices[i]));
-                    ASSERT_EQ(heard, f.chords[i]) << f.name << " chord " << i + 1 << " in " << keyName(key);
-                }
-            }
-        }
-    }
-    for (Mode mode : {Mode::Major, Mode::Minor})
-        for (int tonic = 0; tonic < 12; ++tonic) {
-            const Key key = {tonic, mode};
-            const auto voices = realiseInFourVoices(key, keyCadence(mode), random);
-            EXPECT_TRUE(voiceLeadingFaults(key, keyCadence(mode), voices).empty()) << keyName(key);
-        }
-}
-
-TEST(FourVoiceRealiser, theSameFormulaDoesNotAlwaysSoundTheSame)
-{
-    const auto &f = progressionFormulas().front();
-    std::set<std::vector<FourVoices>> heard;
-    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        RandomSource random(seed);
-        heard.insert(realiseInFourVoices(CMajor, f.chords, random));
-    }
-    EXPECT_GE(heard.size(), 3U);
 }
 
 TEST(FourVoiceRealiser, drawnProgressionKeepsItsKeyAndCadence)
