@@ -41,6 +41,41 @@ TEST(ProgressionKey, degreesNamesAndLeadingTone)
     EXPECT_EQ(keyName({6, Mode::Major}), "fa♯ majeur");
 }
 
+// Every key: its French name, its signature, and its tonic written on the name's letter
+// (la♭ majeur is no sol♯ majeur, mi♭ mineur is written with E♭, not D♯).
+TEST(ProgressionKey, everyKeyNamedSignedAndSpelled)
+{
+    struct Row {
+        int tonic;
+        Mode mode;
+        const char *name;
+        int signature; // sharps above 0, flats below
+        int letter;    // of the tonic: 0 C .. 6 B
+    };
+    const Mode M = Mode::Major;
+    const Mode m = Mode::Minor;
+    const std::vector<Row> rows = {
+        {0, M, "do majeur", 0, 0},    {1, M, "ré♭ majeur", -5, 1}, {2, M, "ré majeur", 2, 1},
+        {3, M, "mi♭ majeur", -3, 2},  {4, M, "mi majeur", 4, 2},   {5, M, "fa majeur", -1, 3},
+        {6, M, "fa♯ majeur", 6, 3},   {7, M, "sol majeur", 1, 4},  {8, M, "la♭ majeur", -4, 5},
+        {9, M, "la majeur", 3, 5},    {10, M, "si♭ majeur", -2, 6}, {11, M, "si majeur", 5, 6},
+        {0, m, "do mineur", -3, 0},   {1, m, "do♯ mineur", 4, 0},  {2, m, "ré mineur", -1, 1},
+        {3, m, "mi♭ mineur", -6, 2},  {4, m, "mi mineur", 1, 2},   {5, m, "fa mineur", -4, 3},
+        {6, m, "fa♯ mineur", 3, 3},   {7, m, "sol mineur", -2, 4}, {8, m, "sol♯ mineur", 5, 4},
+        {9, m, "la mineur", 0, 5},    {10, m, "si♭ mineur", -5, 6}, {11, m, "si mineur", 2, 6},
+    };
+    for (const Row &row : rows) {
+        const Key key = {row.tonic, row.mode};
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(keyName(key), row.name);
+        EXPECT_EQ(keySignature(key), row.signature);
+        const ChordInKey tonicTriad = {1, row.mode == M ? 1 : 5};
+        const WrittenNote tonic = spellChordNote(key, tonicTriad, 60 + row.tonic);
+        EXPECT_EQ(tonic.letter, row.letter);
+        EXPECT_FALSE(needsAccidental(key, tonic)) << "the signature gives the tonic";
+    }
+}
+
 // The root of each chord type comes from the table's own intervals.
 TEST(ChordInKey, rootsAndSeventhsFromTheTable)
 {
@@ -177,6 +212,13 @@ TEST(NoteSpelling, lettersAccidentalsAndSignatures)
         {CMajor, {2, 9}, 66, {3, 1, 4}, true},          // F sharp in D F# A C, not G flat
         {{8, Mode::Minor}, {5, 1}, 67, {3, 2, 4}, true}, // G# minor's leading tone: F double sharp 4
         {{1, Mode::Major}, {1, 1}, 61, {1, -1, 4}, false}, // D flat 4 in D flat major
+        // The diminished seventh stacks its letters in thirds: B D F A flat, E# G# B D.
+        {CMinor, {7, 28}, 68, {5, -1, 4}, false},          // A flat 4, not G sharp
+        {CMinor, {7, 28}, 59, {6, 0, 3}, true},            // B natural 3 against the signature
+        {{6, Mode::Minor}, {7, 28}, 65, {2, 1, 4}, true},  // E sharp 4 in F# minor, not F
+        {{6, Mode::Minor}, {7, 28}, 62, {1, 0, 4}, false}, // D 4
+        {{3, Mode::Minor}, {5, 9}, 62, {1, 0, 4}, true},   // E flat minor's leading tone: D natural
+        {{3, Mode::Minor}, {6, 1}, 59, {0, -1, 4}, false}, // its VI: C flat 4, not B 3
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];
