@@ -18,8 +18,9 @@ namespace {
 constexpr int CostMargin = 2;
 
 // When a diminished leap finds no way back inward within the margin, the margin widens by
-// this much, at most MarginSteps times.
-constexpr int MarginSteps = 8;
+// WideningStep, at most Widenings times.
+constexpr int WideningStep = 2;
+constexpr int Widenings = 8;
 
 // The nodes one forward draw may visit before it widens the margin: dead ends are rare (a
 // diminished leap with no way back), this only bounds the worst case.
@@ -90,11 +91,9 @@ void enumerateVoicings(Layer &layer)
     }
 }
 
-// The cost of going from p to q, or -1 when the move breaks a rule.
-int moveCost(const ChordContext &from, const ChordContext &to, const FourVoices &p, const FourVoices &q)
+// The cost of the motion from p to q, rules aside.
+int motionCost(const ChordContext &to, const FourVoices &p, const FourVoices &q)
 {
-    if (moveBreaks(from, to, p, q, nullptr))
-        return -1;
     int cost = 0;
     for (int v = Tenor; v <= Soprano; ++v) {
         const auto i = static_cast<std::size_t>(v);
@@ -147,8 +146,8 @@ private:
             if (i > 0) {
                 const Layer &before = m_layers[i - 1];
                 const FourVoices &p = before.voicings[static_cast<std::size_t>(m_chosen[i - 1])];
-                move = moveCost(before.context, here.context, p, here.voicings[n]);
-                if (move < 0 || move + here.costToEnd[n] > budget)
+                move = motionCost(here.context, p, here.voicings[n]);
+                if (move + here.costToEnd[n] > budget || moveBreaks(before.context, here.context, p, here.voicings[n], nullptr))
                     continue;
                 if (i > 1) {
                     const Layer &first = m_layers[i - 2];
@@ -207,9 +206,10 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
             for (std::size_t n = 0; n < next.voicings.size(); ++n) {
                 if (next.costToEnd[n] == INT_MAX || next.costToEnd[n] >= best)
                     continue;
-                const int move = moveCost(here.context, next.context, here.voicings[s], next.voicings[n]);
-                if (move >= 0)
-                    best = std::min(best, move + next.costToEnd[n]);
+                // The rules last: most moves already cost more than the best found.
+                const int cost = motionCost(next.context, here.voicings[s], next.voicings[n]) + next.costToEnd[n];
+                if (cost < best && !moveBreaks(here.context, next.context, here.voicings[s], next.voicings[n], nullptr))
+                    best = cost;
             }
             if (best != INT_MAX)
                 here.costToEnd[s] = best + here.cost[s];
@@ -222,8 +222,8 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
         return {};
     ForwardDraw forward(layers, random);
     std::vector<FourVoices> result;
-    for (int widening = 0; widening <= MarginSteps; ++widening) {
-        if (forward.draw(least + CostMargin * (widening + 1), result))
+    for (int widening = 0; widening <= Widenings; ++widening) {
+        if (forward.draw(least + CostMargin + WideningStep * widening, result))
             return result;
     }
     return {};

@@ -259,13 +259,16 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
                 std::vector<RuleBreak> *out)
 {
     Breaks breaks(out);
+    std::array<bool, VoiceCount> movedClass{};
+    for (std::size_t v = 0; v < VoiceCount; ++v)
+        movedClass[v] = (q[v] - p[v]) % 12 != 0;
     for (int i = 0; i < VoiceCount; ++i) {
         for (int j = i + 1; j < VoiceCount; ++j) {
             const auto lo = static_cast<std::size_t>(i);
             const auto hi = static_cast<std::size_t>(j);
             const int before = pc(p[hi] - p[lo]);
             const int after = pc(q[hi] - q[lo]);
-            const bool moved = pc(p[lo]) != pc(q[lo]) || pc(p[hi]) != pc(q[hi]);
+            const bool moved = movedClass[lo] || movedClass[hi];
             if (moved && before == after && (before == 0 || before == 7)
                 && breaks.add(before == 0 ? Rule::ConsecutiveOctaves : Rule::ConsecutiveFifths, i, j))
                 return true;

@@ -107,7 +107,7 @@ TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsEveryRule)
 }
 
 // The draw among the realisations near the best: with no margin most formulas would sound
-// alike from draw to draw (78 of 708 formula-keys always alike, one formula in every key;
+// alike from draw to draw (75 of 708 formula-keys always alike, one formula in every key;
 // 26 and none with the margin).
 TEST(FourVoiceRealiser, drawsDifferFromOneAnother)
 {
