@@ -12,10 +12,9 @@ namespace accords {
 
 class RandomSource;
 
-// The voices of chords in key that keep every rule of the checker (ranges, no crossing,
-// spacing, complete chords, leading tone single and resolved in the soprano on V-I, no
-// consecutive fifths or octaves, sevenths resolved down), drawn among the realisations whose
-// cost (motion, common tones left, doublings) is within a small margin of the least.
+// The voices of chords in key that keep every rule of VoiceLeadingRules.h (the checker's),
+// drawn among the realisations whose cost (motion of the upper voices, leaps beyond a third,
+// common tones left, large bass leaps, doublings) is within a small margin of the least.
 // Empty when no realisation keeps the rules.
 std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<ChordInKey> &chords,
                                             RandomSource &random);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/progression/VoiceLeadingCheck.h"
 
+#include "theory/progression/VoiceLeadingRules.h"
+
 #include <array>
-#include <cstdlib>
 
 namespace accords {
 
@@ -10,76 +11,66 @@ namespace {
 
 const std::array<const char *, VoiceCount> VoiceNames = {"basse", "ténor", "alto", "soprano"};
 
-int pc(int note)
+std::string voiceName(int voice)
 {
-    return ((note % 12) + 12) % 12;
+    return VoiceNames[static_cast<std::size_t>(voice)];
 }
 
-std::string at(std::size_t chord)
+std::string pair(const RuleBreak &b)
 {
-    return "accord " + std::to_string(chord + 1) + " : ";
+    return voiceName(b.voice) + "/" + voiceName(b.otherVoice);
 }
 
-void checkChord(const Key &key, std::size_t index, const ChordInKey &chord, const FourVoices &v,
-                std::vector<std::string> &faults)
+std::string inVoice(const RuleBreak &b)
 {
-    for (int voice = 0; voice < VoiceCount; ++voice) {
-        const auto &range = VoiceRanges[static_cast<std::size_t>(voice)];
-        const int note = v[static_cast<std::size_t>(voice)];
-        if (note < range.lowest || note > range.highest)
-            faults.push_back(at(index) + VoiceNames[static_cast<std::size_t>(voice)] + " hors de sa tessiture");
-    }
-    for (int voice = 1; voice < VoiceCount; ++voice) {
-        if (v[static_cast<std::size_t>(voice)] < v[static_cast<std::size_t>(voice - 1)])
-            faults.push_back(at(index) + "croisement " + VoiceNames[static_cast<std::size_t>(voice - 1)] + "/"
-                             + VoiceNames[static_cast<std::size_t>(voice)]);
-    }
-    if (v[Soprano] - v[Alto] > 12 || v[Alto] - v[Tenor] > 12)
-        faults.push_back(at(index) + "plus d'une octave entre voix supérieures");
-    const PitchClassSet wanted = chordPitchClasses(key, chord);
-    PitchClassSet heard = 0;
-    int leading = 0;
-    for (int note : v) {
-        heard = static_cast<PitchClassSet>(heard | (1U << pc(note)));
-        leading += pc(note) == leadingTone(key) ? 1 : 0;
-    }
-    if (heard != wanted)
-        faults.push_back(at(index) + "accord incomplet ou étranger");
-    if (pc(v[Bass]) != bassPitchClass(key, chord))
-        faults.push_back(at(index) + "mauvaise basse");
-    if (leading > 1)
-        faults.push_back(at(index) + "sensible doublée");
+    return " (" + voiceName(b.voice) + ")";
 }
 
-void checkMove(const Key &key, std::size_t index, const ChordInKey &from, const ChordInKey &to,
-               const FourVoices &p, const FourVoices &q, std::vector<std::string> &faults)
+std::string words(const RuleBreak &b, const ChordInKey &chord)
 {
-    for (int i = 0; i < VoiceCount; ++i) {
-        for (int j = i + 1; j < VoiceCount; ++j) {
-            const auto lo = static_cast<std::size_t>(i);
-            const auto hi = static_cast<std::size_t>(j);
-            const int before = pc(p[hi] - p[lo]);
-            const int after = pc(q[hi] - q[lo]);
-            const bool moved = pc(p[lo]) != pc(q[lo]) || pc(p[hi]) != pc(q[hi]);
-            if (moved && before == after && (before == 0 || before == 7))
-                faults.push_back(at(index) + (before == 0 ? "octaves" : "quintes") + " consécutives "
-                                 + VoiceNames[lo] + "/" + VoiceNames[hi]);
-        }
+    switch (b.rule) {
+    case Rule::OutOfRange: return voiceName(b.voice) + " hors de sa tessiture";
+    case Rule::Crossing: return "croisement " + pair(b);
+    case Rule::WideUpperSpacing: return "plus d'une octave " + pair(b);
+    case Rule::IncompleteOrForeign: return "accord incomplet ou étranger";
+    case Rule::WrongBass: return "mauvaise basse";
+    case Rule::LeadingToneDoubled: return "sensible doublée";
+    case Rule::SixFourBassNotDoubled: return "quarte et sixte sans la basse doublée";
+    case Rule::MajorThirdDoubled:
+        return std::string("tierce doublée du ") + degreeNumeral(chord.degree) + " à l'état fondamental";
+    case Rule::ConsecutiveOctaves: return "octaves consécutives " + pair(b);
+    case Rule::ConsecutiveFifths: return "quintes consécutives " + pair(b);
+    case Rule::DirectOctave: return "octave directe " + pair(b);
+    case Rule::DirectFifth: return "quinte directe " + pair(b);
+    case Rule::LeadingToneNotRising: return "la sensible ne monte pas à la tonique" + inVoice(b);
+    case Rule::SecondaryLeadingToneNotRising:
+        return "la sensible de la dominante secondaire ne monte pas" + inVoice(b);
+    case Rule::SeventhNotFalling: return "septième non résolue" + inVoice(b);
+    case Rule::ThirdOfSixNotDoubled: return "V–VI : tierce du VI non doublée";
+    case Rule::CadentialSixthNotFalling: return "quarte et sixte de cadence : la sixte ne descend pas" + inVoice(b);
+    case Rule::CadentialFourthNotFalling:
+        return "quarte et sixte de cadence : la quarte ne descend pas" + inVoice(b);
+    case Rule::SixFourFourthByLeap: return "quarte de la quarte et sixte attaquée par saut" + inVoice(b);
+    case Rule::DiminishedFifthNotInward: return "quinte diminuée non résolue vers l'intérieur " + pair(b);
+    case Rule::AugmentedFourthNotOutward: return "quarte augmentée non résolue vers l'extérieur " + pair(b);
+    case Rule::FifthOfSeventhRising: return "la quinte du VII ne descend pas" + inVoice(b);
+    case Rule::DiminishedToPerfectFifth: return "quinte diminuée suivie d'une quinte juste " + pair(b);
+    case Rule::AugmentedSecond: return "saut de seconde augmentée" + inVoice(b);
+    case Rule::AugmentedFourth: return "saut de quarte augmentée" + inVoice(b);
+    case Rule::AugmentedFifth: return "saut de quinte augmentée" + inVoice(b);
+    case Rule::MelodicSeventh: return "saut de septième" + inVoice(b);
+    case Rule::LeapOverOctave: return "saut de plus d'une octave" + inVoice(b);
+    case Rule::AllVoicesSameDirection: return "les quatre voix dans le même sens";
+    case Rule::DiminishedLeapNotTurningBack: return "saut diminué sans retour vers l'intérieur" + inVoice(b);
     }
-    if (from.degree == 5 && to.degree == 1 && pc(p[Soprano]) == leadingTone(key)
-        && q[Soprano] != p[Soprano] + 1)
-        faults.push_back(at(index) + "la sensible du soprano ne monte pas à la tonique");
-    const int seventh = seventhPitchClass(key, from);
-    if (seventh >= 0) {
-        const PitchClassSet next = chordPitchClasses(key, to);
-        if (hasPitchClass(next, seventh - 1) || hasPitchClass(next, seventh - 2)) {
-            for (std::size_t voice = 0; voice < VoiceCount; ++voice) {
-                const int fall = p[voice] - q[voice];
-                if (pc(p[voice]) == seventh && fall != 1 && fall != 2)
-                    faults.push_back(at(index) + "septième non résolue (" + VoiceNames[voice] + ")");
-            }
-        }
-    }
+    return {};
+}
+
+void word(std::size_t index, const ChordInKey &chord, const std::vector<RuleBreak> &breaks,
+          std::vector<std::string> &faults)
+{
+    for (const RuleBreak &b : breaks)
+        faults.push_back("accord " + std::to_string(index + 1) + " : " + words(b, chord));
 }
 
 } // namespace
@@ -92,10 +83,19 @@ std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<Ch
         faults.push_back("nombre d'accords différent");
         return faults;
     }
+    std::vector<ChordContext> contexts;
+    contexts.reserve(chords.size());
+    for (const ChordInKey &chord : chords)
+        contexts.push_back(chordContext(key, chord));
+    std::vector<RuleBreak> breaks;
     for (std::size_t i = 0; i < chords.size(); ++i) {
-        checkChord(key, i, chords[i], voices[i], faults);
+        breaks.clear();
+        chordBreaks(contexts[i], voices[i], &breaks);
         if (i > 0)
-            checkMove(key, i, chords[i - 1], chords[i], voices[i - 1], voices[i], faults);
+            moveBreaks(contexts[i - 1], contexts[i], voices[i - 1], voices[i], &breaks);
+        if (i > 1)
+            threeChordBreaks(contexts[i - 2], contexts[i - 1], voices[i - 2], voices[i - 1], voices[i], &breaks);
+        word(i, chords[i], breaks, faults);
     }
     return faults;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rules of four-part writing, checked on a written progression: each fault in words.
+// The rules of four-part writing, checked on a written progression: each fault in French words.
 #pragma once
 
 #include "theory/progression/ChordInKey.h"
@@ -11,11 +11,9 @@
 
 namespace accords {
 
-// The faults of voices as the writing of chords in key: voices out of their ranges, crossed,
-// too far apart; a chord incomplete or with notes of another; the leading tone doubled, or
-// not rising to the tonic from the soprano on V-I; consecutive fifths or octaves (unisons
-// too) between any two voices, in parallel or contrary motion; a seventh that does not fall
-// by step to the next chord when that chord holds the note below it. Empty when none.
+// The faults of voices as the writing of chords in key, every rule of VoiceLeadingRules.h,
+// each as "accord N : " and the fault in words ("accord 3 : quinte directe basse/soprano"),
+// N counted from 1, a move's fault at the chord it reaches. Empty when none.
 std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<ChordInKey> &chords,
                                             const std::vector<FourVoices> &voices);
 

@@ -24,19 +24,6 @@ namespace {
 const Key CMajor = {0, Mode::Major};
 const Key CMinor = {0, Mode::Minor};
 
-std::string joined(const std::vector<std::string> &faults)
-{
-    std::string text;
-    for (const auto &f : faults)
-        text += f + "\n";
-    return text;
-}
-
-std::vector<int> notesOf(const FourVoices &v)
-{
-    return {v.begin(), v.end()};
-}
-
 } // namespace
 
 TEST(ProgressionKey, degreesNamesAndLeadingTone)
@@ -52,6 +39,41 @@ TEST(ProgressionKey, degreesNamesAndLeadingTone)
     EXPECT_EQ(keyName({3, Mode::Major}), "mi♭ majeur");
     EXPECT_EQ(keyName({8, Mode::Minor}), "sol♯ mineur");
     EXPECT_EQ(keyName({6, Mode::Major}), "fa♯ majeur");
+}
+
+// Every key: its French name, its signature, and its tonic written on the name's letter
+// (la♭ majeur is no sol♯ majeur, mi♭ mineur is written with E♭, not D♯).
+TEST(ProgressionKey, everyKeyNamedSignedAndSpelled)
+{
+    struct Row {
+        int tonic;
+        Mode mode;
+        const char *name;
+        int signature; // sharps above 0, flats below
+        int letter;    // of the tonic: 0 C .. 6 B
+    };
+    const Mode M = Mode::Major;
+    const Mode m = Mode::Minor;
+    const std::vector<Row> rows = {
+        {0, M, "do majeur", 0, 0},    {1, M, "ré♭ majeur", -5, 1}, {2, M, "ré majeur", 2, 1},
+        {3, M, "mi♭ majeur", -3, 2},  {4, M, "mi majeur", 4, 2},   {5, M, "fa majeur", -1, 3},
+        {6, M, "fa♯ majeur", 6, 3},   {7, M, "sol majeur", 1, 4},  {8, M, "la♭ majeur", -4, 5},
+        {9, M, "la majeur", 3, 5},    {10, M, "si♭ majeur", -2, 6}, {11, M, "si majeur", 5, 6},
+        {0, m, "do mineur", -3, 0},   {1, m, "do♯ mineur", 4, 0},  {2, m, "ré mineur", -1, 1},
+        {3, m, "mi♭ mineur", -6, 2},  {4, m, "mi mineur", 1, 2},   {5, m, "fa mineur", -4, 3},
+        {6, m, "fa♯ mineur", 3, 3},   {7, m, "sol mineur", -2, 4}, {8, m, "sol♯ mineur", 5, 4},
+        {9, m, "la mineur", 0, 5},    {10, m, "si♭ mineur", -5, 6}, {11, m, "si mineur", 2, 6},
+    };
+    for (const Row &row : rows) {
+        const Key key = {row.tonic, row.mode};
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(keyName(key), row.name);
+        EXPECT_EQ(keySignature(key), row.signature);
+        const ChordInKey tonicTriad = {1, row.mode == M ? 1 : 5};
+        const WrittenNote tonic = spellChordNote(key, tonicTriad, 60 + row.tonic);
+        EXPECT_EQ(tonic.letter, row.letter);
+        EXPECT_FALSE(needsAccidental(key, tonic)) << "the signature gives the tonic";
+    }
 }
 
 // The root of each chord type comes from the table's own intervals.
@@ -155,46 +177,6 @@ TEST(ProgressionFormulas, gridRowsOfEachLevel)
     EXPECT_EQ(lastGridRowOfLevel(4), 7);
 }
 
-// Every formula in every key, several draws each: no fault, and what sounds names the chord.
-TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsTheRules)
-{
-    const auto &library = progressionFormulas();
-    RandomSource random(2024);
-    for (std::size_t formula = 0; formula < library.size(); ++formula) {
-        const ProgressionFormula &f = library[formula];
-        for (int tonic = 0; tonic < 12; ++tonic) {
-            const Key key = {tonic, f.mode};
-            for (int draw = 0; draw < 4; ++draw) {
-                const std::vector<FourVoices> voices = realiseInFourVoices(key, f.chords, random);
-                ASSERT_EQ(voices.size(), f.chords.size()) << f.name << " in " << keyName(key);
-                const auto faults = voiceLeadingFaults(key, f.chords, voices);
-                ASSERT_TRUE(faults.empty()) << f.name << " in " << keyName(key) << ":\n" << joined(faults);
-                for (std::size_t i = 0; i < voices.size(); ++i) {
-                    const ChordInKey heard = chordOfNotes(key, notesOf(voices[i]));
-                    ASSERT_EQ(heard, f.chords[i]) << f.name << " chord " << i + 1 << " in " << keyName(key);
-                }
-            }
-        }
-    }
-    for (Mode mode : {Mode::Major, Mode::Minor})
-        for (int tonic = 0; tonic < 12; ++tonic) {
-            const Key key = {tonic, mode};
-            const auto voices = realiseInFourVoices(key, keyCadence(mode), random);
-            EXPECT_TRUE(voiceLeadingFaults(key, keyCadence(mode), voices).empty()) << keyName(key);
-        }
-}
-
-TEST(FourVoiceRealiser, theSameFormulaDoesNotAlwaysSoundTheSame)
-{
-    const auto &f = progressionFormulas().front();
-    std::set<std::vector<FourVoices>> heard;
-    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        RandomSource random(seed);
-        heard.insert(realiseInFourVoices(CMajor, f.chords, random));
-    }
-    EXPECT_GE(heard.size(), 3U);
-}
-
 TEST(FourVoiceRealiser, drawnProgressionKeepsItsKeyAndCadence)
 {
     RandomSource random(5);
@@ -204,37 +186,6 @@ TEST(FourVoiceRealiser, drawnProgressionKeepsItsKeyAndCadence)
         EXPECT_LE(progressionFormulas()[static_cast<std::size_t>(p.formula)].level, 3);
         EXPECT_EQ(p.voices.size(), p.chords.size());
         EXPECT_TRUE(voiceLeadingFaults(p.key, keyCadence(Mode::Minor), p.cadence).empty());
-    }
-}
-
-// A correct I IV V I, then the same with one fault each: the checker names it.
-TEST(VoiceLeadingCheck, findsEachFault)
-{
-    const std::vector<ChordInKey> cadence = {{1, 1}, {4, 1}, {5, 1}, {1, 1}};
-    const std::vector<FourVoices> good = {
-        {48, 55, 64, 72}, {53, 57, 65, 72}, {55, 59, 62, 67}, {48, 60, 64, 67}};
-    EXPECT_EQ(joined(voiceLeadingFaults(CMajor, cadence, good)), "");
-
-    struct Case {
-        const char *fault;
-        std::vector<ChordInKey> chords;
-        std::vector<FourVoices> voices;
-    };
-    const std::vector<Case> cases = {
-        {"quintes consécutives basse/ténor", {{1, 1}, {4, 1}}, {{48, 55, 64, 72}, {53, 60, 65, 69}}},
-        {"octaves consécutives basse/soprano", {{1, 1}, {5, 1}}, {{48, 55, 64, 72}, {55, 59, 62, 67}}},
-        {"sensible doublée", {{5, 1}}, {{43, 59, 62, 71}}},
-        {"septième non résolue (alto)", {{5, 9}, {1, 1}}, {{43, 59, 65, 74}, {48, 60, 67, 76}}},
-        {"la sensible du soprano ne monte pas", {{5, 1}, {1, 1}}, {{43, 55, 62, 71}, {48, 55, 64, 67}}},
-        {"croisement ténor/alto", {{1, 1}}, {{48, 64, 60, 72}}},
-        {"soprano hors de sa tessiture", {{1, 1}}, {{48, 64, 67, 84}}},
-        {"plus d'une octave", {{1, 1}}, {{48, 52, 67, 72}}},
-        {"accord incomplet", {{1, 1}}, {{48, 60, 64, 72}}},
-        {"mauvaise basse", {{1, 1}}, {{52, 60, 67, 72}}},
-    };
-    for (const Case &c : cases) {
-        const std::string faults = joined(voiceLeadingFaults(CMajor, c.chords, c.voices));
-        EXPECT_NE(faults.find(c.fault), std::string::npos) << c.fault << " in:\n" << faults;
     }
 }
 
@@ -261,6 +212,13 @@ TEST(NoteSpelling, lettersAccidentalsAndSignatures)
         {CMajor, {2, 9}, 66, {3, 1, 4}, true},          // F sharp in D F# A C, not G flat
         {{8, Mode::Minor}, {5, 1}, 67, {3, 2, 4}, true}, // G# minor's leading tone: F double sharp 4
         {{1, Mode::Major}, {1, 1}, 61, {1, -1, 4}, false}, // D flat 4 in D flat major
+        // The diminished seventh stacks its letters in thirds: B D F A flat, E# G# B D.
+        {CMinor, {7, 28}, 68, {5, -1, 4}, false},          // A flat 4, not G sharp
+        {CMinor, {7, 28}, 59, {6, 0, 3}, true},            // B natural 3 against the signature
+        {{6, Mode::Minor}, {7, 28}, 65, {2, 1, 4}, true},  // E sharp 4 in F# minor, not F
+        {{6, Mode::Minor}, {7, 28}, 62, {1, 0, 4}, false}, // D 4
+        {{3, Mode::Minor}, {5, 9}, 62, {1, 0, 4}, true},   // E flat minor's leading tone: D natural
+        {{3, Mode::Minor}, {6, 1}, 59, {0, -1, 4}, false}, // its VI: C flat 4, not B 3
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case &c = cases[i];

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The four-voice writer over its whole library: every formula in its 12 keys, ten draws each,
+// written without a fault, heard as the chords asked, varied from draw to draw and smooth.
+#include "base/RandomSource.h"
+#include "theory/progression/FourVoiceRealiser.h"
+#include "theory/progression/ProgressionFormulas.h"
+#include "theory/progression/VoiceLeadingCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+using namespace accords;
+
+namespace {
+
+constexpr int Draws = 10;
+
+struct LibrarySweep {
+    std::vector<std::string> faults; // "formula in key: what is wrong"
+    int formulaKeys = 0;
+    int formulaKeysAlwaysAlike = 0;             // whose ten draws are one and the same
+    std::set<std::string> formulasAlwaysAlike;  // in every key
+    int upperMoves = 0;
+    int upperLeaps = 0; // moves of a fourth or more
+    int commonTones = 0; // upper-voice notes whose pitch class the next chord holds
+    int commonTonesKept = 0;
+};
+
+LibrarySweep sweepLibrary()
+{
+    LibrarySweep sweep;
+    RandomSource random(2024);
+    for (const ProgressionFormula &f : progressionFormulas()) {
+        int keysAlike = 0;
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            const Key key = {tonic, f.mode};
+            const std::string where = std::string(f.name) + " in " + keyName(key) + ": ";
+            std::set<std::vector<FourVoices>> heard;
+            for (int draw = 0; draw < Draws; ++draw) {
+                const std::vector<FourVoices> voices = realiseInFourVoices(key, f.chords, random);
+                heard.insert(voices);
+                if (voices.size() != f.chords.size()) {
+                    sweep.faults.push_back(where + "not written");
+                    continue;
+                }
+                for (const std::string &fault : voiceLeadingFaults(key, f.chords, voices))
+                    sweep.faults.push_back(where + fault);
+                for (std::size_t i = 0; i < voices.size(); ++i) {
+                    if (chordOfNotes(key, {voices[i].begin(), voices[i].end()}) != f.chords[i])
+                        sweep.faults.push_back(where + "chord " + std::to_string(i + 1) + " heard as another");
+                    if (i == 0)
+                        continue;
+                    for (int v = Tenor; v <= Soprano; ++v) {
+                        const int before = voices[i - 1][static_cast<std::size_t>(v)];
+                        const int after = voices[i][static_cast<std::size_t>(v)];
+                        ++sweep.upperMoves;
+                        sweep.upperLeaps += std::abs(after - before) >= 5 ? 1 : 0;
+                        if (hasPitchClass(chordPitchClasses(key, f.chords[i]), before)) {
+                            ++sweep.commonTones;
+                            sweep.commonTonesKept += after == before ? 1 : 0;
+                        }
+                    }
+                }
+            }
+            ++sweep.formulaKeys;
+            if (heard.size() == 1) {
+                ++sweep.formulaKeysAlwaysAlike;
+                ++keysAlike;
+            }
+        }
+        if (keysAlike == 12)
+            sweep.formulasAlwaysAlike.insert(std::string(f.name));
+    }
+    return sweep;
+}
+
+const LibrarySweep &librarySweep()
+{
+    static const LibrarySweep sweep = sweepLibrary();
+    return sweep;
+}
+
+std::string firstLines(const std::vector<std::string> &lines, std::size_t count = 20)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < count; ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsEveryRule)
+{
+    const LibrarySweep &sweep = librarySweep();
+    EXPECT_EQ(sweep.faults.size(), 0U) << firstLines(sweep.faults);
+    RandomSource random(7);
+    for (Mode mode : {Mode::Major, Mode::Minor})
+        for (int tonic = 0; tonic < 12; ++tonic) {
+            const Key key = {tonic, mode};
+            const auto voices = realiseInFourVoices(key, keyCadence(mode), random);
+            ASSERT_EQ(voices.size(), 4U) << keyName(key);
+            EXPECT_EQ(firstLines(voiceLeadingFaults(key, keyCadence(mode), voices)), "") << keyName(key);
+        }
+}
+
+// The draw among the realisations near the best: with no margin most formulas would sound
+// alike from draw to draw (75 of 708 formula-keys always alike, one formula in every key;
+// 26 and none with the margin).
+TEST(FourVoiceRealiser, drawsDifferFromOneAnother)
+{
+    const LibrarySweep &sweep = librarySweep();
+    EXPECT_LE(sweep.formulaKeysAlwaysAlike * 100, sweep.formulaKeys * 6)
+        << sweep.formulaKeysAlwaysAlike << " of " << sweep.formulaKeys << " always alike";
+    EXPECT_TRUE(sweep.formulasAlwaysAlike.empty()) << *sweep.formulasAlwaysAlike.begin();
+}
+
+// The upper voices move as little as they can: few leaps of a fourth or more (1.3 %; 2.5 %
+// when leaps cost no more than steps), the common tones held (88.5 %; 86 % when leaving
+// one costs nothing).
+TEST(FourVoiceRealiser, upperVoicesMoveLittleAndHoldCommonTones)
+{
+    const LibrarySweep &sweep = librarySweep();
+    EXPECT_LE(sweep.upperLeaps * 1000, sweep.upperMoves * 18) << sweep.upperLeaps << " of " << sweep.upperMoves;
+    EXPECT_GE(sweep.commonTonesKept * 1000, sweep.commonTones * 875)
+        << sweep.commonTonesKept << " of " << sweep.commonTones;
+}
