@@ -28,7 +28,9 @@ ProgressionChordRow chord(int position, int degree, int type, int outcome, bool 
 TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
 {
     TemporaryFolder folder;
-    HistoryStore store(folder.path() / "history.sqlite", March14);
+    std::vector<std::string> reports;
+    HistoryStore store(folder.path() / "history.sqlite", March14,
+                       [&reports](const std::string &text) { reports.push_back(text); });
     ASSERT_TRUE(store.available()) << store.failure();
     const std::vector<ProgressionChordRow> second = {chord(1, 1, 5, 1, false, 2, {5, 9}),
                                                      chord(2, 5, 1, 0, false, 1, {5, 9}),
@@ -42,6 +44,7 @@ TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
     first.push_back(chord(3, 1, 5, 2, false, 0));
     EXPECT_TRUE(addProgressionChords(store, 1, March14, {first[2]}));
     EXPECT_FALSE(addProgressionChords(store, 1, March14, {first[2]})) << "a position is kept once";
+    EXPECT_EQ(reports.size(), 1U);
     EXPECT_EQ(progressionChords(store, 1), first);
     EXPECT_EQ(progressionChords(store, 2), second);
     EXPECT_FALSE(recordProgressionChords(store, March14, {}));

@@ -382,13 +382,13 @@ void ProgressionWindow::giveUp()
 
 void ProgressionWindow::progressionEnded(const ProgressionExercise &exercise, ProgressionEnd how)
 {
-    if (how == ProgressionEnd::Left)
-        return; // the window is closing
-    staff->setProgression(exercise.progression());
     placeGrid(); // the level chosen meanwhile now holds
     showSlots();
     showDegrees();
     showButtons();
+    if (how == ProgressionEnd::Left)
+        return; // closed on it: shown again, the window asks anew, its answer not written out
+    staff->setProgression(exercise.progression());
     questionButton->setFocus();
 }
 

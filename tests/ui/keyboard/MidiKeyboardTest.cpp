@@ -302,7 +302,7 @@ protected:
     ProgressionKeyboardTest()
     {
         progressions = new ProgressionWindow(sound, clock, random, ',', nullptr, form.get());
-        progressions->addProgressionObserver(rows);
+        progressions->addProgressionObserver(keptRows);
         keyboard->answers().setProgressionWindow([this] { return progressions; });
     }
 
@@ -361,8 +361,8 @@ protected:
     };
 
     JingleLog sound;
-    Rows rows;
-    std::vector<std::vector<ProgressionChordRow>> &kept = rows.kept;
+    Rows keptRows;
+    std::vector<std::vector<ProgressionChordRow>> &kept = keptRows.kept;
     ProgressionWindow *progressions = nullptr;
 };
 

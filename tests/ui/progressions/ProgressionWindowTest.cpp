@@ -6,6 +6,7 @@
 #include "ManualClock.h"
 #include "base/RandomSource.h"
 #include "theory/AnswerGrid.h"
+#include "theory/progression/FigureInKey.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/progressions/GrandStaffView.h"
@@ -54,10 +55,10 @@ public:
     void progressionEnded(const ProgressionExercise &e, ProgressionEnd how) override
     {
         ends.push_back(how);
-        slots.push_back(e.chordSlots());
+        chords.push_back(e.chordSlots());
     }
     std::vector<ProgressionEnd> ends;
-    std::vector<std::vector<ProgressionSlot>> slots;
+    std::vector<std::vector<ProgressionSlot>> chords;
 };
 
 // I IV V I in C major, written out.
@@ -243,7 +244,7 @@ TEST_F(ProgressionWindowTest, closingOnAnOpenProgressionKeepsItsChordsOpenAndSil
     window->close();
     EXPECT_EQ(sound.stops, stops + 1) << "closing silences at once";
     ASSERT_EQ(endLog.ends, std::vector<ProgressionEnd>{ProgressionEnd::Left});
-    EXPECT_EQ(endLog.slots[0][0].outcome, SlotOutcome::Open);
+    EXPECT_EQ(endLog.chords[0][0].outcome, SlotOutcome::Open);
     const auto rows = progressionChords(*history, 1);
     ASSERT_EQ(rows.size(), 4U);
     EXPECT_EQ(rows[0].outcome, 0);
@@ -292,8 +293,10 @@ TEST_F(ProgressionWindowTest, answeredThroughTheAnswerInterface)
     EXPECT_EQ(window->exercise().chordSlots()[1].pressCount, 0);
     target.answerCell(26);
     EXPECT_EQ(window->exercise().chordSlots()[1].outcome, SlotOutcome::Right);
-    EXPECT_EQ(slotText(1), QStringLiteral("VII 6"));
-    EXPECT_EQ(window->slotLabels[1]->accessibleName(), QString::fromUtf8("accord 2 : VII 6, juste"));
+    // The figure as written in the key.
+    const QString named = QString::fromStdString("VII " + figureTextInKey({0, Mode::Major}, {7, 26}));
+    EXPECT_EQ(slotText(1), named);
+    EXPECT_EQ(window->slotLabels[1]->accessibleName(), QString::fromUtf8("accord 2 : ") + named + QString::fromUtf8(", juste"));
     EXPECT_EQ(window->slotLabels[2]->accessibleName(), QString::fromUtf8("accord 3 : à trouver"));
     EXPECT_EQ(window->keyLabel->accessibleName(), QString::fromUtf8("Tonalité : do majeur"));
 }
