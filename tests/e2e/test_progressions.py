@@ -80,9 +80,13 @@ def given_up_progressions_are_kept(program):
             time.sleep(0.3)
             session.xdotool("key", "Escape")  # gives up at once: the chords go to the history
             pressed = time.monotonic()
-            while ink_on_staff(session) < empty + 100:
-                assert time.monotonic() - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
-            print(f"e2e progressions: the written answer {time.monotonic() - pressed:.2f} s after Escape")
+            while True:
+                taken = time.monotonic()  # a screenshot is judged by when it was asked for
+                if ink_on_staff(session) >= empty + 100:
+                    break
+                assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
+            assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
+            print(f"e2e progressions: the written answer seen {taken - pressed:.2f} s after Escape")
         deadline = time.monotonic() + 30
         kept = []
         while time.monotonic() < deadline:
