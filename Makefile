@@ -50,7 +50,7 @@ test-sanitize: deps
 BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing accords_bench_keyboard_thru \
                  accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep \
                  accords_bench_synth_startup accords_bench_startup_variant accords_bench_history \
-                 accords_bench_progression
+                 accords_bench_progression accords_bench_progression_keys
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DACCORDS_BENCH=ON -DACCORDS_TESTS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)

@@ -455,6 +455,13 @@ def progression(build):
     return float(out[1]), float(out[2])
 
 
+def progression_keys(build):
+    """A key press during an eight-chord arpeggiated progression to its effect: median and worst of 10."""
+    out = subprocess.run([build.path("bench", "accords_bench_progression_keys")], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return float(out[1]), float(out[2])
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -748,6 +755,10 @@ def micro_rows(build, row):
     draw_median, draw_worst = progression(build)
     row("10. draw and realise one progression in four voices (median of 1,000)", f"{draw_median:.2f} ms", "<= 5 ms",
         f"worst {draw_worst:.2f} ms; level 4, both modes, the key's cadence included", draw_median <= 5)
+    key_median, key_worst = progression_keys(build)
+    row("10. Escape during an eight-chord arpeggiated progression to its effect (median of 10)",
+        f"{key_median:.1f} ms", "<= 50 ms", f"worst {key_worst:.1f} ms; silent and the written answer painted",
+        key_median <= 50)
 
 
 def print_table(rows, notes):

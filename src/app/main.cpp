@@ -29,11 +29,12 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
-#include "ui/progressions/ProgressionHistoryRows.h"
+#include "trainer/progression/PlaybackScheduler.h"
+#include "trainer/progression/ScheduledProgressionSound.h"
+#include "ui/progressions/ProgressionHistoryKeeper.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
-#include "ui/progressions/TMidiProgressionSound.h"
 #include "ui/statistics/StatisticsWindow.h"
 #include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
@@ -91,12 +92,21 @@ int runStatistics(HistoryStore &history, const HistoryClocks &historyClocks)
     return QApplication::exec();
 }
 
-// Every chord of the progression exercise goes into the history, a progression at a time.
-// The history opens at the first progression's end, if not before.
-ProgressionWindow::ProgressionEnded keepProgressions(DeferredHistory &history, const HistoryClocks &historyClocks)
+// Every chord of the progression exercise goes into the history as it is answered. The
+// history opens at the first chord answered, if not before.
+ProgressionHistoryKeeper keepProgressions(DeferredHistory &history, const HistoryClocks &historyClocks)
 {
-    return [&history, &historyClocks](const ProgressionExercise &exercise) {
-        recordProgressionChords(history.store(), historyClocks.utcMilliseconds(), progressionHistoryRows(exercise));
+    return ProgressionHistoryKeeper([&history]() -> HistoryStore & { return history.store(); },
+                                    [&historyClocks] { return historyClocks.utcMilliseconds(); });
+}
+
+// The progression exercise plays on the scheduler's thread, into the output shared with the
+// window's thread.
+PlaybackScheduler::Send sendNotes(OutputPort &port)
+{
+    return [&port](int note, bool on) {
+        const auto number = static_cast<std::uint8_t>(note);
+        port.sendShort(on ? ShortMessage::noteOn(number) : ShortMessage::noteOff(number));
     };
 }
 
@@ -112,11 +122,9 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     const std::string keyboardName = options.midiInput.empty() ? settings.midiInput() : options.midiInput;
     // Nothing shows before the output's answer: without a device its box comes first.
     OutputPort &port = output.port();
-    // The keyboard's notes go to the output from the input's own thread: through one lock.
-    std::unique_ptr<SharedOutputPort> sharedPort;
-    if (!keyboardName.empty())
-        sharedPort = std::make_unique<SharedOutputPort>(port);
-    OutputPort &shared = sharedPort ? *sharedPort : port;
+    // The progression's notes go to the output from the scheduler's thread, the keyboard's
+    // from the input's own thread: through one lock.
+    SharedOutputPort shared(port);
     auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, showNoDeviceBox);
     Midi = midi.get();
     const int program = settings.load().program;
@@ -124,10 +132,12 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         Midi->SendShort(ShortMessage::programChange(program));
     int exitCode = 0;
     {
-        TMidiProgressionSound sound(*Midi);
+        PlaybackScheduler scheduler(sendNotes(shared));
+        ScheduledProgressionSound sound(scheduler, random);
+        ProgressionHistoryKeeper keeper = keepProgressions(history, historyClocks);
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
-        window.setProgressionEnded(keepProgressions(history, historyClocks));
+        window.addProgressionObserver(keeper);
         std::unique_ptr<MidiKeyboard> keyboard;
         if (!keyboardName.empty()) {
             keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});
@@ -152,7 +162,9 @@ struct FullTrainer {
     std::unique_ptr<FullMode> fullMode;
     std::unique_ptr<StatisticsWindow> statistics;
     std::unique_ptr<LearningMode> learningMode;
-    std::unique_ptr<TMidiProgressionSound> progressionSound;
+    std::unique_ptr<PlaybackScheduler> progressionScheduler;
+    std::unique_ptr<ScheduledProgressionSound> progressionSound;
+    std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
     std::unique_ptr<ProgressionSettingsFile> progressionSettings;
     std::unique_ptr<ProgressionsEntry> progressions;
 };
@@ -186,11 +198,16 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.statistics->raise();
         full.statistics->activateWindow();
     });
-    full.progressionSound = std::make_unique<TMidiProgressionSound>(*Midi);
+    // port is shared (SharedOutputPort): the trainer plays on this thread, the progressions on
+    // their scheduler's.
+    full.progressionScheduler = std::make_unique<PlaybackScheduler>(sendNotes(port));
+    full.progressionSound = std::make_unique<ScheduledProgressionSound>(*full.progressionScheduler, random);
+    full.progressionHistory =
+        std::make_unique<ProgressionHistoryKeeper>(keepProgressions(deferredHistory, historyClocks));
     full.progressionSettings = std::make_unique<ProgressionSettingsFile>(SettingsFile::defaultPath());
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
-        full.progressionSettings.get(), keepProgressions(deferredHistory, historyClocks));
+        full.progressionSettings.get(), full.progressionHistory.get());
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
     full.fullMode->addChordSetEntry();

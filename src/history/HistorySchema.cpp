@@ -221,10 +221,16 @@ BEGIN
 END;
 )sql";
 
+// Version 8: of a progression chord's wrong presses, how many had the degree wrong (the others
+// had the degree right and the figure wrong).
+constexpr const char *Version8 = R"sql(
+ALTER TABLE progression_chords ADD COLUMN wrong_degree_presses INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4,
-                                                                  Version5, Version6, Version7};
-constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {nullptr, nullptr, nullptr, nullptr,
-                                                                           nullptr, nullptr, judgeAllSlowness};
+                                                                  Version5, Version6, Version7, Version8};
+constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr};
 
 } // namespace
 

@@ -8,33 +8,16 @@
 
 namespace accords {
 
-std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::int64_t askedAtUtcMs,
-                                                    const std::vector<ProgressionChordRow> &chords)
+namespace {
+
+// Writes the chords under id, inside the caller's transaction: an SQLite result code.
+int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const std::vector<ProgressionChordRow> &chords)
 {
-    sqlite3 *db = store.connection();
-    if (!db || chords.empty())
-        return std::nullopt;
-    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        store.fail("enregistrement d'un enchaînement");
-        return std::nullopt;
-    }
-    int result = SQLITE_OK;
-    std::int64_t id = 1;
-    {
-        SqliteStatement next(db, "SELECT coalesce(max(progression_id), 0) + 1 FROM progression_chords");
-        result = next.step();
-        if (result == SQLITE_ROW) {
-            id = next.integer(0);
-            result = SQLITE_OK;
-        }
-    }
     SqliteStatement insert(db, "INSERT INTO progression_chords (progression_id, position, asked_at, level, tonic,"
-                                " mode, degree, chord_type, chord_notes, press_count, first_press_right, first_degree,"
-                               " first_chord_type, outcome, reflection_ms)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                               " mode, degree, chord_type, chord_notes, press_count, first_press_right, first_degree,"
+                               " first_chord_type, outcome, reflection_ms, wrong_degree_presses)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ProgressionChordRow &c : chords) {
-        if (result != SQLITE_OK)
-            break;
         insert.reset();
         insert.bind(1, id);
         insert.bind(2, c.position);
@@ -56,17 +39,59 @@ std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::in
         }
         insert.bind(14, c.outcome);
         insert.bind(15, c.reflectionMs);
-        result = insert.step();
-        result = result == SQLITE_DONE ? SQLITE_OK : result;
+        insert.bind(16, c.wrongDegreePresses);
+        if (const int result = insert.step(); result != SQLITE_DONE)
+            return result;
     }
+    return SQLITE_OK;
+}
+
+// Runs write in one transaction; false (the store told) when it or the transaction failed.
+template <typename Write> bool inTransaction(HistoryStore &store, Write write)
+{
+    sqlite3 *db = store.connection();
+    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        store.fail("enregistrement d'un enchaînement");
+        return false;
+    }
+    int result = write(db);
     if (result == SQLITE_OK)
         result = sqliteExecute(db, "COMMIT");
     if (result != SQLITE_OK) {
         store.fail("enregistrement d'un enchaînement");
         sqliteExecute(db, "ROLLBACK");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::int64_t askedAtUtcMs,
+                                                    const std::vector<ProgressionChordRow> &chords)
+{
+    if (!store.connection() || chords.empty())
+        return std::nullopt;
+    std::int64_t id = 1;
+    const bool written = inTransaction(store, [&](sqlite3 *db) {
+        SqliteStatement next(db, "SELECT coalesce(max(progression_id), 0) + 1 FROM progression_chords");
+        if (const int result = next.step(); result != SQLITE_ROW)
+            return result;
+        id = next.integer(0);
+        return insertChords(db, id, askedAtUtcMs, chords);
+    });
+    if (!written)
+        return std::nullopt;
     return id;
+}
+
+bool addProgressionChords(HistoryStore &store, std::int64_t progressionId, std::int64_t askedAtUtcMs,
+                          const std::vector<ProgressionChordRow> &chords)
+{
+    if (!store.connection() || chords.empty())
+        return false;
+    return inTransaction(store,
+                         [&](sqlite3 *db) { return insertChords(db, progressionId, askedAtUtcMs, chords); });
 }
 
 std::vector<ProgressionChordRow> progressionChords(HistoryStore &store, std::int64_t progressionId)
@@ -77,13 +102,14 @@ std::vector<ProgressionChordRow> progressionChords(HistoryStore &store, std::int
     SqliteStatement read(store.connection(),
                          "SELECT position, level, tonic, mode, degree, chord_type, chord_notes, press_count,"
                          " first_press_right, coalesce(first_degree, 0), coalesce(first_chord_type, 0), outcome,"
-                         " reflection_ms FROM progression_chords"
+                         " reflection_ms, wrong_degree_presses FROM progression_chords"
                          " WHERE progression_id = ? ORDER BY position");
     read.bind(1, progressionId);
     while (read.step() == SQLITE_ROW) {
         rows.push_back({read.integer32(0), read.integer32(1), read.integer32(2), read.text(3), read.integer32(4),
                         read.integer32(5), read.text(6), read.integer32(7), read.integer(8) != 0,
-                        read.integer32(9), read.integer32(10), read.integer32(11), read.integer(12)});
+                        read.integer32(9), read.integer32(10), read.integer32(11), read.integer(12),
+                        read.integer32(13)});
     }
     return rows;
 }

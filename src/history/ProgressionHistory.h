@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The progression exercise's chords in the history: written one progression at a time, read back per degree and figure.
+// The progression exercise's chords in the history: written as each is answered, read back per degree and figure.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +26,20 @@ struct ProgressionChordRow {
     int firstChordType = 0;
     int outcome = 0; // 0 open, 1 right, 2 given up
     std::int64_t reflectionMs = 0;
+    int wrongDegreePresses = 0; // wrong presses with the degree wrong; the other wrong ones had the figure wrong
 
     friend bool operator==(const ProgressionChordRow &, const ProgressionChordRow &) = default;
 };
 
-// Writes the chords of one progression in one transaction under a new progression id (one
-// more than the highest kept), all asked at askedAtUtcMs. The id; none when nothing was
-// written (the store reports the failure).
+// Writes chords of one progression in one transaction under a new progression id (one more
+// than the highest kept), all asked at askedAtUtcMs. The id; none when nothing was written
+// (the store reports the failure).
 std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::int64_t askedAtUtcMs,
                                                     const std::vector<ProgressionChordRow> &chords);
+// Writes more chords of the progression progressionId (positions not yet kept) in one
+// transaction. False when nothing was written (the store reports the failure).
+bool addProgressionChords(HistoryStore &store, std::int64_t progressionId, std::int64_t askedAtUtcMs,
+                          const std::vector<ProgressionChordRow> &chords);
 
 // The chords of progression id, by position.
 std::vector<ProgressionChordRow> progressionChords(HistoryStore &store, std::int64_t progressionId);

@@ -2,10 +2,10 @@
 """The progression exercise end to end.
 
 1. Without sound: `accords --progressions` opens "Enchaînements" after the no-device box, Space
-   on "?" asks, Escape gives up; the history then holds the progressions' chords, in four
-   voices within their ranges, whose pitch classes over the bass are those of the chord type
-   asked. Silent or not, the cadence and the progression take their time (the window answers
-   afterwards, in order): the fastest tempo is kept.
+   on "?" asks, Escape pressed while the arpeggios still sound gives up at once: the written
+   answer is on the staff within a second, and the history then holds the progressions'
+   chords, in four voices within their ranges, whose pitch classes over the bass are those of
+   the chord type asked.
 2. Heard, through a private PulseAudio daemon's null sink, arpeggiated at 60 to the crotchet:
    each half second of the progression sounds the note that the history's chord has in that
    voice (bass, tenor, alto, soprano in turn), the chord's other voices well under it (FFT)."""
@@ -49,21 +49,45 @@ def rows(session):
         db.close()
 
 
+STAFF = (20, 478, 600, 230)  # the written answer's place in the window: left, top, width, height
+ANSWER_SHOWN_WITHIN = 1.0  # seconds from Escape
+
+
+def ink_on_staff(session):
+    """How many dark pixels the staff holds now."""
+    x, y, _, _ = session.window_geometry()
+    picture = session.screenshot()
+    left, top, width, height = STAFF
+    return sum(1 for j in range(top, top + height, 2) for i in range(left, left + width, 2)
+               if sum(picture.pixel(x + i, y + j)) < 200)
+
+
 def given_up_progressions_are_kept(program):
     with Session(program) as session:
         os.makedirs(os.path.join(session.home, ".config", "Vellarinde"))
         with open(os.path.join(session.home, ".config", "Vellarinde", "Accords.conf"), "w") as f:
-            f.write("[progressions]\nlevel=4\ntempo=160\narpeggiated=false\n")
+            f.write("[progressions]\nlevel=4\ntempo=60\narpeggiated=true\n")
         session.start(["--progressions"])
         session.dismiss_no_device_box()
         session.window = session.find_window(WINDOW)
         session.xdotool("windowfocus", "--sync", session.window)
+        empty = ink_on_staff(session)
         for _ in range(PROGRESSIONS):
-            session.xdotool("key", "space")  # "?" has the focus: asks
+            session.xdotool("key", "space")  # "?" has the focus: asks (eight seconds of cadence)
+            asked = time.monotonic()
+            while ink_on_staff(session) >= empty + 100:  # the last answer cleared
+                assert time.monotonic() - asked < 10, "the staff still holds the last answer"
             time.sleep(0.3)
-            session.xdotool("key", "Escape")  # gives up: the chords go to the history
-            time.sleep(0.3)
-        deadline = time.monotonic() + 90
+            session.xdotool("key", "Escape")  # gives up at once: the chords go to the history
+            pressed = time.monotonic()
+            while True:
+                taken = time.monotonic()  # a screenshot is judged by when it was asked for
+                if ink_on_staff(session) >= empty + 100:
+                    break
+                assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
+            assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
+            print(f"e2e progressions: the written answer seen {taken - pressed:.2f} s after Escape")
+        deadline = time.monotonic() + 30
         kept = []
         while time.monotonic() < deadline:
             kept = rows(session)
@@ -110,7 +134,18 @@ def notes_heard_are_the_history_s(program):
             session.xdotool("windowfocus", "--sync", session.window)
             start = len(pulse.recorder.recording()[0]) // 4
             session.xdotool("key", "space")
-            session.xdotool("key", "Escape")  # handled once the progression has sounded
+            # Escape silences at once: it waits until the progression has sounded, that is
+            # until the sound falls quiet after the shortest progression's length.
+            shortest = (CADENCE_NOTES + 2 + 4 * 4) * HALF_BEAT
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                samples = pitches.mono(pitches.read_raw_s16_stereo(pulse.recorder.recording()[0])[start:])
+                onset = pitches.first_sound(samples, QUIET)
+                if onset is not None and len(samples) - onset > shortest * RATE \
+                        and pitches.first_sound(samples[-int(0.6 * RATE):], QUIET) is None:
+                    break
+                time.sleep(0.1)
+            session.xdotool("key", "Escape")
             deadline = time.monotonic() + 60
             kept = []
             while time.monotonic() < deadline and not kept:

@@ -28,15 +28,23 @@ ProgressionChordRow chord(int position, int degree, int type, int outcome, bool 
 TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
 {
     TemporaryFolder folder;
-    HistoryStore store(folder.path() / "history.sqlite", March14);
+    std::vector<std::string> reports;
+    HistoryStore store(folder.path() / "history.sqlite", March14,
+                       [&reports](const std::string &text) { reports.push_back(text); });
     ASSERT_TRUE(store.available()) << store.failure();
-    const std::vector<ProgressionChordRow> first = {chord(1, 1, 5, 1, true, 1), chord(2, 5, 1, 1, false, 3, {5, 9}),
-                                                    chord(3, 1, 5, 2, false, 0)};
     const std::vector<ProgressionChordRow> second = {chord(1, 1, 5, 1, false, 2, {5, 9}),
                                                      chord(2, 5, 1, 0, false, 1, {5, 9}),
                                                      chord(3, 2, 26, 1, false, 2, {7, 26})};
-    EXPECT_EQ(recordProgressionChords(store, March14, first), 1);
+    std::vector<ProgressionChordRow> first = {chord(1, 1, 5, 1, true, 1), chord(2, 5, 1, 1, false, 3, {5, 9})};
+    first[1].wrongDegreePresses = 1;
+    // Each chord as it is answered: the first gives the id, the next join it.
+    EXPECT_EQ(recordProgressionChords(store, March14, {first[0]}), 1);
+    EXPECT_TRUE(addProgressionChords(store, 1, March14, {first[1]}));
     EXPECT_EQ(recordProgressionChords(store, March14 + 60000, second), 2);
+    first.push_back(chord(3, 1, 5, 2, false, 0));
+    EXPECT_TRUE(addProgressionChords(store, 1, March14, {first[2]}));
+    EXPECT_FALSE(addProgressionChords(store, 1, March14, {first[2]})) << "a position is kept once";
+    EXPECT_EQ(reports.size(), 1U);
     EXPECT_EQ(progressionChords(store, 1), first);
     EXPECT_EQ(progressionChords(store, 2), second);
     EXPECT_FALSE(recordProgressionChords(store, March14, {}));
@@ -47,7 +55,6 @@ TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
     // Confusions count the first pair pressed, open chords too.
     EXPECT_EQ(progressionConfusions(store, 2),
               (std::vector<ProgressionConfusion>{{{5, 1}, {5, 9}, 2}, {{1, 5}, {5, 9}, 1}}));
-    EXPECT_TRUE(store.failure().empty());
 }
 
 TEST(ProgressionHistory, aRowOutOfItsRangesIsRefusedAndNothingOfItsProgressionKept)

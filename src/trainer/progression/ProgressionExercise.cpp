@@ -6,6 +6,7 @@
 #include "base/StoredReal.h"
 #include "trainer/TrainerState.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace accords {
@@ -51,6 +52,32 @@ ProgressionExercise::ProgressionExercise(ProgressionSound &sound, const Clock &c
 {
 }
 
+void ProgressionExercise::addObserver(ProgressionObserver &observer)
+{
+    m_observers.push_back(&observer);
+}
+
+void ProgressionExercise::removeObserver(ProgressionObserver &observer)
+{
+    std::erase(m_observers, &observer);
+}
+
+template <typename Hook> void ProgressionExercise::tell(Hook hook)
+{
+    // A copy: an observer may remove itself while told.
+    const std::vector<ProgressionObserver *> observers = m_observers;
+    for (ProgressionObserver *observer : observers)
+        hook(*observer);
+}
+
+void ProgressionExercise::setSettings(const ProgressionSettings &settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    tell([this](ProgressionObserver &o) { o.settingsChanged(*this); });
+}
+
 void ProgressionExercise::ask()
 {
     ask(drawProgression(m_settings.level, m_settings.modes, m_random));
@@ -59,37 +86,47 @@ void ProgressionExercise::ask()
 void ProgressionExercise::ask(const Progression &progression)
 {
     assert(!progression.chords.empty() && progression.voices.size() == progression.chords.size());
+    m_asked = m_settings;
     m_progression = progression;
     m_slots.assign(progression.chords.size(), ProgressionSlot{});
     for (std::size_t i = 0; i < m_slots.size(); ++i)
         m_slots[i].asked = progression.chords[i];
     ++m_score.progressions;
     m_pending = true;
-    m_degree = 0;
+    m_wrongPart = WrongPart::None;
 
-    std::vector<SoundStep> steps = chordSteps(progression.cadence, m_settings.arpeggiated, m_settings.tempo);
-    steps.push_back({{}, beatMilliseconds(m_settings.tempo)});
-    const std::vector<SoundStep> chords = chordSteps(progression.voices, m_settings.arpeggiated, m_settings.tempo);
+    std::vector<SoundStep> steps = chordSteps(progression.cadence, m_asked.arpeggiated, m_asked.tempo);
+    steps.push_back({{}, beatMilliseconds(m_asked.tempo)});
+    const std::vector<SoundStep> chords = chordSteps(progression.voices, m_asked.arpeggiated, m_asked.tempo);
     steps.insert(steps.end(), chords.begin(), chords.end());
     m_sound.play(steps);
-    activate(0);
+    activate(0, m_clock.steadyMilliseconds() + stepsMilliseconds(steps));
+    tell([this](ProgressionObserver &o) { o.progressionAsked(*this); });
 }
 
-void ProgressionExercise::activate(int slot)
+void ProgressionExercise::activate(int slot, long long reflectionStart)
 {
     m_active = slot;
     m_degree = 0;
-    m_activeSince = m_clock.steadyMilliseconds();
+    m_activeSince = reflectionStart;
 }
 
 void ProgressionExercise::endSlot(SlotOutcome outcome)
 {
     ProgressionSlot &slot = m_slots[static_cast<std::size_t>(m_active)];
     slot.outcome = outcome;
-    slot.reflectionMs = m_clock.steadyMilliseconds() - m_activeSince;
+    // An answer given while the progression still sounds took no time after it.
+    slot.reflectionMs = std::max(0LL, m_clock.steadyMilliseconds() - m_activeSince);
     ++m_score.chordsDone;
     ++m_score.timedChords;
     m_score.reflectionMs += slot.reflectionMs;
+}
+
+void ProgressionExercise::end(ProgressionEnd how)
+{
+    m_pending = false;
+    m_degree = 0;
+    tell([this, how](ProgressionObserver &o) { o.progressionEnded(*this, how); });
 }
 
 PressVerdict ProgressionExercise::pressDegree(int degree)
@@ -97,6 +134,7 @@ PressVerdict ProgressionExercise::pressDegree(int degree)
     if (!m_pending || degree < 1 || degree > 7)
         return PressVerdict::Ignored;
     m_degree = degree;
+    tell([this](ProgressionObserver &o) { o.degreeChosen(*this); });
     return PressVerdict::DegreeChosen;
 }
 
@@ -110,22 +148,29 @@ PressVerdict ProgressionExercise::pressFigure(int chordType)
         slot.firstPress = {m_degree, chordType};
     const bool right = slot.asked.degree == m_degree && slot.asked.chordType == chordType;
     if (!right) {
+        m_wrongPart = slot.asked.degree != m_degree ? WrongPart::Degree : WrongPart::Figure;
+        if (m_wrongPart == WrongPart::Degree)
+            ++slot.wrongDegreePresses;
         ++m_score.wrongPresses;
         m_sound.jingle(ProgressionJingle::Wrong);
+        tell([this](ProgressionObserver &o) { o.pressWrong(*this); });
         return PressVerdict::Wrong;
     }
+    m_wrongPart = WrongPart::None;
     slot.firstPressRight = slot.pressCount == 1;
     if (slot.firstPressRight)
         ++m_score.rightFirst;
     endSlot(SlotOutcome::Right);
+    const int done = m_active;
     if (m_active + 1 == static_cast<int>(m_slots.size())) {
-        m_pending = false;
-        m_degree = 0;
         m_sound.jingle(ProgressionJingle::Final);
+        tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
+        end(ProgressionEnd::Answered);
         return PressVerdict::Finished;
     }
     m_sound.jingle(ProgressionJingle::ChordRight);
-    activate(m_active + 1);
+    activate(m_active + 1, m_clock.steadyMilliseconds());
+    tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
     return PressVerdict::Right;
 }
 
@@ -133,6 +178,8 @@ void ProgressionExercise::giveUp()
 {
     if (!m_pending)
         return;
+    m_sound.stop();
+    m_wrongPart = WrongPart::None;
     endSlot(SlotOutcome::GivenUp);
     ++m_score.givenUp;
     for (std::size_t i = static_cast<std::size_t>(m_active) + 1; i < m_slots.size(); ++i) {
@@ -140,35 +187,45 @@ void ProgressionExercise::giveUp()
         ++m_score.chordsDone;
         ++m_score.givenUp;
     }
-    m_pending = false;
-    m_degree = 0;
     m_sound.jingle(ProgressionJingle::GivenUp);
+    for (int i = m_active; i < static_cast<int>(m_slots.size()); ++i)
+        tell([this, i](ProgressionObserver &o) { o.chordDone(*this, i); });
+    end(ProgressionEnd::GivenUp);
+}
+
+void ProgressionExercise::leave()
+{
+    m_sound.stop();
+    if (m_pending)
+        end(ProgressionEnd::Left);
 }
 
 void ProgressionExercise::replay()
 {
+    const ProgressionSettings &asked = askedSettings();
     if (!m_slots.empty())
-        m_sound.play(chordSteps(m_progression.voices, m_settings.arpeggiated, m_settings.tempo));
+        m_sound.play(chordSteps(m_progression.voices, asked.arpeggiated, asked.tempo));
 }
 
 void ProgressionExercise::replayCadence()
 {
+    const ProgressionSettings &asked = askedSettings();
     if (!m_slots.empty())
-        m_sound.play(chordSteps(m_progression.cadence, m_settings.arpeggiated, m_settings.tempo));
+        m_sound.play(chordSteps(m_progression.cadence, asked.arpeggiated, asked.tempo));
 }
 
 void ProgressionExercise::playBass()
 {
     if (!m_slots.empty())
-        m_sound.play(bassSteps(m_progression.voices, m_settings.tempo));
+        m_sound.play(bassSteps(m_progression.voices, askedSettings().tempo));
 }
 
 void ProgressionExercise::playChord(int slot)
 {
     if (slot < 0 || slot >= static_cast<int>(m_slots.size()))
         return;
-    m_sound.play(chordSteps({m_progression.voices[static_cast<std::size_t>(slot)]}, m_settings.arpeggiated,
-                            m_settings.tempo));
+    const ProgressionSettings &asked = askedSettings();
+    m_sound.play(chordSteps({m_progression.voices[static_cast<std::size_t>(slot)]}, asked.arpeggiated, asked.tempo));
 }
 
 } // namespace accords

@@ -4,6 +4,7 @@
 
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
+#include "trainer/progression/ProgressionObserver.h"
 #include "trainer/progression/ProgressionSound.h"
 
 #include <string>
@@ -30,6 +31,7 @@ enum class SlotOutcome { Open = 0, Right = 1, GivenUp = 2 };
 struct ProgressionSlot {
     ChordInKey asked;
     int pressCount = 0; // figure presses judged on this chord
+    int wrongDegreePresses = 0; // of them, wrong by their degree (the others wrong were wrong by their figure)
     bool firstPressRight = false;
     ChordInKey firstPress{0, 0}; // the pair of the first judged press; degree 0 before it
     SlotOutcome outcome = SlotOutcome::Open;
@@ -64,6 +66,10 @@ struct ProgressionScoreTexts {
 
 ProgressionScoreTexts progressionScoreTexts(const ProgressionScore &score, char decimalSeparator);
 
+// Which part of a wrong pair was wrong: the degree (whatever the figure) or, the degree right,
+// the figure.
+enum class WrongPart { None, Degree, Figure };
+
 // What a press did.
 enum class PressVerdict {
     Ignored,      // no progression pending, or a figure before any degree
@@ -73,15 +79,28 @@ enum class PressVerdict {
     Finished,     // the pair is right and it was the last chord
 };
 
+// The cycle tells its observers (ProgressionObserver) of each event as it happens; its sound
+// never blocks (ProgressionSound).
 class ProgressionExercise {
 public:
     ProgressionExercise(ProgressionSound &sound, const Clock &clock, RandomSource &random);
 
-    const ProgressionSettings &settings() const { return m_settings; }
-    void setSettings(const ProgressionSettings &settings) { m_settings = settings; }
+    // Observers are told in the order they were added; each must outlive the exercise or be
+    // removed first.
+    void addObserver(ProgressionObserver &observer);
+    void removeObserver(ProgressionObserver &observer);
 
-    // Draws a progression, plays the cadence, a beat of rest and the progression, and makes
-    // the first slot active: its reflection starts when the sound has ended.
+    // The settings chosen: they apply from the next progression asked.
+    const ProgressionSettings &settings() const { return m_settings; }
+    void setSettings(const ProgressionSettings &settings);
+    // Those of the progression last asked (the chosen ones before any): its replays keep its
+    // tempo and style, and the grid keeps the rows of its level until it ends.
+    const ProgressionSettings &askedSettings() const { return m_slots.empty() ? m_settings : m_asked; }
+    // The grid's level in play: the asked one while a progression is pending, else the chosen one.
+    int levelInPlay() const { return m_pending ? m_asked.level : m_settings.level; }
+
+    // Draws a progression, starts the cadence, a beat of rest and the progression, and makes
+    // the first slot active: its reflection starts when the sound will have ended.
     void ask();
     // Asks the given progression, as ask() does once it has drawn one.
     void ask(const Progression &progression);
@@ -91,13 +110,20 @@ public:
     const std::vector<ProgressionSlot> &chordSlots() const { return m_slots; }
     int activeSlot() const { return m_pending ? m_active : -1; } // 0-based, -1 when none
     int chosenDegree() const { return m_degree; }                 // 0 when none
+    // Which part the last wrong press had wrong; None once a press is right or a new
+    // progression is asked.
+    WrongPart lastWrongPart() const { return m_wrongPart; }
 
     PressVerdict pressDegree(int degree);     // 1 .. 7
     PressVerdict pressFigure(int chordType);  // 1 .. 40: judges the pair
-    // Every slot left is given up; the progression ends.
+    // Silences the sound; every slot left is given up; the progression ends.
     void giveUp();
+    // The window closes: the sound stops at once; a pending progression ends with its chords
+    // not answered left open.
+    void leave();
 
-    // Sounds of the progression last asked (nothing before the first).
+    // Sounds of the progression last asked, at its own tempo and in its own style (nothing
+    // before the first), each in place of what sounds.
     void replay();
     void replayCadence();
     void playBass();
@@ -107,19 +133,24 @@ public:
     void clearScore() { m_score = {}; }
 
 private:
-    void activate(int slot);
+    void activate(int slot, long long reflectionStart);
     void endSlot(SlotOutcome outcome);
+    void end(ProgressionEnd how);
+    template <typename Hook> void tell(Hook hook);
 
     ProgressionSound &m_sound;
     const Clock &m_clock;
     RandomSource &m_random;
+    std::vector<ProgressionObserver *> m_observers;
     ProgressionSettings m_settings;
+    ProgressionSettings m_asked;
     Progression m_progression;
     std::vector<ProgressionSlot> m_slots;
     bool m_pending = false;
     int m_active = 0;
     int m_degree = 0;
-    long long m_activeSince = 0;
+    WrongPart m_wrongPart = WrongPart::None;
+    long long m_activeSince = 0; // steady ms; may lie ahead while the progression sounds
     ProgressionScore m_score;
 };
 

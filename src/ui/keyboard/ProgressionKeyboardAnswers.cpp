@@ -40,11 +40,11 @@ ProgressionKeyboardAnswers::ProgressionKeyboardAnswers(ProgressionWindow &window
 
 void ProgressionKeyboardAnswers::chordPlayed(const std::vector<int> &notes)
 {
-    const ProgressionExercise &exercise = m_window.exercise();
-    if (!exercise.pending() || pitchClassesOverBass(notes).size() < 2)
+    AnswerTarget &target = m_window;
+    if (!target.awaitsAnswer() || pitchClassesOverBass(notes).size() < 2)
         return;
-    const std::optional<ChordInKey> chord =
-        playedChordInKey(exercise.progression().key, exercise.settings().level, notes);
+    const ProgressionExercise &exercise = m_window.exercise();
+    const std::optional<ChordInKey> chord = playedChordInKey(exercise.progression().key, exercise.levelInPlay(), notes);
     if (!chord) {
         m_unrecognised->setText(unrecognisedText(notes));
         m_unrecognised->adjustSize();
@@ -54,8 +54,8 @@ void ProgressionKeyboardAnswers::chordPlayed(const std::vector<int> &notes)
         return;
     }
     m_unrecognised->hide();
-    m_window.pressDegree(chord->degree);
-    m_window.pressFigure(chord->chordType);
+    target.answerDegree(chord->degree);
+    target.answerCell(chord->chordType);
 }
 
 } // namespace accords

@@ -13,8 +13,8 @@ namespace accords {
 class ProgressionWindow;
 
 // While a progression is pending, a chord played is the press of its degree (its root in the
-// key) then of its figure, through the window's own pressDegree and pressFigure, so that it
-// is judged, counted, sounded and kept exactly as those two presses are. A chord that names
+// key) then of its figure's cell, through the window's AnswerTarget, so that it is judged,
+// counted, sounded and kept exactly as those two presses are. A chord that names
 // no figure of the grid's rows in play, or whose root is not a degree of the key, is not
 // judged: a label in the score's style says "Non reconnu : " and the notes heard. A single
 // pitch class is never an answer. Made on the window's thread; the window must outlive it.

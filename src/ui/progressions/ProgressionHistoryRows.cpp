@@ -5,21 +5,26 @@
 
 namespace accords {
 
-std::vector<ProgressionChordRow> progressionHistoryRows(const ProgressionExercise &exercise)
+ProgressionChordRow progressionHistoryRow(const ProgressionExercise &exercise, int slot)
 {
-    std::vector<ProgressionChordRow> rows;
+    const auto i = static_cast<std::size_t>(slot);
     const Progression &progression = exercise.progression();
-    const auto &chords = exercise.chordSlots();
-    for (std::size_t i = 0; i < chords.size(); ++i) {
-        const ProgressionSlot &slot = chords[i];
-        const FourVoices &voices = progression.voices[i];
-        rows.push_back({static_cast<int>(i) + 1, exercise.settings().level, progression.key.tonic,
-                        modeWord(progression.key.mode), slot.asked.degree, slot.asked.chordType,
-                        chordNotesText({voices.begin(), voices.end()}), slot.pressCount, slot.firstPressRight,
-                        slot.firstPress.degree, slot.firstPress.chordType, static_cast<int>(slot.outcome),
-                        slot.reflectionMs});
-    }
-    return rows;
+    const ProgressionSlot &chord = exercise.chordSlots()[i];
+    const FourVoices &voices = progression.voices[i];
+    return {slot + 1,
+            exercise.askedSettings().level,
+            progression.key.tonic,
+            modeWord(progression.key.mode),
+            chord.asked.degree,
+            chord.asked.chordType,
+            chordNotesText({voices.begin(), voices.end()}),
+            chord.pressCount,
+            chord.firstPressRight,
+            chord.firstPress.degree,
+            chord.firstPress.chordType,
+            static_cast<int>(chord.outcome),
+            chord.reflectionMs,
+            chord.wrongDegreePresses};
 }
 
 } // namespace accords

@@ -3,8 +3,10 @@
 
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
+#include "theory/progression/FigureInKey.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
+#include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/trainer/PictureBox.h"
@@ -13,12 +15,15 @@
 #include "ui/trainer/pictures/ButtonGlyphs.h"
 
 #include <QActionGroup>
+#include <QProxyStyle>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace accords {
 
@@ -32,6 +37,7 @@ constexpr int DegreesTop = 102;
 constexpr int GridTop = 134;
 constexpr int ScoreTop = 392;
 constexpr int ButtonsTop = 446;
+constexpr int WrongPartLeft = 335; // beside "Note :", clear of its text
 constexpr int StaffTop = 478;
 constexpr std::array<int, 8> Tempos = {40, 50, 60, 80, 100, 120, 140, 160};
 
@@ -75,7 +81,6 @@ QPushButton *textButton(QWidget *parent, const char *name, const char *text, QRe
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -92,14 +97,26 @@ ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock
     setColours(this, Qt::black, activeCaptionColour());
     setFont(windowFont());
     setFixedSize(WindowWidth, WindowHeight);
+    m_focusFrameStyle = new FocusFrameStyle;
+    m_focusFrameStyle->setParent(this);
     buildControls();
     buildSettingsMenu();
-    applySettings(m_settingsFile ? m_settingsFile->load() : ProgressionSettings{});
-    refresh();
+    m_exercise.addObserver(*this);
+    if (m_settingsFile)
+        m_exercise.setSettings(m_settingsFile->load());
+    showSettings();
+    showSlots();
+    showDegrees();
+    showScore();
+    showButtons();
     questionButton->setFocus();
 }
 
-ProgressionWindow::~ProgressionWindow() = default;
+ProgressionWindow::~ProgressionWindow()
+{
+    m_exercise.removeObserver(*this);
+    m_exercise.leave();
+}
 
 void ProgressionWindow::buildControls()
 {
@@ -126,6 +143,8 @@ void ProgressionWindow::buildControls()
         label->setAutoFillBackground(true);
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setGeometry(20 + static_cast<int>(i) * (SlotWidth + SlotGap), SlotsTop, SlotWidth, SlotHeight);
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setToolTip(QString::fromUtf8("Clic droit, ou Entrée : entendre cet accord"));
         label->installEventFilter(this);
         slotLabels[i] = label;
     }
@@ -137,6 +156,7 @@ void ProgressionWindow::buildControls()
         button->setFont(labelFont());
         button->setCheckable(true);
         button->setAccessibleName(QString::fromUtf8("Degré %1").arg(QString::fromLatin1(degreeNumeral(degree))));
+        button->setStyle(m_focusFrameStyle);
         connect(button, &QPushButton::clicked, this, [this, degree] { pressDegree(degree); });
         degreeButtons[static_cast<std::size_t>(degree - 1)] = button;
     }
@@ -157,19 +177,27 @@ void ProgressionWindow::buildControls()
     givenUpLabel = scoreLabel(this, "givenUpLabel", 235, ScoreTop);
     meanTimeLabel = scoreLabel(this, "meanTimeLabel", 235, ScoreTop + 16);
     markLabel = scoreLabel(this, "markLabel", 235, ScoreTop + 32);
+    wrongPartLabel = scoreLabel(this, "wrongPartLabel", WrongPartLeft, ScoreTop + 32);
+    wrongPartLabel->resize(95, wrongPartLabel->height());
+    wrongPartLabel->hide();
 
     questionButton = glyphButton(this, "questionButton", drawQuestionGlyph(), QRect(534, ScoreTop, 37, 37),
                                  "Nouvel enchaînement");
     questionButton->setAutoDefault(true); // Enter asks too
     stopButton = glyphButton(this, "stopButton", drawStopGlyph(), QRect(482, ScoreTop + 1, 37, 37), "Abandonner");
-    stopButton->setFocusPolicy(Qt::NoFocus);
     replayButton = glyphButton(this, "replayButton", drawLoudspeakerGlyph(), QRect(437, ScoreTop + 1, 37, 37),
                                "Réécouter");
-    replayButton->setFocusPolicy(Qt::NoFocus);
     cadenceButton = textButton(this, "cadenceButton", "Cadence", QRect(437, ButtonsTop, 80, 22));
     bassButton = textButton(this, "bassButton", "Basse", QRect(525, ButtonsTop, 80, 22));
     settingsButton = textButton(this, "settingsButton", "Paramètres", QRect(20, ButtonsTop, 133, 22));
-    settingsButton->setFocusPolicy(Qt::TabFocus);
+    for (QPushButton *button : {questionButton, stopButton, replayButton, cadenceButton, bassButton, settingsButton}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setStyle(m_focusFrameStyle);
+    }
+    replayButton->setToolTip(QString::fromUtf8("Réécouter (R)"));
+    cadenceButton->setToolTip(QString::fromUtf8("Cadence (C)"));
+    bassButton->setToolTip(QString::fromUtf8("Basse (B)"));
+    stopButton->setToolTip(QString::fromUtf8("Abandonner (Échap)"));
 
     connect(questionButton, &QPushButton::clicked, this, [this] { askProgression(); });
     connect(stopButton, &QPushButton::clicked, this, [this] { giveUp(); });
@@ -243,21 +271,30 @@ void ProgressionWindow::buildSettingsMenu()
 
 void ProgressionWindow::applySettings(const ProgressionSettings &settings)
 {
-    const bool changed = settings != m_exercise.settings();
-    m_exercise.setSettings(settings);
+    m_exercise.setSettings(settings); // told back through settingsChanged when they change
+}
+
+void ProgressionWindow::settingsChanged(const ProgressionExercise &exercise)
+{
+    showSettings();
+    if (m_settingsFile)
+        m_settingsFile->save(exercise.settings());
+}
+
+void ProgressionWindow::showSettings()
+{
+    const ProgressionSettings &settings = m_exercise.settings();
     m_levelEntries[static_cast<std::size_t>(settings.level - 1)]->setChecked(true);
     m_modeEntries[settings.modes == ModeChoice::Major ? 0 : settings.modes == ModeChoice::Minor ? 1 : 2]->setChecked(true);
     m_styleEntries[settings.arpeggiated ? 1 : 0]->setChecked(true);
     for (QAction *action : m_tempoEntries)
         action->setChecked(action->data().toInt() == settings.tempo);
     placeGrid();
-    if (changed && m_settingsFile)
-        m_settingsFile->save(settings);
 }
 
 int ProgressionWindow::cellsInPlay() const
 {
-    return lastGridRowOfLevel(m_exercise.settings().level) * GridColumns;
+    return lastGridRowOfLevel(m_exercise.levelInPlay()) * GridColumns;
 }
 
 void ProgressionWindow::placeGrid()
@@ -270,109 +307,144 @@ void ProgressionWindow::placeGrid()
 
 void ProgressionWindow::askProgression()
 {
-    if (m_exercise.pending())
-        return;
-    m_exercise.ask();
-    afterAsk();
+    if (!m_exercise.pending())
+        m_exercise.ask();
 }
 
 void ProgressionWindow::ask(const Progression &progression)
 {
-    if (m_exercise.pending())
-        return;
-    m_exercise.ask(progression);
-    afterAsk();
+    if (!m_exercise.pending())
+        m_exercise.ask(progression);
 }
 
-void ProgressionWindow::afterAsk()
+void ProgressionWindow::progressionAsked(const ProgressionExercise &exercise)
 {
-    m_endedKept = false;
     staff->clear();
-    keyLabel->setText(QString::fromUtf8("Tonalité : ") + fromUtf8(keyName(m_exercise.progression().key)));
-    questionButton->hide();
-    stopButton->show();
-    replayButton->show();
-    cadenceButton->show();
-    bassButton->show();
-    refresh();
+    const QString key = QString::fromUtf8("Tonalité : ") + fromUtf8(keyName(exercise.progression().key));
+    keyLabel->setText(key);
+    keyLabel->setAccessibleName(key);
+    wrongPartLabel->hide();
+    placeGrid();
+    showSlots();
+    showDegrees();
+    showScore();
+    showButtons();
     gridKeyboard->setFramedCell(1);
     grid->setFocus();
 }
 
 void ProgressionWindow::pressDegree(int degree)
 {
-    if (m_exercise.pressDegree(degree) != PressVerdict::Ignored)
-        refresh();
+    m_exercise.pressDegree(degree);
+}
+
+void ProgressionWindow::degreeChosen(const ProgressionExercise &)
+{
+    showDegrees();
 }
 
 void ProgressionWindow::pressFigure(int chordType)
 {
-    const PressVerdict verdict = m_exercise.pressFigure(chordType);
-    if (verdict == PressVerdict::Ignored)
-        return;
-    refresh();
-    if (verdict == PressVerdict::Right)
+    m_exercise.pressFigure(chordType);
+}
+
+void ProgressionWindow::answerCell(int cell)
+{
+    if (cell >= 1 && cell <= cellsInPlay())
+        pressFigure(cell);
+}
+
+void ProgressionWindow::pressWrong(const ProgressionExercise &exercise)
+{
+    wrongPartLabel->setText(QString::fromUtf8(exercise.lastWrongPart() == WrongPart::Degree ? "Degré faux"
+                                                                                            : "Chiffrage faux"));
+    wrongPartLabel->show();
+    wrongPartLabel->raise();
+    showScore();
+}
+
+void ProgressionWindow::chordDone(const ProgressionExercise &exercise, int slot)
+{
+    wrongPartLabel->hide();
+    showSlot(slot);
+    if (exercise.pending()) {
+        showSlot(exercise.activeSlot());
+        showDegrees();
         gridKeyboard->setFramedCell(1);
-    if (verdict == PressVerdict::Finished)
-        ended();
+    }
+    showScore();
 }
 
 void ProgressionWindow::giveUp()
 {
-    if (!m_exercise.pending())
-        return;
     m_exercise.giveUp();
-    refresh();
-    ended();
 }
 
-void ProgressionWindow::ended()
+void ProgressionWindow::progressionEnded(const ProgressionExercise &exercise, ProgressionEnd how)
 {
-    staff->setProgression(m_exercise.progression());
-    stopButton->hide();
-    questionButton->show();
+    placeGrid(); // the level chosen meanwhile now holds
+    showSlots();
+    showDegrees();
+    showButtons();
+    if (how == ProgressionEnd::Left)
+        return; // closed on it: shown again, the window asks anew, its answer not written out
+    staff->setProgression(exercise.progression());
     questionButton->setFocus();
-    if (m_ended)
-        m_ended(m_exercise);
-    m_endedKept = true;
 }
 
 void ProgressionWindow::gridPressed(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton || x <= GridLeft)
         return;
-    const int cell = hitTest(x, y);
-    if (cell >= 1 && cell <= cellsInPlay())
-        pressFigure(cell);
+    answerCell(hitTest(x, y));
 }
 
-void ProgressionWindow::refresh()
+void ProgressionWindow::showSlot(int i)
 {
     const auto &chords = m_exercise.chordSlots();
-    for (std::size_t i = 0; i < slotLabels.size(); ++i) {
-        QLabel *label = slotLabels[i];
-        if (i >= chords.size()) {
-            label->hide();
-            continue;
-        }
-        const ProgressionSlot &chord = chords[i];
-        QString text = QStringLiteral("?");
-        if (chord.outcome != SlotOutcome::Open)
-            text = QString::fromLatin1(degreeNumeral(chord.asked.degree)) + QLatin1Char(' ')
-                   + fromUtf8(figureText(chord.asked.chordType));
-        label->setText(text);
-        const bool active = static_cast<int>(i) == m_exercise.activeSlot();
-        const QColor textColour = chord.outcome == SlotOutcome::GivenUp ? QColor(255, 0, 0) : QColor(0, 0, 255);
-        setColours(label, textColour, active ? QColor(255, 255, 160) : QColor(255, 255, 255));
-        label->setLineWidth(active ? 2 : 1);
-        label->show();
+    QLabel *label = slotLabels[static_cast<std::size_t>(i)];
+    if (i >= static_cast<int>(chords.size())) {
+        label->hide();
+        return;
     }
+    const ProgressionSlot &chord = chords[static_cast<std::size_t>(i)];
+    const QString number = QString::fromUtf8("accord %1 : ").arg(i + 1);
+    if (chord.outcome == SlotOutcome::Open) {
+        label->setText(QStringLiteral("?"));
+        label->setAccessibleName(number + QString::fromUtf8("à trouver"));
+    } else {
+        const QString named = QString::fromLatin1(degreeNumeral(chord.asked.degree)) + QLatin1Char(' ')
+                              + fromUtf8(figureTextInKey(m_exercise.progression().key, chord.asked));
+        label->setText(named);
+        label->setAccessibleName(number + named
+                                 + QString::fromUtf8(chord.outcome == SlotOutcome::Right ? ", juste" : ", abandonné"));
+    }
+    const bool active = i == m_exercise.activeSlot();
+    const QColor textColour = chord.outcome == SlotOutcome::GivenUp ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    setColours(label, textColour, active ? QColor(255, 255, 160) : QColor(255, 255, 255));
+    // The focus: a heavier frame than the active chord's.
+    label->setLineWidth(label->hasFocus() ? 3 : active ? 2 : 1);
+    label->show();
+}
+
+void ProgressionWindow::showSlots()
+{
+    for (std::size_t i = 0; i < slotLabels.size(); ++i)
+        showSlot(static_cast<int>(i));
+}
+
+void ProgressionWindow::showDegrees()
+{
     for (int degree = 1; degree <= 7; ++degree) {
         QPushButton *button = degreeButtons[static_cast<std::size_t>(degree - 1)];
         button->setChecked(m_exercise.chosenDegree() == degree);
         button->setEnabled(m_exercise.pending());
     }
-    const bool asked = !chords.empty();
+}
+
+void ProgressionWindow::showButtons()
+{
+    const bool asked = !m_exercise.chordSlots().empty();
     stopButton->setVisible(m_exercise.pending());
     questionButton->setVisible(!m_exercise.pending());
     replayButton->setVisible(asked);
@@ -380,7 +452,10 @@ void ProgressionWindow::refresh()
     bassButton->setVisible(asked);
     if (!asked)
         keyLabel->setText(QString::fromUtf8("Tonalité : "));
+}
 
+void ProgressionWindow::showScore()
+{
     const ProgressionScoreTexts texts = progressionScoreTexts(m_exercise.score(), m_decimalSeparator);
     progressionsLabel->setText(fromUtf8(texts.progressions));
     rightFirstLabel->setText(fromUtf8(texts.rightFirst));
@@ -393,37 +468,86 @@ void ProgressionWindow::refresh()
 void ProgressionWindow::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key >= Qt::Key_1 && key <= Qt::Key_7 && event->modifiers() == Qt::NoModifier) {
+    if (event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_7) {
         pressDegree(key - Qt::Key_1 + 1);
         return;
     }
-    if (key == Qt::Key_Escape) {
+    switch (key) {
+    case Qt::Key_Escape:
         giveUp();
         return;
+    case Qt::Key_R:
+        m_exercise.replay();
+        return;
+    case Qt::Key_C:
+        m_exercise.replayCadence();
+        return;
+    case Qt::Key_B:
+        m_exercise.playBass();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
+}
+
+bool ProgressionWindow::slotKeyPressed(int slot, int key)
+{
+    const int count = static_cast<int>(m_exercise.chordSlots().size());
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int next = slot + (key == Qt::Key_Left ? -1 : 1);
+        if (next >= 0 && next < count)
+            slotLabels[static_cast<std::size_t>(next)]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        m_exercise.playChord(slot);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ProgressionWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto *press = static_cast<QMouseEvent *>(event);
-        for (std::size_t i = 0; i < slotLabels.size(); ++i) {
-            if (watched == slotLabels[i] && press->button() == Qt::RightButton) {
-                m_exercise.playChord(static_cast<int>(i));
-                return true;
-            }
+    const auto found = std::find(slotLabels.begin(), slotLabels.end(), watched);
+    if (found == slotLabels.end())
+        return QWidget::eventFilter(watched, event);
+    const int slot = static_cast<int>(found - slotLabels.begin());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_exercise.playChord(slot);
+            return true;
         }
+        break;
+    case QEvent::KeyPress: {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        if (press->modifiers() == Qt::NoModifier && slotKeyPressed(slot, press->key()))
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        showSlot(slot);
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void ProgressionWindow::closeEvent(QCloseEvent *event)
 {
-    // The chords of a progression not finished go to the history as they stand.
-    if (!m_endedKept && m_ended)
-        m_ended(m_exercise);
-    m_endedKept = true;
+    // Silent at once; the chords of a progression not finished go to the history as they stand.
+    m_exercise.leave();
     QWidget::closeEvent(event);
 }
 

@@ -2,16 +2,17 @@
 // The window "Enchaînements": asks progressions, takes each chord's degree and figure, shows the score and the written answer.
 #pragma once
 
+#include "trainer/AnswerTarget.h"
 #include "trainer/progression/ProgressionExercise.h"
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QProxyStyle;
 class QPushButton;
 
 namespace accords {
@@ -24,26 +25,28 @@ class ProgressionSettingsFile;
 // The trainer's look: its colours, fonts, glyphs and answer grid. "?" (the window opens with
 // the focus on it) asks; a row of slots shows "?" for each chord until it is answered; the
 // degree buttons I to VII (or keys 1 to 7 anywhere in the window) choose a degree, a cell of
-// the grid (a click, or the grid's keyboard) its figure and judges the pair; STOP or Escape
-// gives up. A right press on a slot plays its chord. "Paramètres" chooses level, modes,
-// tempo and style, kept in the settings file when one is given.
-class ProgressionWindow : public QWidget {
+// the grid (a click, or the grid's keyboard) its figure and judges the pair; a wrong pair
+// says beside the score whether the degree or the figure was wrong. STOP or Escape gives up;
+// R replays, C plays the cadence, B the bass. A slot takes the focus (Left and Right move it,
+// Enter plays its chord, as a right press does). "Paramètres" chooses level, modes, tempo and
+// style, kept in the settings file when one is given; they apply from the next progression.
+// Nothing the window plays blocks it: every control works while the sound goes on, and STOP
+// or closing silences it at once. The window shows what the exercise tells it
+// (ProgressionObserver) and takes answers through AnswerTarget.
+class ProgressionWindow : public QWidget, public AnswerTarget, private ProgressionObserver {
     Q_OBJECT
 public:
     static constexpr int WindowWidth = 640;
     static constexpr int WindowHeight = 724;
 
-    // What to keep of a progression that ended (answered or given up), or that the window
-    // closed on (its chords not answered yet left open).
-    using ProgressionEnded = std::function<void(const ProgressionExercise &exercise)>;
-
     ProgressionWindow(ProgressionSound &sound, const Clock &clock, RandomSource &random, char decimalSeparator,
                       ProgressionSettingsFile *settingsFile = nullptr, QWidget *parent = nullptr);
     ~ProgressionWindow() override;
 
-    void setProgressionEnded(ProgressionEnded ended) { m_ended = std::move(ended); }
-
     const ProgressionExercise &exercise() const { return m_exercise; }
+    // Another observer of the exercise (the history), told after the window; it must outlive
+    // the window.
+    void addProgressionObserver(ProgressionObserver &observer) { m_exercise.addObserver(observer); }
     // The settings as the menu shows them; saved when a file is given.
     void applySettings(const ProgressionSettings &settings);
 
@@ -54,7 +57,13 @@ public:
     void pressFigure(int chordType);
     void giveUp();
 
-    // How many cells of the grid are in play: its rows from the first to the level's last.
+    // AnswerTarget: a cell of the grid in play judged with the degree chosen; a degree.
+    void answerCell(int cell) override;
+    void answerDegree(int degree) override { pressDegree(degree); }
+    bool awaitsAnswer() const override { return m_exercise.pending(); }
+
+    // How many cells of the grid are in play: its rows from the first to the last of the
+    // level in play (the pending progression's, else the one chosen).
     int cellsInPlay() const;
 
     QPushButton *questionButton = nullptr;
@@ -75,6 +84,7 @@ public:
     QLabel *givenUpLabel = nullptr;
     QLabel *markLabel = nullptr;
     QLabel *meanTimeLabel = nullptr;
+    QLabel *wrongPartLabel = nullptr; // "Degré faux" or "Chiffrage faux" after a wrong pair
     GrandStaffView *staff = nullptr;
 
 protected:
@@ -83,19 +93,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // ProgressionObserver
+    void progressionAsked(const ProgressionExercise &exercise) override;
+    void degreeChosen(const ProgressionExercise &exercise) override;
+    void pressWrong(const ProgressionExercise &exercise) override;
+    void chordDone(const ProgressionExercise &exercise, int slot) override;
+    void progressionEnded(const ProgressionExercise &exercise, ProgressionEnd how) override;
+    void settingsChanged(const ProgressionExercise &exercise) override;
+
     void buildControls();
     void buildSettingsMenu();
-    void afterAsk();
-    void ended();
-    void refresh();
+    void showSettings();
+    void showSlot(int slot);
+    void showSlots();
+    void showDegrees();
+    void showScore();
+    void showButtons();
     void placeGrid();
     void gridPressed(Qt::MouseButton button, int x, int y);
+    bool slotKeyPressed(int slot, int key);
 
     ProgressionExercise m_exercise;
     char m_decimalSeparator;
     ProgressionSettingsFile *m_settingsFile;
-    ProgressionEnded m_ended;
-    bool m_endedKept = true; // the progression asked last went to m_ended
+    QProxyStyle *m_focusFrameStyle = nullptr;
     std::array<QAction *, ProgressionLevels> m_levelEntries{};
     std::array<QAction *, 3> m_modeEntries{};
     std::vector<QAction *> m_tempoEntries;

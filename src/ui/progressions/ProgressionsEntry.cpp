@@ -10,9 +10,9 @@ namespace accords {
 
 ProgressionsEntry::ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
                                      char decimalSeparator, ProgressionSettingsFile *settingsFile,
-                                     ProgressionWindow::ProgressionEnded ended)
+                                     ProgressionObserver *history)
     : m_form(form), m_sound(sound), m_clock(clock), m_random(random), m_decimalSeparator(decimalSeparator),
-      m_settingsFile(settingsFile), m_ended(std::move(ended))
+      m_settingsFile(settingsFile), m_history(history)
 {
     m_entry = form.PopupMenu1->addAction(QString::fromUtf8("Enchaînements…"));
     m_entry->setObjectName(QStringLiteral("Enchainements1"));
@@ -29,7 +29,8 @@ void ProgressionsEntry::open()
 {
     if (!m_window) {
         m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_form);
-        m_window->setProgressionEnded(m_ended);
+        if (m_history)
+            m_window->addProgressionObserver(*m_history);
     }
     m_window->show();
     m_window->raise();

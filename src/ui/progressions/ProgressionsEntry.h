@@ -16,13 +16,13 @@ namespace accords {
 class TForm1;
 
 // Appends "Enchaînements…" at the end of the trainer's settings menu. The window is made at
-// the first choice and kept (with its score) for the run; the trainer must outlive this.
+// the first choice and kept (with its score) for the run; the trainer and the history's
+// observer must outlive this.
 class ProgressionsEntry : public QObject {
     Q_OBJECT
 public:
     ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
-                      char decimalSeparator, ProgressionSettingsFile *settingsFile,
-                      ProgressionWindow::ProgressionEnded ended);
+                      char decimalSeparator, ProgressionSettingsFile *settingsFile, ProgressionObserver *history);
     ~ProgressionsEntry() override;
 
     QAction *entry() const { return m_entry; }
@@ -36,7 +36,7 @@ private:
     RandomSource &m_random;
     char m_decimalSeparator;
     ProgressionSettingsFile *m_settingsFile;
-    ProgressionWindow::ProgressionEnded m_ended;
+    ProgressionObserver *m_history; // told of the exercise's events after the window; may be null
     QAction *m_entry = nullptr;
     QPointer<ProgressionWindow> m_window; // a child of the trainer's window
 };

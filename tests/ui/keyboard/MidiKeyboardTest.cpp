@@ -19,7 +19,6 @@
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
 #include "ui/progressions/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/progressions/TMidiProgressionSound.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/XorRectangle.h"
 
@@ -302,10 +301,8 @@ class ProgressionKeyboardTest : public MidiKeyboardTest {
 protected:
     ProgressionKeyboardTest()
     {
-        sound = std::make_unique<TMidiProgressionSound>(*Midi);
-        progressions = new ProgressionWindow(*sound, clock, random, ',', nullptr, form.get());
-        progressions->setProgressionEnded(
-            [this](const ProgressionExercise &exercise) { kept.push_back(progressionHistoryRows(exercise)); });
+        progressions = new ProgressionWindow(sound, clock, random, ',', nullptr, form.get());
+        progressions->addProgressionObserver(keptRows);
         keyboard->answers().setProgressionWindow([this] { return progressions; });
     }
 
@@ -346,9 +343,27 @@ protected:
         return progressions->findChild<QLabel *>(QStringLiteral("NonReconnu"));
     }
 
-    std::unique_ptr<TMidiProgressionSound> sound;
+    // The jingles, in the order they were asked for.
+    class JingleLog final : public ProgressionSound {
+    public:
+        void play(const std::vector<SoundStep> &) override {}
+        void jingle(ProgressionJingle j) override { jingles.push_back(static_cast<int>(j)); }
+        void stop() override {}
+        std::vector<int> take() { return std::exchange(jingles, {}); }
+        std::vector<int> jingles;
+    };
+    // Each progression's rows as the history keeps them.
+    class Rows final : public ProgressionObserver {
+    public:
+        void progressionAsked(const ProgressionExercise &) override { kept.emplace_back(); }
+        void chordDone(const ProgressionExercise &e, int slot) override { kept.back().push_back(progressionHistoryRow(e, slot)); }
+        std::vector<std::vector<ProgressionChordRow>> kept;
+    };
+
+    JingleLog sound;
+    Rows keptRows;
+    std::vector<std::vector<ProgressionChordRow>> &kept = keptRows.kept;
     ProgressionWindow *progressions = nullptr;
-    std::vector<std::vector<ProgressionChordRow>> kept;
 };
 
 TEST_F(ProgressionKeyboardTest, ChordsPlayedAreJudgedAsTheDegreeThenTheFigurePressed)
@@ -358,14 +373,14 @@ TEST_F(ProgressionKeyboardTest, ChordsPlayedAreJudgedAsTheDegreeThenTheFigurePre
     const std::vector<std::vector<int>> played = {
         {53, 57, 60}, {36, 52, 55, 60, 64}, {45, 53, 60}, {41, 57, 60, 65}, {43, 62, 67, 71}, {48, 64, 67, 72}};
     const std::vector<std::pair<int, int>> pressed = {{4, 1}, {1, 1}, {4, 2}, {4, 1}, {5, 1}, {1, 1}};
-    std::vector<std::vector<std::string>> soundsPlayed;
+    std::vector<std::vector<int>> soundsPlayed;
     for (const std::vector<int> &notes : played) {
         playChord(notes);
         std::vector<std::string> sent = takeSent();
         ASSERT_GE(sent.size(), 2 * notes.size());
         EXPECT_EQ(sent.front(), RecordingPort::describe(0x600090u + static_cast<std::uint32_t>(notes.front()) * 256u))
             << "the keys sound first, at once";
-        soundsPlayed.emplace_back(sent.begin() + static_cast<std::ptrdiff_t>(2 * notes.size()), sent.end());
+        soundsPlayed.push_back(sound.take());
     }
     const ProgressionScore byKeyboard = progressions->exercise().score();
     EXPECT_EQ(byKeyboard.wrongPresses, 2);
@@ -377,13 +392,13 @@ TEST_F(ProgressionKeyboardTest, ChordsPlayedAreJudgedAsTheDegreeThenTheFigurePre
     // The same presses made with the degree buttons and the grid: the same jingles, score and
     // history.
     askProgression();
-    std::vector<std::vector<std::string>> soundsPressed;
+    std::vector<std::vector<int>> soundsPressed;
     for (const auto &[degree, figure] : pressed) {
         progressions->degreeButtons[static_cast<std::size_t>(degree - 1)]->click();
         const int x = GridLeft + ((figure - 1) % GridColumns) * CellWidth + CellWidth / 2;
         const int y = ((figure - 1) / GridColumns) * RowHeight + RowHeight / 2;
         QTest::mouseClick(progressions->grid, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-        soundsPressed.push_back(takeSent());
+        soundsPressed.push_back(sound.take());
     }
     EXPECT_EQ(soundsPlayed, soundsPressed);
     const ProgressionScore total = progressions->exercise().score();

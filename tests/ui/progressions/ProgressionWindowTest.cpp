@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window "Enchaînements" offscreen: answers by buttons, keys and the grid's keyboard, wrong
-// presses, giving up, the sounds, the settings kept, and the written answer's notes.
+// The window "Enchaînements" offscreen: answers by buttons, keys, the grid's keyboard and the
+// answer interface, wrong presses and what was wrong, giving up, the sounds, the settings kept
+// and applied from the next progression, each chord kept as answered, the keys and the screen
+// reader's names, and the written answer's notes.
 #include "ManualClock.h"
 #include "base/RandomSource.h"
 #include "theory/AnswerGrid.h"
+#include "theory/progression/FigureInKey.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "history/HistoryStore.h"
 #include "history/ProgressionHistory.h"
-#include "ui/progressions/ProgressionHistoryRows.h"
+#include "ui/progressions/ProgressionHistoryKeeper.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
@@ -40,8 +43,22 @@ class RecordingSound final : public ProgressionSound {
 public:
     void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
     void jingle(ProgressionJingle j) override { jingles.push_back(j); }
+    void stop() override { ++stops; }
     std::vector<std::vector<SoundStep>> played;
     std::vector<ProgressionJingle> jingles;
+    int stops = 0;
+};
+
+// How each progression ended, as an observer after the window hears it.
+class EndLog final : public ProgressionObserver {
+public:
+    void progressionEnded(const ProgressionExercise &e, ProgressionEnd how) override
+    {
+        ends.push_back(how);
+        chords.push_back(e.chordSlots());
+    }
+    std::vector<ProgressionEnd> ends;
+    std::vector<std::vector<ProgressionSlot>> chords;
 };
 
 // I IV V I in C major, written out.
@@ -56,6 +73,18 @@ Progression cadenceInC()
     return p;
 }
 
+// I VII6 I6 V7 I in C major: a diminished chord of degree VII and a seventh (level 2 and 3 rows).
+Progression seventhsInC()
+{
+    Progression p;
+    p.key = {0, Mode::Major};
+    p.formula = 0;
+    p.chords = {{1, 1}, {7, 26}, {1, 2}, {5, 9}, {1, 1}};
+    p.voices = {{48, 55, 64, 72}, {50, 53, 59, 74}, {52, 55, 60, 72}, {43, 59, 65, 67}, {48, 55, 64, 72}};
+    p.cadence = cadenceInC().voices;
+    return p;
+}
+
 class ProgressionWindowTest : public ::testing::Test {
 protected:
     ProgressionWindowTest()
@@ -64,10 +93,8 @@ protected:
         window = std::make_unique<ProgressionWindow>(sound, clock, random, ',', settingsFile.get());
         history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
                                                  1710425262000);
-        window->setProgressionEnded([this](const ProgressionExercise &e) {
-            ended.push_back(e.chordSlots());
-            recordProgressionChords(*history, 1710425262000, progressionHistoryRows(e));
-        });
+        window->addProgressionObserver(keeper);
+        window->addProgressionObserver(endLog);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -98,8 +125,9 @@ protected:
     RandomSource random{11};
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<HistoryStore> history;
+    ProgressionHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [] { return 1710425262000LL; }};
+    EndLog endLog;
     std::unique_ptr<ProgressionWindow> window;
-    std::vector<std::vector<ProgressionSlot>> ended;
 };
 
 } // namespace
@@ -150,14 +178,19 @@ TEST_F(ProgressionWindowTest, answeredRightByKeysAndTheGridKeyboard)
 TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)
 {
     window->ask(cadenceInC());
+    EXPECT_FALSE(window->wrongPartLabel->isVisible());
     window->degreeButtons[1]->click(); // II
     clickCell(1);
     EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 1"));
+    EXPECT_TRUE(window->wrongPartLabel->isVisible());
+    EXPECT_EQ(window->wrongPartLabel->text(), QString::fromUtf8("Degré faux"));
     EXPECT_EQ(slotText(0), QStringLiteral("?"));
     EXPECT_EQ(window->exercise().activeSlot(), 0);
     window->degreeButtons[0]->click(); // I, the right degree
     clickCell(5);                      // a minor triad
+    EXPECT_EQ(window->wrongPartLabel->text(), QString::fromUtf8("Chiffrage faux"));
     clickCell(1);
+    EXPECT_FALSE(window->wrongPartLabel->isVisible()) << "a right answer clears it";
     EXPECT_EQ(slotText(0), QStringLiteral("I 5"));
     EXPECT_EQ(window->exercise().activeSlot(), 1);
     EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 2"));
@@ -166,7 +199,7 @@ TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)
     window->close(); // the progression left open goes to the history as it stands
     const auto rows = progressionChords(*history, 1);
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(rows[0], (ProgressionChordRow{1, 1, 0, "major", 1, 1, "48556472", 3, false, 2, 1, 1, 0}));
+    EXPECT_EQ(rows[0], (ProgressionChordRow{1, 1, 0, "major", 1, 1, "48556472", 3, false, 2, 1, 1, 0, 1}));
     EXPECT_EQ(rows[1].outcome, 0);
     EXPECT_EQ(sound.jingles, (std::vector<ProgressionJingle>{ProgressionJingle::Wrong, ProgressionJingle::Wrong,
                                                              ProgressionJingle::ChordRight}));
@@ -184,7 +217,7 @@ TEST_F(ProgressionWindowTest, aCellBeyondTheLevelsRowsIsNoAnswer)
 TEST_F(ProgressionWindowTest, escapeGivesUpAndShowsEveryAnswer)
 {
     window->ask(cadenceInC());
-    clock.advanceMilliseconds(2500);
+    clock.advanceMilliseconds(9000 + 2500); // the cadence, a beat and the progression, then the answer
     QTest::keyClick(window->grid, Qt::Key_1);
     answerFigureByKeys(1);
     QTest::keyClick(window->grid, Qt::Key_Escape);
@@ -204,12 +237,151 @@ TEST_F(ProgressionWindowTest, escapeGivesUpAndShowsEveryAnswer)
     EXPECT_EQ(sound.jingles.back(), ProgressionJingle::GivenUp);
 }
 
-TEST_F(ProgressionWindowTest, closingOnAnOpenProgressionKeepsItsChordsOpen)
+TEST_F(ProgressionWindowTest, closingOnAnOpenProgressionKeepsItsChordsOpenAndSilences)
 {
     window->ask(cadenceInC());
+    const int stops = sound.stops;
     window->close();
-    ASSERT_EQ(ended.size(), 1U);
-    EXPECT_EQ(ended[0][0].outcome, SlotOutcome::Open);
+    EXPECT_EQ(sound.stops, stops + 1) << "closing silences at once";
+    ASSERT_EQ(endLog.ends, std::vector<ProgressionEnd>{ProgressionEnd::Left});
+    EXPECT_EQ(endLog.chords[0][0].outcome, SlotOutcome::Open);
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0].outcome, 0);
+    // Shown again (the full trainer keeps the window), it asks anew: nothing is kept twice.
+    window->show();
+    EXPECT_FALSE(window->exercise().pending());
+    EXPECT_TRUE(window->questionButton->isVisible());
+    window->close();
+    EXPECT_EQ(endLog.ends.size(), 1U);
+}
+
+// Each chord is in the history once answered: a kill loses at most the chord being answered.
+TEST_F(ProgressionWindowTest, eachChordKeptAsItIsAnswered)
+{
+    window->ask(cadenceInC());
+    EXPECT_TRUE(progressionChords(*history, 1).empty());
+    window->answerDegree(1);
+    window->answerCell(1);
+    window->answerDegree(4);
+    window->answerCell(2);
+    window->answerCell(1);
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].outcome, 1);
+    EXPECT_EQ(rows[1].pressCount, 2);
+    EXPECT_EQ(rows[1].wrongDegreePresses, 0);
+    window->giveUp();
+    EXPECT_EQ(progressionChords(*history, 1).size(), 4U);
+    EXPECT_TRUE(progressionChords(*history, 2).empty()) << "one progression, one id";
+}
+
+// The answer interface, as the MIDI keyboard uses it: degree VII and its figure answered like
+// any other; a cell beyond the rows in play is no answer.
+TEST_F(ProgressionWindowTest, answeredThroughTheAnswerInterface)
+{
+    window->applySettings({2, ModeChoice::Both, 60, false});
+    AnswerTarget &target = *window;
+    EXPECT_FALSE(target.awaitsAnswer());
+    window->ask(seventhsInC());
+    EXPECT_TRUE(target.awaitsAnswer());
+    target.answerDegree(1);
+    target.answerCell(1);
+    target.answerDegree(7);
+    EXPECT_TRUE(window->degreeButtons[6]->isChecked());
+    target.answerCell(29); // beyond level 2's rows
+    EXPECT_EQ(window->exercise().chordSlots()[1].pressCount, 0);
+    target.answerCell(26);
+    EXPECT_EQ(window->exercise().chordSlots()[1].outcome, SlotOutcome::Right);
+    // The figure as written in the key.
+    const QString named = QString::fromStdString("VII " + figureTextInKey({0, Mode::Major}, {7, 26}));
+    EXPECT_EQ(slotText(1), named);
+    EXPECT_EQ(window->slotLabels[1]->accessibleName(), QString::fromUtf8("accord 2 : ") + named + QString::fromUtf8(", juste"));
+    EXPECT_EQ(window->slotLabels[2]->accessibleName(), QString::fromUtf8("accord 3 : à trouver"));
+    EXPECT_EQ(window->keyLabel->accessibleName(), QString::fromUtf8("Tonalité : do majeur"));
+}
+
+// A level lowered while a progression waits hides none of the rows it needs; the grid shrinks
+// once it is answered.
+TEST_F(ProgressionWindowTest, settingsChosenWhileAProgressionWaitsApplyFromTheNext)
+{
+    window->applySettings({3, ModeChoice::Both, 60, false});
+    window->ask(seventhsInC());
+    const int height = window->grid->height();
+    for (QAction *action : window->settingsMenu->actions())
+        if (action->text().startsWith(QString::fromUtf8("Niveau 1")))
+            action->trigger();
+    EXPECT_EQ(settingsFile->load().level, 1);
+    EXPECT_EQ(window->cellsInPlay(), 28);
+    EXPECT_EQ(window->grid->height(), height);
+    for (const auto &[degree, figure] : std::vector<std::pair<int, int>>{{1, 1}, {7, 26}, {1, 2}, {5, 9}}) {
+        QTest::keyClick(window->grid, static_cast<Qt::Key>(Qt::Key_0 + degree));
+        clickCell(figure);
+    }
+    EXPECT_EQ(window->exercise().activeSlot(), 4);
+    EXPECT_EQ(window->wrongLabel->text(), QString::fromUtf8("Fausses : 0"));
+    QTest::keyClick(window->grid, Qt::Key_1);
+    clickCell(1);
+    EXPECT_FALSE(window->exercise().pending());
+    EXPECT_EQ(window->cellsInPlay(), 8);
+    EXPECT_LT(window->grid->height(), height);
+    EXPECT_EQ(progressionChords(*history, 1)[3].level, 3) << "kept with the level it was asked at";
+}
+
+// Keys: R, C and B sound; the slots take the focus, Left and Right move it, Enter plays the
+// chord; Tab reaches "?" from anywhere and Space or Enter there asks.
+TEST_F(ProgressionWindowTest, keysReachEverySound)
+{
+    window->ask(cadenceInC());
+    sound.played.clear();
+    for (Qt::Key key : {Qt::Key_R, Qt::Key_C, Qt::Key_B})
+        QTest::keyClick(window->grid, key);
+    ASSERT_EQ(sound.played.size(), 3U);
+    EXPECT_EQ(sound.played[0].size(), 4U);
+    EXPECT_EQ(sound.played[2][0].notes, std::vector<int>{48}) << "B: the bass";
+
+    window->slotLabels[0]->setFocus();
+    EXPECT_FALSE(window->slotLabels[0]->toolTip().isEmpty());
+    QTest::keyClick(window->slotLabels[0], Qt::Key_Right);
+    QTest::keyClick(window->slotLabels[1], Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), window->slotLabels[2]);
+    EXPECT_EQ(window->slotLabels[2]->lineWidth(), 3) << "the focused slot's frame";
+    QTest::keyClick(window->slotLabels[2], Qt::Key_Return);
+    EXPECT_EQ(sound.played.back(), (std::vector<SoundStep>{{{55, 59, 62, 67}, 1000}}));
+    QTest::keyClick(window->slotLabels[2], Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), window->slotLabels[1]);
+    QTest::keyClick(window->slotLabels[1], Qt::Key_Escape);
+    EXPECT_FALSE(window->exercise().pending());
+
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        window->settingsButton->setFocus();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != window->questionButton; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), window->questionButton);
+        QTest::keyClick(window->questionButton, key);
+        EXPECT_TRUE(window->exercise().pending());
+        window->giveUp();
+    }
+}
+
+// Every button shows the focus with a frame, "?" too when the window gives it the focus.
+TEST_F(ProgressionWindowTest, everyButtonShowsAFocusFrame)
+{
+    window->ask(cadenceInC());
+    std::vector<QPushButton *> buttons = {window->stopButton, window->replayButton, window->cadenceButton,
+                                          window->bassButton, window->settingsButton, window->degreeButtons[6]};
+    for (QPushButton *button : buttons) {
+        button->clearFocus();
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(button->hasFocus()) << button->objectName().toStdString();
+        EXPECT_NE(button->grab().toImage(), plain) << button->objectName().toStdString();
+    }
+    window->giveUp();
+    ASSERT_EQ(QApplication::focusWidget(), window->questionButton);
+    const QImage focused = window->questionButton->grab().toImage();
+    window->questionButton->clearFocus();
+    EXPECT_NE(window->questionButton->grab().toImage(), focused);
 }
 
 TEST_F(ProgressionWindowTest, soundsOfTheButtonsAndSlots)
