@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
+#include "history/DictationSchema.h"
 #include "history/SlownessJudge.h"
 
 #include <array>
@@ -221,10 +222,17 @@ BEGIN
 END;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4,
-                                                                  Version5, Version6, Version7};
-constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {nullptr, nullptr, nullptr, nullptr,
-                                                                           nullptr, nullptr, judgeAllSlowness};
+// Versions 8 and 9: filled at merge.
+constexpr const char *Version8 = "SELECT 1;";
+constexpr const char *Version9 = "SELECT 1;";
+
+// Version 10: the dictations (DictationSchema.h).
+constexpr const char *Version10 = DictationTablesSql;
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
+                                                                  Version6, Version7, Version8, Version9, Version10};
+constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, nullptr, nullptr};
 
 } // namespace
 
