@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/RandomSource.h"
 #include "app/DeferredHistory.h"
+#include "history/DictationHistory.h"
 #include "history/ProgressionHistory.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
@@ -29,6 +30,7 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
@@ -42,7 +44,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +105,24 @@ ProgressionWindow::ProgressionEnded keepProgressions(DeferredHistory &history, c
     };
 }
 
+// The progressions' seed: ACCORDS_PROGRESSION_SEED (a number) when set, so that an end-to-end
+// scenario hears the same progressions in two runs; else the clock.
+std::uint32_t progressionSeed()
+{
+    const char *fixed = std::getenv("ACCORDS_PROGRESSION_SEED");
+    std::uint32_t seed = 0;
+    if (fixed && std::from_chars(fixed, fixed + std::strlen(fixed), seed).ec == std::errc())
+        return seed;
+    return RandomSource::seedFromClock();
+}
+
+DictationPanel::DictationEnded keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
+{
+    return [&history, &historyClocks](const DictationExercise &exercise) {
+        recordDictation(history.store(), dictationRow(exercise, historyClocks.utcMilliseconds()));
+    };
+}
+
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
 // the full trainer keeps); its settings are kept in the settings file. A MIDI keyboard
 // (--midi-input, or the one the full trainer keeps) answers it.
@@ -107,7 +130,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
                     const HistoryClocks &historyClocks)
 {
     SystemClock clock;
-    RandomSource random(RandomSource::seedFromClock());
+    RandomSource random(progressionSeed());
     const SettingsFile settings(SettingsFile::defaultPath());
     const std::string keyboardName = options.midiInput.empty() ? settings.midiInput() : options.midiInput;
     // Nothing shows before the output's answer: without a device its box comes first.
@@ -128,6 +151,9 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.setProgressionEnded(keepProgressions(history, historyClocks));
+        window.dictationPanel()->setDictationEnded(keepDictations(history, historyClocks));
+        if (options.dictation)
+            window.dictationPanel()->setDictationMode(true);
         std::unique_ptr<MidiKeyboard> keyboard;
         if (!keyboardName.empty()) {
             keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});

@@ -5,6 +5,7 @@
 #include "theory/ChordTypeNames.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/trainer/PictureBox.h"
@@ -94,9 +95,14 @@ ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock
     setFixedSize(WindowWidth, WindowHeight);
     buildControls();
     buildSettingsMenu();
+    m_dictation = new DictationPanel(sound, random, decimalSeparator,
+                                     m_settingsFile ? m_settingsFile->path() : QString(), this);
+    m_dictation->addSettingsEntries(settingsMenu, settingsButton);
+    connect(m_dictation, &DictationPanel::modeChanged, this, [this] { refresh(); });
     applySettings(m_settingsFile ? m_settingsFile->load() : ProgressionSettings{});
     refresh();
-    questionButton->setFocus();
+    if (!m_dictation->dictationMode())
+        questionButton->setFocus();
 }
 
 ProgressionWindow::~ProgressionWindow() = default;
@@ -251,6 +257,8 @@ void ProgressionWindow::applySettings(const ProgressionSettings &settings)
     for (QAction *action : m_tempoEntries)
         action->setChecked(action->data().toInt() == settings.tempo);
     placeGrid();
+    if (m_dictation)
+        m_dictation->setProgressionSettings(settings);
     if (changed && m_settingsFile)
         m_settingsFile->save(settings);
 }

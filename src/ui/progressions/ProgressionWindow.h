@@ -17,6 +17,7 @@ class QPushButton;
 namespace accords {
 
 class AnswerGridKeyboard;
+class DictationPanel;
 class GrandStaffView;
 class PictureBox;
 class ProgressionSettingsFile;
@@ -56,6 +57,9 @@ public:
 
     // How many cells of the grid are in play: its rows from the first to the level's last.
     int cellsInPlay() const;
+
+    // The dictation mode's panel, shown over the window's answer controls in that mode.
+    DictationPanel *dictationPanel() const { return m_dictation; }
 
     QPushButton *questionButton = nullptr;
     QPushButton *stopButton = nullptr;
@@ -100,6 +104,7 @@ private:
     std::array<QAction *, 3> m_modeEntries{};
     std::vector<QAction *> m_tempoEntries;
     std::array<QAction *, 2> m_styleEntries{};
+    DictationPanel *m_dictation = nullptr;
 };
 
 } // namespace accords
