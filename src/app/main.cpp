@@ -217,6 +217,7 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
         full.progressionSettings.get(), keepProgressions(deferredHistory, historyClocks));
+    full.progressions->setDictationEnded(keepDictations(deferredHistory, historyClocks));
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
     full.fullMode->addChordSetEntry();

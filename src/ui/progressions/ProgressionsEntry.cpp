@@ -30,6 +30,7 @@ void ProgressionsEntry::open()
     if (!m_window) {
         m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_form);
         m_window->setProgressionEnded(m_ended);
+        m_window->dictationPanel()->setDictationEnded(m_dictationEnded);
     }
     m_window->show();
     m_window->raise();
