@@ -4,6 +4,7 @@
 // note in red, the right one beside it in green), the hearings and the refusals said.
 #include "ManualClock.h"
 #include "base/RandomSource.h"
+#include "ui/keyboard/ProgressionKeyboardAnswers.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
@@ -192,4 +193,23 @@ TEST_F(DictationPanelTest, hearingsAndRefusalsSaid)
     type({{Qt::Key_Escape, None}});
     EXPECT_EQ(panel->exercise().state(), DictationState::GivenUp);
     EXPECT_EQ(ended.size(), 1U);
+}
+
+// The MIDI keyboard's keys, through the window's keyboard answers: one key writes the current
+// voice and moves on; two keys at once the bass and the soprano.
+TEST_F(DictationPanelTest, midiKeysWriteNotes)
+{
+    ProgressionKeyboardAnswers keyboard(*window);
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    panel->ask(cadenceInC());
+    keyboard.chordPlayed({53});
+    keyboard.chordPlayed({43, 55, 62, 67});
+    const auto &measures = panel->exercise().entry().measures();
+    EXPECT_EQ(measures[1].bass, (WrittenNote{3, 0, 3}));
+    EXPECT_EQ(measures[2].bass, (WrittenNote{4, 0, 2}));
+    EXPECT_EQ(measures[2].soprano, (WrittenNote{4, 0, 4}));
+    EXPECT_EQ(panel->exercise().entry().measure(), 3);
+    EXPECT_EQ(panel->exercise().entry().voice(), Bass);
+    keyboard.chordPlayed({90});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("Trop aigu pour la basse (mi 2 à ré 4)"));
 }
