@@ -120,8 +120,8 @@ def write_dictation(session, tonic, mode, corrige, wrong=None):
     for voice, index in (("bass", 0), ("soprano", 3)):
         if voice == "soprano":
             keys += ["Left"] * (count - 2) + ["Tab"]
-        # The given note, spelt in its chord: its letter is the one of the scale or a
-        # neighbour's, within a step of what the scale's spelling says.
+        # The given note is spelt as its chord spells it: for the diatonic chords of the
+        # levels used here, as the scale spells it.
         previous = spelt_step(corrige[0][1][index], tonic, mode, True)
         for position in range(2, count + 1):
             target = wrong.get((voice, position), corrige[position - 1][1][index])
