@@ -51,6 +51,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             stats = true;
         } else if (argument == "--progressions") {
             progressions = true;
+        } else if (argument == "--dictee") {
+            result.dictation = true;
         } else if (argument == "--full") {
             result.full = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
@@ -78,7 +80,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         result.action = CommandLine::Action::ListMidiPorts;
     } else if (stats) {
         result.action = CommandLine::Action::Stats;
-    } else if (progressions) {
+    } else if (progressions || result.dictation) {
         result.action = CommandLine::Action::Progressions;
     }
     return result;
@@ -104,6 +106,8 @@ std::string usageText(const std::string &programName)
            "  --progressions       ouvre l'exercice « Enchaînements » : une cadence donne la\n"
            "                       tonalité, puis un enchaînement à quatre voix dont on nomme\n"
            "                       chaque accord par son degré et son chiffrage\n"
+           "  --dictee             ouvre « Enchaînements » en dictée : on écrit la basse, le\n"
+           "                       soprano et les chiffrages de ce qu'on entend\n"
            "  --full               entraînement complet : toutes les catégories, positions et\n"
            "                       styles, le choix du timbre, les enchaînements (menu\n"
            "                       Paramètres), et les réglages gardés d'une séance à l'autre\n"

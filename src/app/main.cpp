@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/RandomSource.h"
 #include "app/DeferredHistory.h"
+#include "history/DictationHistory.h"
 #include "history/ProgressionHistory.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
@@ -32,6 +33,7 @@
 #include "trainer/progression/PlaybackScheduler.h"
 #include "trainer/progression/ScheduledProgressionSound.h"
 #include "ui/progressions/ProgressionHistoryKeeper.h"
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
@@ -43,7 +45,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +115,24 @@ PlaybackScheduler::Send sendNotes(OutputPort &port)
     };
 }
 
+// The progressions' seed: ACCORDS_PROGRESSION_SEED (a number) when set, so that an end-to-end
+// scenario hears the same progressions in two runs; else the clock.
+std::uint32_t progressionSeed()
+{
+    const char *fixed = std::getenv("ACCORDS_PROGRESSION_SEED");
+    std::uint32_t seed = 0;
+    if (fixed && std::from_chars(fixed, fixed + std::strlen(fixed), seed).ec == std::errc())
+        return seed;
+    return RandomSource::seedFromClock();
+}
+
+DictationPanel::DictationEnded keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
+{
+    return [&history, &historyClocks](const DictationExercise &exercise) {
+        recordDictation(history.store(), dictationRow(exercise, historyClocks.utcMilliseconds()));
+    };
+}
+
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
 // the full trainer keeps); its settings are kept in the settings file. A MIDI keyboard
 // (--midi-input, or the one the full trainer keeps) answers it.
@@ -117,7 +140,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
                     const HistoryClocks &historyClocks)
 {
     SystemClock clock;
-    RandomSource random(RandomSource::seedFromClock());
+    RandomSource random(progressionSeed());
     const SettingsFile settings(SettingsFile::defaultPath());
     const std::string keyboardName = options.midiInput.empty() ? settings.midiInput() : options.midiInput;
     // Nothing shows before the output's answer: without a device its box comes first.
@@ -138,6 +161,9 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.addProgressionObserver(keeper);
+        window.dictationPanel()->setDictationEnded(keepDictations(history, historyClocks));
+        if (options.dictation)
+            window.dictationPanel()->setDictationMode(true);
         std::unique_ptr<MidiKeyboard> keyboard;
         if (!keyboardName.empty()) {
             keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});
@@ -208,6 +234,7 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
         full.progressionSettings.get(), full.progressionHistory.get());
+    full.progressions->setDictationEnded(keepDictations(deferredHistory, historyClocks));
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
     full.fullMode->addChordSetEntry();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
+#include "history/DictationSchema.h"
 #include "history/SlownessJudge.h"
 
 #include <array>
@@ -227,10 +228,16 @@ constexpr const char *Version8 = R"sql(
 ALTER TABLE progression_chords ADD COLUMN wrong_degree_presses INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4,
-                                                                  Version5, Version6, Version7, Version8};
+// Version 9: filled at merge.
+constexpr const char *Version9 = "SELECT 1;";
+
+// Version 10: the dictations (DictationSchema.h).
+constexpr const char *Version10 = DictationTablesSql;
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
+                                                                  Version6, Version7, Version8, Version9, Version10};
 constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr};
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, nullptr, nullptr};
 
 } // namespace
 

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--progressions"}, Action::Progressions, "", ""},
                       CommandLineCase{{"--progressions", "--soundfont=x.sf2"}, Action::Progressions, "", "x.sf2"},
                       CommandLineCase{{"--progressions", "--help"}, Action::Help, "", ""},
+                      CommandLineCase{{"--progressions", "--dictee"}, Action::Progressions, "", ""},
+                      CommandLineCase{{"--dictee"}, Action::Progressions, "", ""},
                       CommandLineCase{{"--midi-port", "FLUID Synth"}, Action::Run, "FLUID Synth", ""},
                       CommandLineCase{{"--midi-port=128:0"}, Action::Run, "128:0", ""},
                       CommandLineCase{{"--soundfont", "/tmp/a b.sf2"}, Action::Run, "", "/tmp/a b.sf2"},
@@ -63,11 +65,18 @@ TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("accords");
     for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--midi-input", "--soundfont",
-                               "--stats", "--progressions"})
+                               "--stats", "--progressions", "--dictee"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     const std::string version = versionText("1.0.0");
     EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
     EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
+}
+
+TEST(CommandLine, DicteeOpensTheProgressionsInTheirDictation)
+{
+    EXPECT_FALSE(parseCommandLine({"--progressions"}).dictation);
+    EXPECT_TRUE(parseCommandLine({"--progressions", "--dictee"}).dictation);
+    EXPECT_TRUE(parseCommandLine({"--dictee"}).dictation);
 }
 
 TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)

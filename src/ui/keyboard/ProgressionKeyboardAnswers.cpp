@@ -3,6 +3,7 @@
 
 #include "theory/ChordRecognition.h"
 #include "trainer/progression/PlayedChord.h"
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/ProgressionWindow.h"
 
 #include <QLabel>
@@ -40,6 +41,11 @@ ProgressionKeyboardAnswers::ProgressionKeyboardAnswers(ProgressionWindow &window
 
 void ProgressionKeyboardAnswers::chordPlayed(const std::vector<int> &notes)
 {
+    // In the dictation, keys write notes.
+    if (DictationPanel *dictation = m_window.dictationPanel(); dictation && dictation->dictationMode()) {
+        dictation->notesPlayed(notes);
+        return;
+    }
     AnswerTarget &target = m_window;
     if (!target.awaitsAnswer() || pitchClassesOverBass(notes).size() < 2)
         return;

@@ -1,36 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progressions/GrandStaffView.h"
 
-#include "theory/ChordTypeNames.h"
-#include "theory/progression/NoteSpelling.h"
 #include "ui/platform/Fonts.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-#include <array>
-#include <cstdlib>
+#include <cmath>
 
 namespace accords {
 
 namespace {
 
-constexpr int TrebleTopStep = 38; // F5
-constexpr int BassTopStep = 26;   // A3
-constexpr int StaffLeft = 8;
-constexpr int ClefWidth = 34;
-constexpr int SignatureGap = 9;   // between two accidentals of the key signature
-constexpr int StemLength = 28;
-constexpr double HeadHalfWidth = 5.0;
-constexpr double HeadHalfHeight = 3.6;
-constexpr int TextTop = 206;      // the degree's baseline; figures below it
+using namespace staff;
 
-// The staff steps of the key signature's accidentals on the treble staff, in their order.
-constexpr std::array<int, 7> SharpSteps = {38, 35, 39, 36, 33, 37, 34}; // F5 C5 G5 D5 A4 E5 B4
-constexpr std::array<int, 7> FlatSteps = {34, 37, 33, 36, 32, 35, 31};  // B4 E5 A4 D5 G4 C5 F4
+// Engraving sizes, in staff spaces (LineGap) where a font would say so.
+constexpr double GClefHeight = 7.2;   // from 1.6 spaces above the top line to 1.6 below the bottom one
+constexpr double GClefTop = -1.6;     // the G clef's top, in spaces below the top line
+constexpr double FClefHeight = 3.2;   // from the top line to below the third space
+constexpr double FClefTop = -0.1;
+constexpr double AccidentalHeight = 2.6; // a sharp's height: flats and naturals likewise
+constexpr double FlatBelow = 0.55;    // a flat's bottom below its line or space
+constexpr double ThinBar = 1.0;
+constexpr double ThickBar = 3.0;
+constexpr double DoubleBarGap = 3.0;
+constexpr int FigurePixels = 11;
+// The answer grid's "+": 8 x 7 pixels, 2-pixel bars, two white columns to its digit; a slash
+// reaches 4 pixels beyond its digit.
+constexpr int PlusWidth = 8;
+constexpr int PlusHeight = 7;
+constexpr int PlusGap = 2;
+constexpr int SlashOverhang = 4;
 
-QString accidentalText(int accidental)
+QColor markColour(StaffMark mark)
+{
+    switch (mark) {
+    case StaffMark::Right: return {0, 130, 0};
+    case StaffMark::Correction: return {0, 150, 0};
+    case StaffMark::Wrong: return {220, 0, 0};
+    case StaffMark::Plain: break;
+    }
+    return Qt::black;
+}
+
+QString accidentalGlyph(int accidental)
 {
     switch (accidental) {
     case -2: return QString::fromUtf8("\U0001D12B");
@@ -41,16 +58,91 @@ QString accidentalText(int accidental)
     }
 }
 
-QFont musicFont(int pixelSize)
+// text in the music font as a path, scaled to `height` pixels of ink, its ink's top left at 0, 0.
+QPainterPath glyphPath(const QString &text, double height)
 {
     QFont font(GrandStaffView::musicFamily());
-    font.setPixelSize(pixelSize);
-    return font;
+    font.setPixelSize(100);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF ink = path.boundingRect();
+    QTransform scale;
+    scale.scale(height / ink.height(), height / ink.height());
+    scale.translate(-ink.left(), -ink.top());
+    return scale.map(path);
 }
 
-bool onTreble(int voice)
+void fillGlyph(QPainter &painter, const QPainterPath &glyph, double left, double top, const QColor &colour)
 {
-    return voice == Soprano || voice == Alto;
+    painter.fillPath(glyph.translated(left, top), colour);
+}
+
+// An accidental centred on x, on the line or space at y.
+void drawAccidental(QPainter &painter, int accidental, double x, double y, const QColor &colour)
+{
+    const double height = AccidentalHeight * LineGap * (std::abs(accidental) == 2 && accidental > 0 ? 0.45 : 1.0);
+    const QPainterPath glyph = glyphPath(accidentalGlyph(accidental), height);
+    const QRectF ink = glyph.boundingRect();
+    const double top = accidental < 0 ? y + FlatBelow * LineGap - ink.height() : y - ink.height() / 2;
+    fillGlyph(painter, glyph, x - ink.width() / 2, top, colour);
+}
+
+// A whole note: an oval with a slanted hollow.
+void drawWholeNote(QPainter &painter, double x, double y, const QColor &colour)
+{
+    QPainterPath head;
+    head.setFillRule(Qt::OddEvenFill);
+    head.addEllipse(QPointF(0, 0), HeadHalfWidth, HeadHalfHeight);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), 2.2, 3.5);
+    QTransform slant;
+    slant.rotate(-35);
+    head.addPath(slant.map(hole));
+    painter.fillPath(head.translated(x, y), colour);
+}
+
+void drawLedgerLines(QPainter &painter, const PlacedNote &note, const QColor &colour)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colour, 1));
+    for (double y : note.ledgerLines)
+        painter.drawLine(QPointF(note.x - HeadHalfWidth - 3, y), QPointF(note.x + HeadHalfWidth + 3, y));
+    painter.restore();
+}
+
+void drawFigures(QPainter &painter, const PlacedFigures &stack)
+{
+    QFont font(answerGridFigureFamily());
+    font.setPixelSize(FigurePixels);
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QColor colour = markColour(stack.mark);
+    for (const PlacedFigure &figure : stack.figures) {
+        const double digitHeight = metrics.tightBoundingRect(QStringLiteral("0")).height();
+        const double plusTop = figure.top + (digitHeight - PlusHeight) / 2;
+        if (figure.digits.empty()) {
+            painter.fillRect(QRectF(figure.x - 1, plusTop, 2, PlusHeight), colour);
+            painter.fillRect(QRectF(figure.x - PlusWidth / 2.0, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
+            continue;
+        }
+        const QString digits = QString::fromStdString(figure.digits);
+        const QRectF ink = metrics.tightBoundingRect(digits);
+        const double left = figure.x - ink.width() / 2;
+        painter.setPen(colour);
+        painter.drawText(QPointF(left - ink.left(), figure.top - ink.top()), digits);
+        if (figure.plus) {
+            const double plusLeft = left - PlusGap - PlusWidth;
+            painter.fillRect(QRectF(plusLeft + PlusWidth / 2.0 - 1, plusTop, 2, PlusHeight), colour);
+            painter.fillRect(QRectF(plusLeft, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
+        }
+        if (figure.slashed) {
+            painter.setPen(QPen(colour, 1.2));
+            painter.drawLine(QPointF(left - SlashOverhang, figure.top + ink.height()),
+                             QPointF(left + ink.width() + SlashOverhang, figure.top));
+        }
+    }
 }
 
 } // namespace
@@ -62,6 +154,7 @@ GrandStaffView::GrandStaffView(QWidget *parent) : QWidget(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+    relayout();
 }
 
 QString GrandStaffView::musicFamily()
@@ -71,139 +164,128 @@ QString GrandStaffView::musicFamily()
 
 void GrandStaffView::setProgression(const Progression &progression)
 {
-    m_progression = progression;
+    setMeasures(progression.key, progressionMeasures(progression));
+}
+
+void GrandStaffView::setMeasures(const Key &key, const std::vector<StaffMeasure> &measures)
+{
+    m_key = key;
+    m_measures = measures;
+    relayout();
+}
+
+void GrandStaffView::setCursor(std::optional<Cursor> cursor)
+{
+    m_cursor = cursor;
     update();
 }
 
 void GrandStaffView::clear()
 {
-    m_progression.reset();
+    m_measures.clear();
+    m_cursor.reset();
+    relayout();
+}
+
+void GrandStaffView::relayout()
+{
+    m_geometry = layOutStaff(m_key, m_measures, ViewWidth);
     update();
 }
 
 double GrandStaffView::trebleY(int staffStep)
 {
-    return TrebleTopLine + (TrebleTopStep - staffStep) * LineGap / 2.0;
+    return staffStepY(true, staffStep);
 }
 
 double GrandStaffView::bassY(int staffStep)
 {
-    return BassTopLine + (BassTopStep - staffStep) * LineGap / 2.0;
-}
-
-int GrandStaffView::firstChordX() const
-{
-    const int signature = m_progression ? std::abs(keySignature(m_progression->key)) : 0;
-    return StaffLeft + ClefWidth + signature * SignatureGap + 26;
-}
-
-double GrandStaffView::chordX(int chord) const
-{
-    const int count = m_progression ? static_cast<int>(m_progression->chords.size()) : 1;
-    const double room = ViewWidth - 20 - firstChordX();
-    const double spacing = std::min(64.0, room / std::max(count, 1));
-    return firstChordX() + spacing * chord + spacing / 2;
+    return staffStepY(false, staffStep);
 }
 
 QPointF GrandStaffView::noteCentre(int chord, int voice) const
 {
-    if (!m_progression)
-        return {};
-    const auto c = static_cast<std::size_t>(chord);
-    const FourVoices &notes = m_progression->voices[c];
-    const ChordInKey &inKey = m_progression->chords[c];
-    const int step = spellChordNote(m_progression->key, inKey, notes[static_cast<std::size_t>(voice)]).staffStep();
-    double x = chordX(chord);
-    // The upper voice of a staff steps aside when it lies a second above the lower one.
-    if (voice == Soprano || voice == Tenor) {
-        const int lower = spellChordNote(m_progression->key, inKey, notes[static_cast<std::size_t>(voice - 1)]).staffStep();
-        if (step - lower <= 1)
-            x += 2 * HeadHalfWidth;
+    for (const PlacedNote &note : m_geometry.notes) {
+        if (note.measure == chord && note.voice == voice && !note.correction)
+            return {note.x, note.y};
     }
-    return {x, onTreble(voice) ? trebleY(step) : bassY(step)};
+    return {};
 }
 
 void GrandStaffView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const StaffGeometry &g = m_geometry;
+    const double bassBottom = BassTopLine + 4 * LineGap;
+
+    if (m_cursor && m_cursor->measure < static_cast<int>(g.measureLefts.size())) {
+        const bool treble = onTrebleStaff(m_cursor->voice);
+        const double top = (treble ? TrebleTopLine : BassTopLine) - 2 * LineGap;
+        painter.fillRect(QRectF(g.measureLefts[static_cast<std::size_t>(m_cursor->measure)] + 1, top,
+                                g.measureWidth - 2, 8 * LineGap),
+                         QColor(255, 255, 160));
+    }
+
+    // The lines: a sharp 1-pixel line on each pixel row.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
-    const int right = ViewWidth - 8;
     for (int line = 0; line < 5; ++line) {
-        painter.drawLine(QPointF(StaffLeft, TrebleTopLine + line * LineGap), QPointF(right, TrebleTopLine + line * LineGap));
-        painter.drawLine(QPointF(StaffLeft, BassTopLine + line * LineGap), QPointF(right, BassTopLine + line * LineGap));
+        for (int top : {TrebleTopLine, BassTopLine})
+            painter.drawLine(QPointF(g.left, top + line * LineGap), QPointF(g.right, top + line * LineGap));
     }
-    painter.drawLine(QPointF(StaffLeft, TrebleTopLine), QPointF(StaffLeft, BassTopLine + 4 * LineGap));
-    painter.drawLine(QPointF(right, TrebleTopLine), QPointF(right, BassTopLine + 4 * LineGap));
+    painter.drawLine(QPointF(g.left, TrebleTopLine), QPointF(g.left, bassBottom));
+    for (double x : g.barlines)
+        painter.drawLine(QPointF(x, TrebleTopLine), QPointF(x, bassBottom));
+    if (g.finalBar) {
+        const double right = *g.finalBar;
+        painter.fillRect(QRectF(right - ThickBar, TrebleTopLine, ThickBar, bassBottom - TrebleTopLine + 1), Qt::black);
+        painter.drawLine(QPointF(right - ThickBar - DoubleBarGap - ThinBar, TrebleTopLine),
+                         QPointF(right - ThickBar - DoubleBarGap - ThinBar, bassBottom));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
 
-    // Clefs: the G clef curls round G4's line, the F clef's dots enclose F3's line.
-    painter.setFont(musicFont(8 * LineGap));
-    painter.drawText(QPointF(StaffLeft + 2, trebleY(32)), QString::fromUtf8("\U0001D11E"));
-    painter.setFont(musicFont(6 * LineGap));
-    painter.drawText(QPointF(StaffLeft + 2, bassY(24)), QString::fromUtf8("\U0001D122"));
-    if (!m_progression)
+    // The clefs, each by its ink: the G clef's curl round G4's line, the F clef's dots
+    // either side of F3's line.
+    const QPainterPath gClef = glyphPath(QString::fromUtf8("\U0001D11E"), GClefHeight * LineGap);
+    fillGlyph(painter, gClef, g.clefLeft, TrebleTopLine + GClefTop * LineGap, Qt::black);
+    const QPainterPath fClef = glyphPath(QString::fromUtf8("\U0001D122"), FClefHeight * LineGap);
+    fillGlyph(painter, fClef, g.clefRight - fClef.boundingRect().width(), BassTopLine + FClefTop * LineGap, Qt::black);
+
+    for (const SignatureAccidental &accidental : g.signature)
+        drawAccidental(painter, accidental.accidental, accidental.x, accidental.y, Qt::black);
+
+    for (const PlacedNote &note : g.notes) {
+        QColor colour = markColour(note.mark);
+        if (m_cursor && !note.correction && note.measure == m_cursor->measure && note.voice == m_cursor->voice)
+            colour = QColor(0, 0, 255);
+        drawLedgerLines(painter, note, Qt::black);
+        drawWholeNote(painter, note.x, note.y, colour);
+        if (note.accidental)
+            drawAccidental(painter, *note.accidental, note.accidentalX, note.y, colour);
+    }
+
+    painter.setFont(labelFont());
+    painter.setPen(Qt::black);
+    for (std::size_t m = 0; m < g.degrees.size(); ++m) {
+        if (!g.degrees[m].empty())
+            painter.drawText(QRectF(g.chordXs[m] - 30, DegreeTop, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+                             QString::fromStdString(g.degrees[m]));
+    }
+    for (const PlacedFigures &stack : g.figures)
+        drawFigures(painter, stack);
+}
+
+void GrandStaffView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPointF at = event->position();
+    const int measure = measureAt(m_geometry, at.x());
+    if (measure < 0)
         return;
-
-    const Key &key = m_progression->key;
-    const int signature = keySignature(key);
-    painter.setFont(musicFont(3 * LineGap));
-    for (int i = 0; i < std::abs(signature); ++i) {
-        const int step = (signature > 0 ? SharpSteps : FlatSteps)[static_cast<std::size_t>(i)];
-        const double x = StaffLeft + ClefWidth + i * SignatureGap;
-        const QString glyph = accidentalText(signature > 0 ? 1 : -1);
-        painter.drawText(QPointF(x, trebleY(step) + LineGap / 2.0 + 1), glyph);
-        painter.drawText(QPointF(x, bassY(step - 14) + LineGap / 2.0 + 1), glyph);
-    }
-
-    QFont textFont = labelFont();
-    for (int chord = 0; chord < static_cast<int>(m_progression->chords.size()); ++chord) {
-        const ChordInKey &inKey = m_progression->chords[static_cast<std::size_t>(chord)];
-        for (int voice = Bass; voice <= Soprano; ++voice) {
-            const int note = m_progression->voices[static_cast<std::size_t>(chord)][static_cast<std::size_t>(voice)];
-            const WrittenNote written = spellChordNote(key, inKey, note);
-            const QPointF centre = noteCentre(chord, voice);
-            const int top = onTreble(voice) ? TrebleTopStep : BassTopStep;
-            const int bottom = top - 8;
-            const auto yOf = [voice](int step) { return onTreble(voice) ? trebleY(step) : bassY(step); };
-            // Ledger lines between the staff and the note.
-            painter.setPen(QPen(Qt::black, 1));
-            for (int step = top + 2; step <= written.staffStep(); step += 2)
-                painter.drawLine(QPointF(centre.x() - 8, yOf(step)), QPointF(centre.x() + 8, yOf(step)));
-            for (int step = bottom - 2; step >= written.staffStep(); step -= 2)
-                painter.drawLine(QPointF(centre.x() - 8, yOf(step)), QPointF(centre.x() + 8, yOf(step)));
-            // The head, slanted a little, and its stem.
-            QPainterPath head;
-            head.addEllipse(QPointF(0, 0), HeadHalfWidth, HeadHalfHeight);
-            painter.save();
-            painter.translate(centre);
-            painter.rotate(-20);
-            painter.fillPath(head, Qt::black);
-            painter.restore();
-            const bool stemUp = voice == Soprano || voice == Tenor;
-            painter.setPen(QPen(Qt::black, 1.2));
-            if (stemUp)
-                painter.drawLine(QPointF(centre.x() + HeadHalfWidth - 0.5, centre.y()),
-                                 QPointF(centre.x() + HeadHalfWidth - 0.5, centre.y() - StemLength));
-            else
-                painter.drawLine(QPointF(centre.x() - HeadHalfWidth + 0.5, centre.y()),
-                                 QPointF(centre.x() - HeadHalfWidth + 0.5, centre.y() + StemLength));
-            if (needsAccidental(key, written)) {
-                painter.setFont(musicFont(3 * LineGap));
-                painter.drawText(QPointF(chordX(chord) - 18, centre.y() + LineGap / 2.0 + 1),
-                                 accidentalText(written.accidental));
-            }
-        }
-        // The degree, and the figures one above the other.
-        painter.setFont(textFont);
-        painter.setPen(Qt::black);
-        const double x = chordX(chord);
-        const QString degree = QString::fromLatin1(degreeNumeral(inKey.degree));
-        painter.drawText(QRectF(x - 30, TextTop - 12, 60, 14), Qt::AlignHCenter | Qt::AlignBottom, degree);
-        const QStringList figures = QString::fromStdString(figureText(inKey.chordType)).split(QLatin1Char(' '));
-        for (int i = 0; i < figures.size(); ++i)
-            painter.drawText(QRectF(x - 30, TextTop + 2 + i * 13, 60, 14), Qt::AlignHCenter | Qt::AlignBottom,
-                             figures[i]);
-    }
+    const bool treble = at.y() < (TrebleTopLine + 4 * LineGap + BassTopLine) / 2.0;
+    emit staffPressed(measure, treble, staffStepAt(treble, at.y()));
 }
 
 } // namespace accords

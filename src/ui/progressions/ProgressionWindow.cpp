@@ -7,6 +7,7 @@
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/FocusFrameStyle.h"
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/trainer/PictureBox.h"
@@ -104,12 +105,22 @@ ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock
     m_exercise.addObserver(*this);
     if (m_settingsFile)
         m_exercise.setSettings(m_settingsFile->load());
+    m_dictation = new DictationPanel(sound, random, decimalSeparator,
+                                     m_settingsFile ? m_settingsFile->path() : QString(), this);
+    m_dictation->addSettingsEntries(settingsMenu, settingsButton);
+    connect(m_dictation, &DictationPanel::modeChanged, this, [this] {
+        showSlots();
+        showDegrees();
+        showScore();
+        showButtons();
+    });
     showSettings();
     showSlots();
     showDegrees();
     showScore();
     showButtons();
-    questionButton->setFocus();
+    if (!m_dictation->dictationMode())
+        questionButton->setFocus();
 }
 
 ProgressionWindow::~ProgressionWindow()
@@ -290,6 +301,8 @@ void ProgressionWindow::showSettings()
     for (QAction *action : m_tempoEntries)
         action->setChecked(action->data().toInt() == settings.tempo);
     placeGrid();
+    if (m_dictation)
+        m_dictation->setProgressionSettings(settings);
 }
 
 int ProgressionWindow::cellsInPlay() const

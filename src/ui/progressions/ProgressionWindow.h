@@ -18,6 +18,7 @@ class QPushButton;
 namespace accords {
 
 class AnswerGridKeyboard;
+class DictationPanel;
 class GrandStaffView;
 class PictureBox;
 class ProgressionSettingsFile;
@@ -65,6 +66,9 @@ public:
     // How many cells of the grid are in play: its rows from the first to the last of the
     // level in play (the pending progression's, else the one chosen).
     int cellsInPlay() const;
+
+    // The dictation mode's panel, shown over the window's answer controls in that mode.
+    DictationPanel *dictationPanel() const { return m_dictation; }
 
     QPushButton *questionButton = nullptr;
     QPushButton *stopButton = nullptr;
@@ -121,6 +125,7 @@ private:
     std::array<QAction *, 3> m_modeEntries{};
     std::vector<QAction *> m_tempoEntries;
     std::array<QAction *, 2> m_styleEntries{};
+    DictationPanel *m_dictation = nullptr;
 };
 
 } // namespace accords

@@ -31,6 +31,7 @@ void ProgressionsEntry::open()
         m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_form);
         if (m_history)
             m_window->addProgressionObserver(*m_history);
+        m_window->dictationPanel()->setDictationEnded(m_dictationEnded);
     }
     m_window->show();
     m_window->raise();

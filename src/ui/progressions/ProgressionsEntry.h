@@ -2,6 +2,7 @@
 // The full trainer's menu entry "Enchaînements…", which opens the progression exercise as a window of the trainer's.
 #pragma once
 
+#include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/ProgressionWindow.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     ~ProgressionsEntry() override;
 
     QAction *entry() const { return m_entry; }
+    // What to keep of each dictation marked in the window's dictation mode.
+    void setDictationEnded(DictationPanel::DictationEnded ended) { m_dictationEnded = std::move(ended); }
     ProgressionWindow *window() const { return m_window.data(); }
     void open();
 
@@ -37,6 +40,7 @@ private:
     char m_decimalSeparator;
     ProgressionSettingsFile *m_settingsFile;
     ProgressionObserver *m_history; // told of the exercise's events after the window; may be null
+    DictationPanel::DictationEnded m_dictationEnded;
     QAction *m_entry = nullptr;
     QPointer<ProgressionWindow> m_window; // a child of the trainer's window
 };

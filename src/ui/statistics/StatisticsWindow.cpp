@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
+#include "history/DictationHistory.h"
 #include "history/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/Key.h"
@@ -187,6 +188,9 @@ void StatisticsWindow::build()
     progressionConfusions->setObjectName(QStringLiteral("progressionConfusions"));
     progressionConfusions->setWordWrap(true);
     progressionLayout->addWidget(progressionConfusions);
+    dictationPlot = new ProgressPlot(QString::fromUtf8("Dictées : note sur 20"), m_decimalSeparator, progressionPage);
+    dictationPlot->setObjectName(QStringLiteral("dictationPlot"));
+    progressionLayout->addWidget(dictationPlot, 1);
     tabs->addTab(progressionPage, QString::fromUtf8("Enchaînements"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -243,7 +247,17 @@ bool StatisticsWindow::fillProgressions()
                 + QStringLiteral(" pris pour ") + chordText(c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
                 + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
     progressionConfusions->setText(text);
-    return !chords.empty();
+
+    std::vector<PlotPoint> marks;
+    for (const DictationMarkPoint &point : dictationMarks(m_store)) {
+        const QString date = localDate(point.markedAtUtcMs);
+        marks.push_back({point.mark, date, date + QStringLiteral(" : dictée notée ") + number(point.mark, 1)
+                                               + QStringLiteral(" / 20")});
+    }
+    dictationPlot->setVisible(!marks.empty());
+    const bool dictations = !marks.empty();
+    dictationPlot->setPoints(std::move(marks), 20);
+    return !chords.empty() || dictations;
 }
 
 HistoryFilter StatisticsWindow::filter() const

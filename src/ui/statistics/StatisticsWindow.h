@@ -56,6 +56,7 @@ public:
     // "Enchaînements": the progression exercise's chords by degree and figure, its confusions.
     QTableWidget *progressionTable = nullptr;
     QLabel *progressionConfusions = nullptr;
+    ProgressPlot *dictationPlot = nullptr; // the dictations' marks, oldest first
 
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;
@@ -70,7 +71,7 @@ private:
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
     // The progress tab's plots, from the series read now.
     void fillProgress();
-    // False when the history holds no chord of the progression exercise.
+    // False when the history holds no chord of the progression exercise and no dictation.
     bool fillProgressions();
     void exportAnswers();
     QString number(double value, int decimals) const;

@@ -437,8 +437,9 @@ TEST_F(ProgressionWindowTest, writtenAnswerPlacesTheNotes)
     const QImage drawn = staff->grab().toImage();
     for (int chord = 0; chord < 4; ++chord) {
         for (int voice = Bass; voice <= Soprano; ++voice) {
-            const QPoint centre = staff->noteCentre(chord, voice).toPoint();
-            EXPECT_LT(qGray(drawn.pixel(centre)), 60) << chord << " " << voice;
+            // A whole note: ink on its left side.
+            const QPoint side = (staff->noteCentre(chord, voice) - QPointF(staff::HeadHalfWidth - 1.5, 0)).toPoint();
+            EXPECT_LT(qGray(drawn.pixel(side)), 60) << chord << " " << voice;
         }
     }
     // Between two notes, white paper.

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dictations in the history: a marked dictation's row from the exercise, written and read
+// back with its measures, and the marks over time in order.
+#include "HistoryTestSupport.h"
+#include "ResultsLogTestSupport.h"
+
+#include "base/RandomSource.h"
+#include "history/DictationHistory.h"
+#include "history/HistoryStore.h"
+#include "trainer/progression/DictationExercise.h"
+
+#include <gtest/gtest.h>
+
+using namespace accords;
+using namespace accords::testfiles;
+using namespace accords::testhistory;
+
+namespace {
+
+class SilentSound final : public ProgressionSound {
+public:
+    void play(const std::vector<SoundStep> &) override {}
+    void jingle(ProgressionJingle) override {}
+};
+
+// I V I in D major: the bass D3 A2 D3, the soprano F sharp 4, E4, D4.
+Progression threeChords()
+{
+    Progression p;
+    p.key = {2, Mode::Major};
+    p.formula = 3;
+    p.chords = {{1, 1}, {5, 1}, {1, 1}};
+    p.voices = {{50, 57, 62, 66}, {45, 57, 61, 64}, {50, 57, 62, 62}};
+    p.cadence = p.voices;
+    return p;
+}
+
+} // namespace
+
+TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
+{
+    SilentSound sound;
+    RandomSource random(1);
+    DictationExercise exercise(sound, random);
+    exercise.setHearingLimit(3);
+    exercise.ask(threeChords());
+    exercise.replay();
+    DictationEntry &entry = exercise.entry();
+    entry.play(45);                     // A2, right
+    entry.letter(2);                    // E2 (nearest A2) in the last measure: wrong
+    entry.switchVoice();
+    entry.move(-1);
+    entry.letter(2);                    // E4, right
+    entry.setFigure(9);                 // wrong
+    entry.move(-1);
+    entry.setFigure(1);
+    exercise.giveUp();                  // the last soprano and figure left empty
+
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14);
+    ASSERT_TRUE(store.available()) << store.failure();
+    const DictationRow row = dictationRow(exercise, March14);
+    EXPECT_EQ(row.hearingsUsed, 2);
+    EXPECT_TRUE(row.givenUp);
+    ASSERT_EQ(row.measures.size(), 3U);
+    EXPECT_EQ(row.measures[0], (DictationMeasureRow{1, 1, 1, "50576266", 50, "D3", 66, "F#4", 1, true, true, true}));
+    EXPECT_EQ(row.measures[1], (DictationMeasureRow{2, 5, 1, "45576164", 45, "A2", 64, "E4", 9, true, true, false}));
+    EXPECT_EQ(row.measures[2], (DictationMeasureRow{3, 1, 1, "50576262", 40, "E2", std::nullopt, "", 0, false, false,
+                                                    false}));
+    EXPECT_EQ((std::vector<int>{row.bassRight, row.bassCount, row.sopranoRight, row.sopranoCount, row.figuresRight,
+                                row.figureCount}),
+              (std::vector<int>{1, 2, 1, 2, 1, 3}));
+
+    DictationRow later = row;
+    later.markedAtUtcMs = March14 + Day;
+    later.mark = 17.5;
+    later.givenUp = false;
+    EXPECT_EQ(recordDictation(store, later), 1);
+    EXPECT_EQ(recordDictation(store, row), 2);
+    EXPECT_EQ(dictations(store), (std::vector<DictationRow>{row, later}));
+    EXPECT_EQ(dictationMarks(store),
+              (std::vector<DictationMarkPoint>{{March14, row.mark}, {March14 + Day, 17.5}}));
+    EXPECT_TRUE(store.failure().empty());
+}
