@@ -174,12 +174,15 @@ def scenario(program):
         assert right[3:11] == (0, count - 1, count - 1, count - 1, count - 1, count, count, 20.0), right
         assert right[11] == 1, right  # one hearing: "?"
 
-        # Wrong: the second measure's bass a semitone off, the third's soprano an octave off,
-        # the last figure another cell.
+        # Wrong: the second measure's bass a semitone off; the third's soprano an octave off
+        # where that stays in the soprano's range (C4-G5), else a semitone off (the marking's
+        # own table holds the octave); the last figure another cell.
         bass = corrige[1][1][0]
-        soprano = corrige[2][1][3]
+        sp = 3
+        soprano = corrige[sp - 1][1][3]
+        soprano_wrong = next(n for n in (soprano + 12, soprano - 12, soprano + 1, soprano - 1) if 60 <= n <= 79)
         wrong = {("bass", 2): bass + 1 if bass + 1 <= 62 else bass - 1,
-                 ("soprano", 3): soprano + 12 if soprano + 12 <= 79 else soprano - 12,
+                 ("soprano", sp): soprano_wrong,
                  ("figure", count): corrige[-1][0] % 4 + 1 if corrige[-1][0] != 1 else 2}
         start(session)
         session.xdotool("key", "space")
@@ -190,8 +193,8 @@ def scenario(program):
         assert abs(marked[10] - expected_mark(count - 2, count - 2, count - 1, count)) < 1e-9, marked
         rows = [m for m in measures if m[0] == 3]
         assert [(m[7], m[8], m[9]) for m in rows] == [
-            (int(p != 2), int(p != 3), int(p != count)) for p in range(1, count + 1)], rows
-        assert rows[1][4] == wrong[("bass", 2)] and rows[2][5] == wrong[("soprano", 3)], rows
+            (int(p != 2), int(p != sp), int(p != count)) for p in range(1, count + 1)], rows
+        assert rows[1][4] == wrong[("bass", 2)] and rows[sp - 1][5] == wrong[("soprano", sp)], rows
         print(f"e2e dictation: {count} measures written right (20 / 20) and with three faults"
               f" ({marked[10]} / 20), as the history keeps them")
 

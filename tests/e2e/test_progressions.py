@@ -58,7 +58,7 @@ def ink_on_staff(session):
     x, y, _, _ = session.window_geometry()
     picture = session.screenshot()
     left, top, width, height = STAFF
-    return sum(1 for j in range(top, top + height, 2) for i in range(left, left + width, 2)
+    return sum(1 for j in range(top, top + height) for i in range(left, left + width)
                if sum(picture.pixel(x + i, y + j)) < 200)
 
 
@@ -84,7 +84,7 @@ def given_up_progressions_are_kept(program):
                 taken = time.monotonic()  # a screenshot is judged by when it was asked for
                 if ink_on_staff(session) >= empty + 100:
                     break
-                assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
+                assert taken - pressed < ANSWER_SHOWN_WITHIN, f"no written answer a second after Escape"
             assert taken - pressed < ANSWER_SHOWN_WITHIN, "no written answer a second after Escape"
             print(f"e2e progressions: the written answer seen {taken - pressed:.2f} s after Escape")
         deadline = time.monotonic() + 30

@@ -21,6 +21,7 @@ class SilentSound final : public ProgressionSound {
 public:
     void play(const std::vector<SoundStep> &) override {}
     void jingle(ProgressionJingle) override {}
+    void stop() override {}
 };
 
 // I V I in D major: the bass D3 A2 D3, the soprano F sharp 4, E4, D4.

@@ -182,6 +182,7 @@ void GrandStaffView::setCursor(std::optional<Cursor> cursor)
 
 void GrandStaffView::clear()
 {
+    m_key = Key{}; // an empty staff bears no signature
     m_measures.clear();
     m_cursor.reset();
     relayout();

@@ -31,6 +31,7 @@ class RecordingSound final : public ProgressionSound {
 public:
     void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
     void jingle(ProgressionJingle) override {}
+    void stop() override {}
     std::vector<std::vector<SoundStep>> played;
 };
 
