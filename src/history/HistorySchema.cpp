@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
+#include "history/CellMemoryStore.h"
 #include "history/SlownessJudge.h"
 
 #include <array>
@@ -221,10 +222,28 @@ BEGIN
 END;
 )sql";
 
-constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4,
-                                                                  Version5, Version6, Version7};
-constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {nullptr, nullptr, nullptr, nullptr,
-                                                                           nullptr, nullptr, judgeAllSlowness};
+// Version 8: filled at merge.
+constexpr const char *Version8 = "SELECT 1;";
+
+// Version 9: each grid cell's memory across days (FSRS-6), moved by each question as it is
+// written (CellMemoryWriter), rebuilt here from the questions already kept
+// (rebuildCellMemories). Days are local day numbers from 1970-01-01. A day session's series
+// and questions have the category 8 ("Séance du jour").
+constexpr const char *Version9 = R"sql(
+CREATE TABLE cell_memory (
+    asked_type INTEGER PRIMARY KEY CHECK (asked_type BETWEEN 1 AND 40),
+    reviews INTEGER NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    first_day INTEGER NOT NULL,
+    last_day INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
+                                                                  Version6, Version7, Version8, Version9};
+constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories};
 
 } // namespace
 
