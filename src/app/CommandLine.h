@@ -16,6 +16,7 @@ struct CommandLine {
     std::string soundfont; // another soundfont for the embedded synthesizer; empty: the default
     std::string midiInput; // a MIDI input whose chords answer (a keyboard); empty: none
     bool full = false;     // every category, width and style, the instrument, settings kept
+    bool today = false;    // the full trainer, starting with "Séance du jour" (implies full)
     std::string error;     // what was wrong, with Action::Error (UTF-8)
 };
 

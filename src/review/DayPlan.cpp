@@ -171,4 +171,17 @@ std::optional<NextSession> nextSession(const CellMemories &cells, std::int64_t t
     return NextSession{day, count};
 }
 
+std::vector<int> dueCountsPerDay(const CellMemories &cells, std::int64_t today, int days)
+{
+    std::vector<int> counts(static_cast<std::size_t>(std::max(days, 0)), 0);
+    for (const CellMemory &cell : cells) {
+        if (cell.reviews == 0)
+            continue;
+        const std::int64_t offset = std::max<std::int64_t>(dueDay(cell) - today, 0);
+        if (offset < days)
+            ++counts[static_cast<std::size_t>(offset)];
+    }
+    return counts;
+}
+
 } // namespace accords

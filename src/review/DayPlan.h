@@ -100,4 +100,8 @@ struct NextSession {
 };
 std::optional<NextSession> nextSession(const CellMemories &cells, std::int64_t today, const DayPlanSettings &settings);
 
+// How many cells fall due on each of `days` days from today: counts[0] holds those due
+// today or earlier, counts[k] those due on today + k. Cells never asked are not counted.
+std::vector<int> dueCountsPerDay(const CellMemories &cells, std::int64_t today, int days);
+
 } // namespace accords

@@ -146,5 +146,15 @@ TEST(NextSession, IsTomorrowWhileNewCellsRemainOtherwiseTheFirstDueDay)
     EXPECT_EQ(nextSession(cells, Today, {40, 3}), (NextSession{Today + 2, 3}));
 }
 
+TEST(DueCounts, PutOverdueCellsOnTodayAndLeaveOutThoseBeyondTheDays)
+{
+    CellMemories cells{};
+    cells[0] = reviewed({{10, true}});           // due 8 days ago
+    cells[1] = reviewed({{0, true}});            // in 2 days
+    cells[2] = reviewed({{0, true}});            // in 2 days
+    cells[3] = reviewed(rightDaily(30, 0));      // in 109 days
+    EXPECT_EQ(dueCountsPerDay(cells, Today, 4), (std::vector<int>{1, 0, 2, 0}));
+}
+
 } // namespace
 } // namespace accords

@@ -77,6 +77,8 @@ FullSettings FullMode::current() const
 
 void FullMode::seriesStarted(const TrainerState &)
 {
+    if (m_state.Category == DaySessionCategory)
+        return; // the day's session is no setting to keep; the family and the set come back after it
     if (m_state.Category != PersonalCategory)
         m_activeSet.clear(); // a family chosen from the menu leaves the personal set
     else

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
+#include "history/CellMemoryStore.h"
+#include "history/LocalDay.h"
+#include "ui/platform/LocaleRegionalSettings.h"
+#include "ui/statistics/MemoryView.h"
+
 #include "history/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/Key.h"
@@ -188,6 +193,13 @@ void StatisticsWindow::build()
     progressionConfusions->setWordWrap(true);
     progressionLayout->addWidget(progressionConfusions);
     tabs->addTab(progressionPage, QString::fromUtf8("Enchaînements"));
+    memoryView = new MemoryView(regionalSettingsFromLocale().shortDateFormat, this);
+    memoryView->setObjectName(QStringLiteral("memoryView"));
+    auto *memoryScroll = new QScrollArea(this);
+    memoryScroll->setWidget(memoryView);
+    memoryScroll->setWidgetResizable(true);
+    memoryScroll->setFrameShape(QFrame::NoFrame);
+    tabs->addTab(memoryScroll, QString::fromUtf8("Mémoire"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     closeButton = new QPushButton(QStringLiteral("Fermer"), this);
@@ -285,6 +297,7 @@ void StatisticsWindow::refresh()
         // With progressions only, the trainer's tabs stand empty beside theirs.
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
+        memoryView->setData(readCellMemories(m_store), localDayOf(m_nowUtcMs));
         m_progressStale = true;
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();
