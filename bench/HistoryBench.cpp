@@ -396,7 +396,8 @@ double migrationTime(const fs::path &fixture, const char *drop) {
 
 int benchMigrate(const fs::path &fixture) {
   constexpr const char *BeforeSlowness =
-      "DROP TABLE cell_memory; DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
+      "DROP TABLE cell_memory; DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions; "
+      "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
       "ALTER TABLE questions DROP COLUMN slow; ";
   const std::string beforeTotals =
       std::string(BeforeSlowness) +

@@ -18,10 +18,8 @@ constexpr const char *ReadAllSql =
 constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char *QuestionsInOrderSql =
     "SELECT asked_type, asked_at, first_press, outcome FROM questions ORDER BY asked_at, id";
-constexpr const char *ConfusionsSql = R"sql(
-SELECT asked_type, pressed, SUM(count) FROM confusion_totals
-WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40 GROUP BY asked_type, pressed
-)sql";
+constexpr const char *ConfusionsSql =
+    "SELECT asked_type, pressed, count FROM cell_confusions WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40";
 
 bool isCell(int type)
 {

@@ -47,7 +47,7 @@ CellMemories readCellMemories(HistoryStore &store);
 // The memories recomputed from every question of the history, in the order asked; the
 // SQLite result code of the read in `result` when given.
 CellMemories recomputeCellMemories(sqlite3 *connection, int *result = nullptr);
-// How often each type was pressed first, by mistake, for each other: from the totals.
+// How often each type was pressed first, by mistake, for each other, whatever the settings.
 ConfusionCounts readConfusionCounts(HistoryStore &store);
 
 // The migration's pass: cell_memory filled from the questions already kept. An SQLite result code.

@@ -80,27 +80,36 @@ TEST(CellMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
 {
     TemporaryFolder folder;
     const fs::path file = folder.path() / "history.sqlite";
-    const std::vector<QuestionRecord> questions = variedQuestions();
+    std::vector<QuestionRecord> questions = variedQuestions();
+    for (QuestionRecord &q : questions)
+        q.settings.chordTypeCount = 40; // every wrong press on a cell in play
     CellMemories recomputed{};
+    ConfusionCounts confusions{};
     {
         HistoryStore store(file, March14);
         std::int64_t series = 0;
         for (const QuestionRecord &q : questions)
             series = *store.record(series, seriesAt(March14), &q);
         recomputed = recomputeCellMemories(store.connection());
+        confusions = readConfusionCounts(store);
     }
     {
-        // Back to version 7: the table gone, as a file of the version before holds it.
+        // Back to version 7: the tables and trigger gone, as a file of the version before.
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE cell_memory; PRAGMA user_version = 7;", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db,
+                               "DROP TABLE cell_memory; DROP TABLE cell_confusions;"
+                               " DROP TRIGGER questions_cell_confusions; PRAGMA user_version = 7;",
+                               nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }
     HistoryStore store(file, March14);
     ASSERT_TRUE(store.available());
     EXPECT_EQ(readCellMemories(store), recomputed);
+    EXPECT_EQ(readConfusionCounts(store), confusions);
     EXPECT_GT(recomputed[0].reviews + recomputed[1].reviews, 0);
+    EXPECT_GT(confusions[0][1] + confusions[1][2] + confusions[2][3], 0);
 }
 
 TEST(CellMemoryStore, ConfusionsAddUpOverEverySetting)

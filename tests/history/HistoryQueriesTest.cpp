@@ -260,6 +260,7 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
                            " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"
                            " DROP TABLE progression_chords; DROP TABLE cell_memory;"
+                           " DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions;"
                            " PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

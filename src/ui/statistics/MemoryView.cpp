@@ -18,7 +18,7 @@ namespace accords {
 namespace {
 
 constexpr int Margin = 10;
-constexpr int TitleWidth = 250;
+constexpr int TitleWidth = 285;
 constexpr int CellWidth = 80;
 constexpr int CellHeight = 28;
 constexpr int GridRows = 10;
