@@ -361,7 +361,7 @@ int benchMemory(const fs::path &fixture) {
     const CellMemories cells = readCellMemories(store);
     const DayPlan plan = planDay(cells, readConfusionCounts(store), localDayOf(Now), {});
     times.push_back(millisecondsSince(start));
-    if (cells[0].reviews == 0 || plan.empty())
+    if (cells[0].reviews == 0 || plan.empty() || !store.failure().empty())
       return 1;
   }
   std::sort(times.begin(), times.end());
