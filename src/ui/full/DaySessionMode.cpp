@@ -127,12 +127,14 @@ void DaySessionMode::listenTo(std::size_t index)
     m_frame->show();
     m_frame->raise();
     setPanelText(QString::fromStdString(chordTypeName(cell)));
-    m_form.playInQuestionStyle(chordNotesText(chordNotesOf(chordVoicing(cell, 1), ListeningBass)));
+    // Timed from the chord's start: the next comes a second after, or as soon as a longer
+    // chord has ended (playing blocks).
     const int run = m_listeningRun;
     m_services.later(ListeningMilliseconds, [this, run, index] {
         if (run == m_listeningRun && m_listening >= 0)
             listenTo(index + 1);
     });
+    m_form.playInQuestionStyle(chordNotesText(chordNotesOf(chordVoicing(cell, 1), ListeningBass)));
 }
 
 void DaySessionMode::skipListening()
