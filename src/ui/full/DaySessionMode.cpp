@@ -105,8 +105,8 @@ void DaySessionMode::start()
     m_session.emplace(plan, settings.questionsPerSession);
     m_pressedOnce = false;
     m_form.setQuestionOrder({m_session->nextCell()});
-    showPanel(QStringLiteral("Séance du jour : ") + plural(static_cast<int>(plan.due.size()), "à revoir", "à revoir")
-              + QStringLiteral(", ") + plural(static_cast<int>(plan.fresh.size()), "nouveau", "nouveaux"));
+    showPanel(QStringLiteral("Séance du jour : %1 à revoir, ").arg(plan.due.size())
+              + plural(static_cast<int>(plan.fresh.size()), "nouveau", "nouveaux"));
 
     m_listened = plan.due;
     m_listened.insert(m_listened.end(), plan.fresh.begin(), plan.fresh.end());
