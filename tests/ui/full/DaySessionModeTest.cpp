@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -154,6 +155,11 @@ TEST_F(DaySessionModeTest, AsksTheMissedCellsFirstThenTheNewOnesAndWritesItsReco
     EXPECT_NE(resultsFileBytes().find("Reconnaissance auditive d'accords , S\xe9""ance du jour, Positions r\xe9""duites"),
               std::string::npos);
     EXPECT_TRUE(session->panel()->text().startsWith(QStringLiteral("Séance terminée. Prochaine séance : demain, ")));
+    // The longest text still ends inside the window, on the style's line.
+    EXPECT_LE(session->panel()->geometry().right(), form->width() - 1);
+    EXPECT_EQ(session->panel()->y(), form->Label9->y());
+    if (const char *picture = std::getenv("ACCORDS_DAY_SESSION_PICTURE"))
+        form->grab().save(QString::fromUtf8(picture));
     // "?" then starts an ordinary series of the family.
     EXPECT_EQ(state.Category, 1);
     EXPECT_EQ(state.QuestionCount, 0);
