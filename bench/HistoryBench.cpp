@@ -19,9 +19,14 @@
 //                                           slowness judged), opened and brought up to
 //                                           date, then as schema 6 left it (no slowness
 //                                           judged): "migrate MS MS_FROM_6"
+//   accords_bench_history --memory FIXTURE  every cell's memory and the confusions read, and
+//                                           the day's plan made: "memory MEDIAN WORST" over
+//                                           30 reads (target: 20 ms at 1,000,000 answers)
 #include "base/DecimalText.h"
+#include "history/CellMemoryStore.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/LocalDay.h"
 #include "history/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
 #include "ui/statistics/StatisticsWindow.h"
@@ -200,7 +205,7 @@ void writeFixture(const fs::path &file, int answers) {
   sqlite3_finalize(question);
   sqlite3_finalize(press);
   // The rows went in as a migrated file holds them: each right first press judged.
-  if (judgeAllSlowness(db) != SQLITE_OK)
+  if (judgeAllSlowness(db) != SQLITE_OK || rebuildCellMemories(db) != SQLITE_OK)
     std::exit(1);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
@@ -344,6 +349,29 @@ int benchReview(const fs::path &fixture) {
   return 0;
 }
 
+// The day session's reading: every cell's memory, the confusions, and the day's plan from
+// them, 30 times.
+int benchMemory(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  HistoryStore store(file, Now);
+  std::vector<double> times;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const CellMemories cells = readCellMemories(store);
+    const DayPlan plan = planDay(cells, readConfusionCounts(store), localDayOf(Now), {});
+    times.push_back(millisecondsSince(start));
+    if (cells[0].reviews == 0 || plan.empty() || !store.failure().empty())
+      return 1;
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("memory %s %s\n",
+              decimalText(times[times.size() / 2], 2, '.').c_str(),
+              decimalText(times.back(), 2, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
 // Opens a copy of the fixture taken back to an earlier schema by `drop`: the time to bring
 // it up to date, in ms; negative when it failed.
 double migrationTime(const fs::path &fixture, const char *drop) {
@@ -368,6 +396,7 @@ double migrationTime(const fs::path &fixture, const char *drop) {
 
 int benchMigrate(const fs::path &fixture) {
   constexpr const char *BeforeSlowness =
+      "DROP TABLE cell_memory; DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions; "
       "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
       "ALTER TABLE questions DROP COLUMN slow; ";
   const std::string beforeTotals =
@@ -399,11 +428,13 @@ int main(int argc, char **argv) {
     return benchReview(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--migrate") == 0)
     return benchMigrate(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--memory") == 0)
+    return benchMemory(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
   std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
-                       "--review | --migrate FIXTURE, or --fixture FILE N\n");
+                       "--review | --migrate | --memory FIXTURE, or --fixture FILE N\n");
   return 2;
 }

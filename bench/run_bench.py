@@ -422,15 +422,18 @@ def history(build, answers):
         window = words("--window", env=env)
         review = words("--review")
         migrate = words("--migrate")
+        memory = words("--memory")
     return ((float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3])),
-            (float(review[1]), float(review[2])), (float(migrate[1]), float(migrate[2])))
+            (float(review[1]), float(review[2])), (float(migrate[1]), float(migrate[2])),
+            (float(memory[1]), float(memory[2])))
 
 
 def history_rows(build, row):
     for answers in (100000, 1000000):
         print(f"run_bench: history of {answers:,} answers", file=sys.stderr)
         (record_median, record_worst), (window_first, window_median, window_floor), \
-            (review_median, review_worst), (migrate, migrate_slowness) = history(build, answers)
+            (review_median, review_worst), (migrate, migrate_slowness), (memory_median, memory_worst) = \
+            history(build, answers)
         size = f"{answers:,}"
         row(f"7. record one answer into a history of {size} (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
             f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row, the totals",
@@ -446,6 +449,9 @@ def history_rows(build, row):
             "once, in one transaction; a line on standard error past one second", None)
         row(f"7. migration of a {size}-answer history made before the slowness was kept", f"{migrate_slowness:.0f} ms",
             "-", "once, in one transaction: every right first press judged in one pass", None)
+        row(f"7. day session: every cell's memory and the confusions read, the plan made, on {size} answers"
+            " (median of 30)", f"{memory_median:.2f} ms", "<= 20 ms", f"worst {memory_worst:.2f} ms",
+            memory_median <= 20)
 
 
 def progression(build):

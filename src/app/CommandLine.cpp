@@ -55,6 +55,9 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             result.dictation = true;
         } else if (argument == "--full") {
             result.full = true;
+        } else if (argument == "--today") {
+            result.full = true;
+            result.today = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)
                    || takeValue(arguments, i, "--midi-input", result.midiInput, error)) {
@@ -112,6 +115,8 @@ std::string usageText(const std::string &programName)
            "                       styles, le choix du timbre, les enchaînements (menu\n"
            "                       Paramètres), et les réglages gardés d'une séance à l'autre\n"
            "                       dans ~/.config/Vellarinde/Accords.conf\n"
+           "  --today              ouvre l'entraînement complet sur la « Séance du jour » : les\n"
+           "                       accords à revoir aujourd'hui et quelques nouveaux\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

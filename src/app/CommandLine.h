@@ -17,6 +17,7 @@ struct CommandLine {
     std::string midiInput; // a MIDI input whose chords answer (a keyboard); empty: none
     bool full = false;     // every category, width and style, the instrument, settings kept
     bool dictation = false; // --dictee: "Enchaînements" in its dictation mode
+    bool today = false;    // the full trainer, starting with "Séance du jour" (implies full)
     std::string error;     // what was wrong, with Action::Error (UTF-8)
 };
 

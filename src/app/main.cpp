@@ -21,6 +21,8 @@
 #include "results/ResultsLog.h"
 #include "trainer/FullSettings.h"
 #include "trainer/TrainerState.h"
+#include "ui/full/DaySessionMode.h"
+#include "ui/full/DaySessionSettings.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
@@ -44,11 +46,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,6 +197,7 @@ struct FullTrainer {
     std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
     std::unique_ptr<ProgressionSettingsFile> progressionSettings;
     std::unique_ptr<ProgressionsEntry> progressions;
+    std::unique_ptr<DaySessionMode> daySession;
 };
 
 void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
@@ -236,7 +241,8 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
         full.progressionSettings.get(), full.progressionHistory.get());
     full.progressions->setDictationEnded(keepDictations(deferredHistory, historyClocks));
     // The round's new entries come after the 18 entries of the menu, in this order:
-    // "Enchaînements…" (above), "Choix des accords…", then "Clavier MIDI…" (startKeyboard).
+    // "Enchaînements…" (above), "Choix des accords…", "Clavier MIDI…" (startKeyboard), then
+    // "Séance du jour" (startDaySession).
     full.fullMode->addChordSetEntry();
 }
 
@@ -252,6 +258,21 @@ std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &
         keyboard->addMenuEntry(*settingsFile);
     keyboard->open(options.midiInput.empty() && settingsFile ? settingsFile->midiInput() : options.midiInput);
     return keyboard;
+}
+
+// "Séance du jour", the menu's 22nd entry, after "Clavier MIDI…".
+void startDaySession(FullTrainer &full, TForm1 &Form1, DeferredHistory &deferredHistory,
+                    const HistoryClocks &historyClocks)
+{
+    DaySessionMode::Services services;
+    services.nowUtcMs = historyClocks.utcMilliseconds;
+    services.settings = [&full] { return loadDaySessionSettings(full.settingsFile->path()); };
+    services.shortDateFormat = regionalSettingsFromLocale().shortDateFormat;
+    services.later = [&Form1](int milliseconds, std::function<void()> task) {
+        QTimer::singleShot(milliseconds, &Form1, std::move(task));
+    };
+    services.personalSet = [&full] { return full.fullMode->chordSet(); };
+    full.daySession = std::make_unique<DaySessionMode>(Form1, deferredHistory.store(), std::move(services));
 }
 
 // The trainer: the one TrainerState, the window, the MIDI output, the history's recorder.
@@ -295,9 +316,14 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     // While "Enchaînements" is the active window, the chords played answer it.
     if (keyboard && full.progressions)
         keyboard->answers().setProgressionWindow([&full] { return full.progressions->window(); });
+    if (options.full)
+        startDaySession(full, Form1, history, historyClocks);
     Form1.centreOnScreen();
     Form1.show();
     history.openAfterFirstFrame(Form1);
+    // --today: the day's session starts once the window shows.
+    if (options.today)
+        QTimer::singleShot(0, &Form1, [&full] { full.daySession->start(); });
     const int exitCode = QApplication::exec();
     history.recorder().programEnding(state);
 

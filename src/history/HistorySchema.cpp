@@ -2,6 +2,7 @@
 #include "history/HistorySchema.h"
 
 #include "history/DictationSchema.h"
+#include "history/CellMemoryStore.h"
 #include "history/SlownessJudge.h"
 
 #include <array>
@@ -228,8 +229,38 @@ constexpr const char *Version8 = R"sql(
 ALTER TABLE progression_chords ADD COLUMN wrong_degree_presses INTEGER NOT NULL DEFAULT 0;
 )sql";
 
-// Version 9: filled at merge.
-constexpr const char *Version9 = "SELECT 1;";
+// Version 9: each grid cell's memory across days (FSRS-6), moved by each question as it is
+// written (CellMemoryWriter), rebuilt here from the questions already kept
+// (rebuildCellMemories). Days are local day numbers from 1970-01-01. Beside it the first
+// wrong presses by cell whatever the settings (as confusion_totals counts them), kept by a
+// trigger, so that the day's plan reads at most 40 x 40 rows. A day session's series and
+// questions have the category 8 ("Séance du jour").
+constexpr const char *Version9 = R"sql(
+CREATE TABLE cell_memory (
+    asked_type INTEGER PRIMARY KEY CHECK (asked_type BETWEEN 1 AND 40),
+    reviews INTEGER NOT NULL,
+    stability REAL NOT NULL,
+    difficulty REAL NOT NULL,
+    first_day INTEGER NOT NULL,
+    last_day INTEGER NOT NULL
+);
+CREATE TABLE cell_confusions (
+    asked_type INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (asked_type, pressed)
+) WITHOUT ROWID;
+INSERT INTO cell_confusions
+SELECT asked_type, pressed, SUM(count) FROM confusion_totals
+WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40 GROUP BY asked_type, pressed;
+CREATE TRIGGER questions_cell_confusions AFTER INSERT ON questions
+WHEN NEW.first_press IS NOT NULL AND NEW.first_press != NEW.asked_type
+     AND NEW.first_press BETWEEN 1 AND MIN(NEW.chord_type_count, 40) AND NEW.asked_type BETWEEN 1 AND 40
+BEGIN
+    INSERT INTO cell_confusions VALUES (NEW.asked_type, NEW.first_press, 1)
+    ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+)sql";
 
 // Version 10: the dictations (DictationSchema.h).
 constexpr const char *Version10 = DictationTablesSql;
@@ -237,7 +268,7 @@ constexpr const char *Version10 = DictationTablesSql;
 constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
                                                                   Version6, Version7, Version8, Version9, Version10};
 constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, nullptr, nullptr};
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories, nullptr};
 
 } // namespace
 

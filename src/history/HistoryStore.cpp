@@ -2,6 +2,7 @@
 #include "history/HistoryStore.h"
 
 #include "base/HomeFolder.h"
+#include "history/CellMemoryStore.h"
 #include "history/HistorySchema.h"
 #include "history/SlownessJudge.h"
 #include "history/SqliteStatement.h"
@@ -185,6 +186,11 @@ int HistoryStore::open()
         result = m_slowness->preparationResult();
         return failed("lecture du schéma");
     }
+    m_cellMemory = std::make_unique<CellMemoryWriter>(m_connection);
+    if (!m_cellMemory->prepared()) {
+        result = m_cellMemory->preparationResult();
+        return failed("lecture du schéma");
+    }
     for (const auto *statement : {m_insertSeries.get(), m_updateSeries.get(), m_insertQuestion.get(),
                                   m_insertPress.get()}) {
         if (!statement->prepared()) {
@@ -276,6 +282,7 @@ void HistoryStore::closeConnection()
     m_insertQuestion.reset();
     m_insertPress.reset();
     m_slowness.reset();
+    m_cellMemory.reset();
     if (m_connection)
         sqlite3_close_v2(m_connection);
     m_connection = nullptr;
@@ -458,7 +465,7 @@ bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int
         if (press.step() != SQLITE_DONE)
             return false;
     }
-    return true;
+    return m_cellMemory->review(*question) == SQLITE_OK;
 }
 
 void HistoryStore::fail(const std::string &what)

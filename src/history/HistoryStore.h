@@ -16,6 +16,7 @@ struct sqlite3;
 
 namespace accords {
 
+class CellMemoryWriter;
 class SlownessJudge;
 class SqliteStatement;
 
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<SqliteStatement> m_insertQuestion;
     std::unique_ptr<SqliteStatement> m_insertPress;
     std::unique_ptr<SlownessJudge> m_slowness;
+    std::unique_ptr<CellMemoryWriter> m_cellMemory;
 };
 
 } // namespace accords

@@ -13,7 +13,7 @@ namespace {
 // The log words the families its own way (FamilyWording::recordText).
 std::string categoryText(int category)
 {
-    if ((category < 1 || category > FamilyCount) && category != PersonalCategory)
+    if ((category < 1 || category > FamilyCount) && category != PersonalCategory && category != DaySessionCategory)
         return "";
     return ", " + std::string(familyWording(category).recordText);
 }

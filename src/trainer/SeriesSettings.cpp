@@ -28,17 +28,20 @@ constexpr std::array<VoicingWidthWording, VoicingWidthCount> Widths{{
 } // namespace
 
 constexpr FamilyWording Personal{0, "Choix des accords…", "Choix personnel"};
+constexpr FamilyWording DaySession{0, "Séance du jour", "Séance du jour"};
 
 const FamilyWording &familyWording(int category)
 {
     if (category == PersonalCategory)
         return Personal;
+    if (category == DaySessionCategory)
+        return DaySession;
     return Families[category >= 1 && category <= FamilyCount ? static_cast<std::size_t>(category - 1) : 0];
 }
 
 int SeriesSettings::chordTypeCount() const
 {
-    if (category != PersonalCategory || chordSet.empty())
+    if ((category != PersonalCategory && category != DaySessionCategory) || chordSet.empty())
         return familyWording(category).chordTypeCount;
     const int last = *std::max_element(chordSet.begin(), chordSet.end());
     return (last + 3) / 4 * 4;

@@ -17,13 +17,17 @@ inline constexpr int FamilyCount = 6;
 // The full trainer's "Choix des accords…": a personal set of chord types, asked as a category
 // of its own (record line ", Choix personnel").
 inline constexpr int PersonalCategory = 7;
+// The full trainer's "Séance du jour": the day's cells across the rows, asked as a category of
+// its own (record line ", Séance du jour"), its types in chordSet as for a personal set.
+inline constexpr int DaySessionCategory = 8;
 
 struct FamilyWording {
     int chordTypeCount;          // the family plays the chord types 1 .. chordTypeCount
     std::string_view menuText;   // the settings menu's entry
     std::string_view recordText; // the results file's record line, after ", "
 };
-// For a family number 1 .. 6 and the personal set (7, chordTypeCount 0: its own); the first
+// For a family number 1 .. 6, the personal set (7) and the day session (8) (chordTypeCount 0:
+// their own); the first
 // family for any other number.
 const FamilyWording &familyWording(int category);
 
@@ -47,10 +51,10 @@ std::string_view playingStyleText(bool arpeggiated);
 
 // What a series is played with. The defaults are those of a run without options.
 struct SeriesSettings {
-    int category = 1;     // Family, 1 .. 6, or PersonalCategory
+    int category = 1;     // Family, 1 .. 6, PersonalCategory or DaySessionCategory
     int positionMode = 1; // VoicingWidth, 1 .. 3
     bool arpeggiated = true;
-    std::vector<int> chordSet{}; // PersonalCategory: the types asked, in increasing order
+    std::vector<int> chordSet{}; // PersonalCategory, DaySessionCategory: the types asked, in increasing order
 
     // The grid's rows in play: the family's types, or for a personal set every row down to
     // the one of its last type.

@@ -91,6 +91,12 @@ TEST(CommandLine, FullIsAFlagBesideTheOtherOptions)
     EXPECT_EQ(withPort.midiPort, "x");
     EXPECT_EQ(parseCommandLine({"--full=1"}).action, Action::Error);
     EXPECT_NE(usageText("accords").find("--full"), std::string::npos);
+    // --today is the full trainer that opens on the day's session.
+    const CommandLine today = parseCommandLine({"--today"});
+    EXPECT_EQ(today.action, Action::Run);
+    EXPECT_TRUE(today.full && today.today);
+    EXPECT_FALSE(full.today);
+    EXPECT_NE(usageText("accords").find("--today"), std::string::npos);
 }
 
 } // namespace

@@ -16,13 +16,14 @@ BITBTN5 = (607 + 12, 9 + 12)
 BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
-# With --full: "Statistiques…" and "Révision des confusions", then the round's three at the
-# end: "Enchaînements…", "Choix des accords…" and "Clavier MIDI…".
-FULL_MENU_ENTRIES = 21
+# With --full: "Statistiques…" and "Révision des confusions", then the round's four at the
+# end: "Enchaînements…", "Choix des accords…", "Clavier MIDI…" and "Séance du jour".
+FULL_MENU_ENTRIES = 22
 REVISION_ENTRY = 18
 PROGRESSIONS_ENTRY = 19
 CHORD_SET_ENTRY = 20
 KEYBOARD_ENTRY = 21
+DAY_SESSION_ENTRY = 22
 # Menu entries, counted from 1.
 RETARDS, LARGES, PLAQUES = 6, 10, 12
 

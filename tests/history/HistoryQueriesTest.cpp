@@ -259,7 +259,8 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
                            " DROP TABLE right_reflection_totals; DROP TABLE first_right_reflection_totals;"
                            " DROP INDEX questions_latest_of_type; DROP INDEX questions_latest_of_category;"
                            " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"
-                           " DROP TABLE progression_chords;"
+                           " DROP TABLE progression_chords; DROP TABLE cell_memory;"
+                           " DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions;"
                            " DROP TABLE dictation_measures; DROP TABLE dictations;"
                            " PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingTextCase{5, 2, true, ", + 9mes de dominante, Positions moyennes, Accords arpégés"},
                       SettingTextCase{6, 3, false, ", + retards et divers, Positions larges, Accords plaqués"},
                       SettingTextCase{7, 2, true, ", Choix personnel, Positions moyennes, Accords arpégés"},
+                      SettingTextCase{8, 1, true, ", Séance du jour, Positions réduites, Accords arpégés"},
                       SettingTextCase{0, 0, true, ", Accords arpégés"},
-                      SettingTextCase{8, 4, false, ", Accords plaqués"}));
+                      SettingTextCase{9, 4, false, ", Accords plaqués"}));
 
 } // namespace

@@ -77,6 +77,12 @@ FullSettings FullMode::current() const
 
 void FullMode::seriesStarted(const TrainerState &)
 {
+    if (m_state.Category == DaySessionCategory) {
+        // The day's session is no setting to keep (the family or the set come back after it),
+        // and every cell of its rows answers.
+        m_shade->setChordSet({}, m_state.ChordTypeCount);
+        return;
+    }
     if (m_state.Category != PersonalCategory)
         m_activeSet.clear(); // a family chosen from the menu leaves the personal set
     else

@@ -2,6 +2,11 @@
 #include "ui/statistics/StatisticsWindow.h"
 
 #include "history/DictationHistory.h"
+#include "history/CellMemoryStore.h"
+#include "history/LocalDay.h"
+#include "ui/platform/LocaleRegionalSettings.h"
+#include "ui/statistics/MemoryView.h"
+
 #include "history/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/Key.h"
@@ -192,6 +197,13 @@ void StatisticsWindow::build()
     dictationPlot->setObjectName(QStringLiteral("dictationPlot"));
     progressionLayout->addWidget(dictationPlot, 1);
     tabs->addTab(progressionPage, QString::fromUtf8("Enchaînements"));
+    memoryView = new MemoryView(regionalSettingsFromLocale().shortDateFormat, this);
+    memoryView->setObjectName(QStringLiteral("memoryView"));
+    auto *memoryScroll = new QScrollArea(this);
+    memoryScroll->setWidget(memoryView);
+    memoryScroll->setWidgetResizable(true);
+    memoryScroll->setFrameShape(QFrame::NoFrame);
+    tabs->addTab(memoryScroll, QString::fromUtf8("Mémoire"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     closeButton = new QPushButton(QStringLiteral("Fermer"), this);
@@ -299,6 +311,7 @@ void StatisticsWindow::refresh()
         // With progressions only, the trainer's tabs stand empty beside theirs.
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
+        memoryView->setData(readCellMemories(m_store), localDayOf(m_nowUtcMs));
         m_progressStale = true;
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();

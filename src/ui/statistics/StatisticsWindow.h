@@ -17,11 +17,12 @@ class QTableWidget;
 namespace accords {
 
 class ConfusionHeatMap;
+class MemoryView;
 class HistoryStore;
 class ProgressPlot;
 
 // The statistics of the history of answers, in French: filters (period, category, voicing
-// width, style), then three tabs: per chord type, confusions, progress. An empty history
+// width, style), then the tabs: per chord type, confusions, progress, the progression exercise, memory. An empty history
 // shows a sentence saying how to fill it. "Exporter…" writes the filtered answers as CSV.
 class StatisticsWindow : public QWidget {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
     QTableWidget *progressionTable = nullptr;
     QLabel *progressionConfusions = nullptr;
     ProgressPlot *dictationPlot = nullptr; // the dictations' marks, oldest first
+    // "Mémoire": each cell's retrievability today, the cells due on the next 14 days.
+    MemoryView *memoryView = nullptr;
 
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;

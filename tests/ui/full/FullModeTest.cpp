@@ -680,3 +680,22 @@ TEST_F(FullTrainer, AGreyedCellDoesNotAnswerFromTheKeyboardEither)
 }
 
 } // namespace
+
+// A day session over a personal set: no cell of its rows greyed, nothing written to the
+// settings file; the set comes back after it.
+TEST_F(FullTrainer, ADaySessionKeepsThePersonalSetAsideAndGreysNothing)
+{
+    writeSettingsFile("[General]\ncategory=1\nchordSet=\"2,7\"\n");
+    startFull();
+    ASSERT_TRUE(full->shade()->greyed(5));
+    const QByteArray kept = settingsFileBytes();
+
+    ASSERT_TRUE(form->applySettings({DaySessionCategory, 1, true, {5, 9}}));
+    EXPECT_FALSE(full->shade()->greyed(5));
+    EXPECT_FALSE(full->shade()->greyed(2));
+    EXPECT_EQ(settingsFileBytes(), kept);
+
+    ASSERT_TRUE(form->applySettings({PersonalCategory, 1, true, full->chordSet()}));
+    EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
+    EXPECT_TRUE(full->shade()->greyed(5));
+}

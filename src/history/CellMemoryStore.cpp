@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/CellMemoryStore.h"
+
+#include "history/HistoryStore.h"
+#include "history/LocalDay.h"
+#include "history/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace accords {
+
+namespace {
+
+constexpr const char *ReadOneSql =
+    "SELECT reviews, stability, difficulty, first_day, last_day FROM cell_memory WHERE asked_type = ?1";
+constexpr const char *ReadAllSql =
+    "SELECT asked_type, reviews, stability, difficulty, first_day, last_day FROM cell_memory";
+constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char *QuestionsInOrderSql =
+    "SELECT asked_type, asked_at, first_press, outcome FROM questions ORDER BY asked_at, id";
+constexpr const char *ConfusionsSql =
+    "SELECT asked_type, pressed, count FROM cell_confusions WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40";
+
+bool isCell(int type)
+{
+    return type >= 1 && type <= MemoryCellCount;
+}
+
+CellMemory memoryFrom(const SqliteStatement &row, int first)
+{
+    CellMemory cell;
+    cell.reviews = row.integer32(first);
+    cell.memory = {row.real(first + 1), row.real(first + 2)};
+    cell.firstDay = row.integer(first + 3);
+    cell.lastDay = row.integer(first + 4);
+    return cell;
+}
+
+void bindMemory(SqliteStatement &write, int type, const CellMemory &cell)
+{
+    write.reset();
+    write.bind(1, type);
+    write.bind(2, cell.reviews);
+    write.bind(3, cell.memory.stability);
+    write.bind(4, cell.memory.difficulty);
+    write.bind(5, cell.firstDay);
+    write.bind(6, cell.lastDay);
+}
+
+} // namespace
+
+bool memoryReviewOf(int firstPress, bool pressed, Outcome outcome, int askedType, bool &right)
+{
+    if (!isCell(askedType))
+        return false;
+    if (pressed) {
+        right = firstPress == askedType;
+        return true;
+    }
+    if (outcome == Outcome::GivenUp) {
+        right = false;
+        return true;
+    }
+    return false;
+}
+
+CellMemoryWriter::CellMemoryWriter(sqlite3 *connection)
+    : m_read(std::make_unique<SqliteStatement>(connection, ReadOneSql)),
+      m_write(std::make_unique<SqliteStatement>(connection, WriteSql))
+{
+}
+
+CellMemoryWriter::~CellMemoryWriter() = default;
+
+bool CellMemoryWriter::prepared() const
+{
+    return m_read->prepared() && m_write->prepared();
+}
+
+int CellMemoryWriter::preparationResult() const
+{
+    return m_read->prepared() ? m_write->preparationResult() : m_read->preparationResult();
+}
+
+int CellMemoryWriter::review(const QuestionRecord &question)
+{
+    bool right = false;
+    const bool pressed = !question.presses.empty();
+    if (!memoryReviewOf(pressed ? question.presses.front().cell : 0, pressed, question.outcome, question.askedType,
+                        right))
+        return SQLITE_OK;
+    m_read->reset();
+    m_read->bind(1, question.askedType);
+    CellMemory cell;
+    const int found = m_read->step();
+    if (found == SQLITE_ROW)
+        cell = memoryFrom(*m_read, 0);
+    else if (found != SQLITE_DONE)
+        return found;
+    m_read->reset();
+    bindMemory(*m_write, question.askedType, afterReview(cell, localDayOf(question.askedAtUtcMs), right));
+    const int result = m_write->step();
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+CellMemories readCellMemories(HistoryStore &store)
+{
+    CellMemories cells{};
+    if (!store.connection())
+        return cells;
+    SqliteStatement read(store.connection(), ReadAllSql);
+    int result = SQLITE_OK;
+    while ((result = read.step()) == SQLITE_ROW) {
+        const int type = read.integer32(0);
+        if (isCell(type))
+            cells[static_cast<std::size_t>(type - 1)] = memoryFrom(read, 1);
+    }
+    if (result != SQLITE_DONE) {
+        store.fail("lecture de la mémoire des accords");
+        return CellMemories{};
+    }
+    return cells;
+}
+
+CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
+{
+    CellMemories cells{};
+    SqliteStatement questions(connection, QuestionsInOrderSql);
+    int step = SQLITE_OK;
+    while ((step = questions.step()) == SQLITE_ROW) {
+        const int type = questions.integer32(0);
+        bool right = false;
+        const bool pressed = !questions.isNull(2);
+        if (!memoryReviewOf(pressed ? questions.integer32(2) : 0, pressed,
+                            static_cast<Outcome>(questions.integer32(3)), type, right))
+            continue;
+        CellMemory &cell = cells[static_cast<std::size_t>(type - 1)];
+        cell = afterReview(cell, localDayOf(questions.integer(1)), right);
+    }
+    if (result)
+        *result = step == SQLITE_DONE ? SQLITE_OK : step;
+    return cells;
+}
+
+int rebuildCellMemories(sqlite3 *connection)
+{
+    int read = SQLITE_OK;
+    const CellMemories cells = recomputeCellMemories(connection, &read);
+    if (read != SQLITE_OK)
+        return read;
+    SqliteStatement write(connection, WriteSql);
+    for (int type = 1; type <= MemoryCellCount; ++type) {
+        const CellMemory &cell = cells[static_cast<std::size_t>(type - 1)];
+        if (cell.reviews == 0)
+            continue;
+        bindMemory(write, type, cell);
+        if (const int result = write.step(); result != SQLITE_DONE)
+            return result;
+    }
+    return SQLITE_OK;
+}
+
+ConfusionCounts readConfusionCounts(HistoryStore &store)
+{
+    ConfusionCounts counts{};
+    if (!store.connection())
+        return counts;
+    SqliteStatement read(store.connection(), ConfusionsSql);
+    int result = SQLITE_OK;
+    while ((result = read.step()) == SQLITE_ROW)
+        counts[static_cast<std::size_t>(read.integer32(0) - 1)][static_cast<std::size_t>(read.integer32(1) - 1)] =
+            read.integer32(2);
+    if (result != SQLITE_DONE) {
+        store.fail("lecture des confusions");
+        return ConfusionCounts{};
+    }
+    return counts;
+}
+
+} // namespace accords

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/full/DaySessionMode.h"
+
+#include "base/DateTimeText.h"
+#include "history/CellMemoryStore.h"
+#include "history/LocalDay.h"
+#include "theory/AnswerGrid.h"
+#include "theory/ChordTable.h"
+#include "theory/ChordTypeNames.h"
+#include "theory/Voicing.h"
+#include "trainer/TrainerState.h"
+#include "ui/trainer/PictureBox.h"
+#include "ui/trainer/TForm1.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+
+#include <algorithm>
+#include <set>
+
+namespace accords {
+
+namespace {
+
+// The panel sits on the settings labels' line, after the style, to the window's right edge.
+constexpr int PanelGap = 5;
+constexpr int PanelRight = 632;
+
+QString plural(int count, const char *one, const char *many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
+}
+
+} // namespace
+
+DaySessionMode::DaySessionMode(TForm1 &form, HistoryStore &history, Services services)
+    : m_form(form), m_history(history), m_services(std::move(services))
+{
+    form.addTrainerObserver(*this);
+    m_entry = form.PopupMenu1->addAction(QStringLiteral("Séance du jour"));
+    m_entry->setObjectName(QStringLiteral("Seancedujour"));
+    connect(m_entry, &QAction::triggered, this, [this] { start(); });
+
+    m_panel = new QLabel(&form);
+    m_panel->setObjectName(QStringLiteral("DaySessionPanel"));
+    QFont font = form.Label9->font();
+    font.setBold(false);
+    m_panel->setFont(font);
+    m_panel->move(form.Label9->x() + form.Label9->width() + PanelGap, form.Label9->y());
+    m_panel->hide();
+
+    m_frame = new QFrame(form.Image1);
+    m_frame->setObjectName(QStringLiteral("ListeningFrame"));
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_frame->setLineWidth(3);
+    m_frame->setStyleSheet(QStringLiteral("QFrame { color: #d00000; background: transparent; }"));
+    m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_frame->resize(Shape1Width, Shape1Height);
+    m_frame->hide();
+
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    m_escape->setEnabled(false);
+    connect(m_escape, &QShortcut::activated, this, [this] { skipListening(); });
+}
+
+DaySessionMode::~DaySessionMode()
+{
+    m_form.removeTrainerObserver(*this);
+}
+
+void DaySessionMode::start()
+{
+    stopListening();
+    const std::int64_t today = localDayOf(m_services.nowUtcMs());
+    const DayPlanSettings settings = m_services.settings();
+    const DayPlan plan = planDay(readCellMemories(m_history), readConfusionCounts(m_history), today, settings);
+    if (plan.empty()) {
+        // Nothing is written and the series goes on.
+        showPanel(QStringLiteral("Rien à revoir aujourd'hui. Prochaine séance : ") + nextSessionText(today));
+        return;
+    }
+    std::set<int> cells(plan.due.begin(), plan.due.end());
+    cells.insert(plan.fresh.begin(), plan.fresh.end());
+    for (const std::vector<int> &beside : plan.confusions)
+        cells.insert(beside.begin(), beside.end());
+
+    const TrainerState &state = m_form.trainerState();
+    SeriesSettings before{state.Category, state.PositionMode, state.Arpeggiated, {}};
+    if (before.category == PersonalCategory && m_services.personalSet)
+        before.chordSet = m_services.personalSet();
+    if (before.chordTypeCount() == 0 || before.category == DaySessionCategory)
+        before.category = 1;
+    m_starting = true;
+    const bool started = m_form.applySettings(
+        {DaySessionCategory, state.PositionMode, state.Arpeggiated, std::vector<int>(cells.begin(), cells.end())});
+    m_starting = false;
+    if (!started)
+        return; // the record could not be written: the user has been told, nothing changes
+    if (!m_session) // a session started over another keeps the series to come back to
+        m_before = before;
+    m_session.emplace(plan, settings.questionsPerSession);
+    m_pressedOnce = false;
+    m_form.setQuestionOrder({m_session->nextCell()});
+    showPanel(QStringLiteral("Séance du jour : %1 à revoir, ").arg(plan.due.size())
+              + plural(static_cast<int>(plan.fresh.size()), "nouveau", "nouveaux"));
+
+    m_listened = plan.due;
+    m_listened.insert(m_listened.end(), plan.fresh.begin(), plan.fresh.end());
+    m_escape->setEnabled(true);
+    listenTo(0);
+}
+
+void DaySessionMode::listenTo(std::size_t index)
+{
+    if (index >= m_listened.size()) {
+        stopListening();
+        return;
+    }
+    const int cell = m_listened[index];
+    m_listening = cell;
+    const CellOffset offset = highlightOffset(cell);
+    m_frame->move(offset.left, offset.top);
+    m_frame->show();
+    m_frame->raise();
+    setPanelText(QString::fromStdString(chordTypeName(cell)));
+    // Timed from the chord's start: the next comes a second after, or as soon as a longer
+    // chord has ended (playing blocks).
+    const int run = m_listeningRun;
+    m_services.later(ListeningMilliseconds, [this, run, index] {
+        if (run == m_listeningRun && m_listening >= 0)
+            listenTo(index + 1);
+    });
+    m_form.playInQuestionStyle(chordNotesText(chordNotesOf(chordVoicing(cell, 1), ListeningBass)));
+}
+
+void DaySessionMode::skipListening()
+{
+    stopListening();
+}
+
+void DaySessionMode::stopListening()
+{
+    if (m_listening < 0)
+        return;
+    m_listening = -1;
+    ++m_listeningRun;
+    m_frame->hide();
+    m_escape->setEnabled(false);
+    if (m_session)
+        showPanel(m_panelText);
+}
+
+void DaySessionMode::showPanel(const QString &text)
+{
+    m_panelText = text;
+    setPanelText(text);
+}
+
+void DaySessionMode::setPanelText(const QString &text)
+{
+    m_panel->setText(text);
+    // The longest texts take a smaller size rather than run over the window's edge.
+    QFont font = m_panel->font();
+    const int room = PanelRight - m_panel->x();
+    for (int size : {11, 10, 9}) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    m_panel->setFont(font);
+    m_panel->adjustSize();
+    m_panel->show();
+}
+
+void DaySessionMode::questionAsked(const TrainerState &)
+{
+    // "?" during the guided listening ends it.
+    stopListening();
+    m_pressedOnce = false;
+    m_firstPressRight = false;
+}
+
+void DaySessionMode::pressJudged(const TrainerState &state)
+{
+    if (!m_session)
+        return;
+    const bool right = state.ClickedCell == state.AskedChord;
+    if (!m_pressedOnce) {
+        m_pressedOnce = true;
+        m_firstPressRight = right;
+    }
+    if (right)
+        questionEnded(m_firstPressRight);
+}
+
+void DaySessionMode::questionGivenUp(const TrainerState &)
+{
+    if (m_session)
+        questionEnded(false);
+}
+
+void DaySessionMode::questionEnded(bool rightAtFirstPress)
+{
+    m_session->answered(rightAtFirstPress);
+    if (m_session->finished()) {
+        // After the handler that judged the answer has done all its steps.
+        m_services.later(0, [this] { finish(); });
+        return;
+    }
+    m_form.setQuestionOrder({m_session->nextCell()});
+}
+
+void DaySessionMode::finish()
+{
+    if (!m_session || !m_session->finished())
+        return;
+    const TrainerState &state = m_form.trainerState();
+    SeriesSettings back = m_before;
+    back.positionMode = state.PositionMode;
+    back.arpeggiated = state.Arpeggiated;
+    m_starting = true;
+    const bool written = m_form.applySettings(back);
+    m_starting = false;
+    if (!written)
+        return; // the box has said why; the session's last series stays on
+    m_session.reset();
+    showPanel(QStringLiteral("Séance terminée. Prochaine séance : ")
+              + nextSessionText(localDayOf(m_services.nowUtcMs())));
+}
+
+void DaySessionMode::seriesStarted(const TrainerState &)
+{
+    if (m_starting)
+        return;
+    // Another choice of the menu: the session is over, unfinished.
+    stopListening();
+    m_session.reset();
+    m_panel->hide();
+}
+
+QString DaySessionMode::nextSessionText(std::int64_t today)
+{
+    const std::optional<NextSession> next = nextSession(readCellMemories(m_history), today, m_services.settings());
+    if (!next)
+        return QStringLiteral("aucune");
+    QString when;
+    if (next->day == today + 1) {
+        when = QStringLiteral("demain");
+    } else {
+        const CivilDate date = civilDate(next->day);
+        when = QStringLiteral("le ")
+               + QString::fromStdString(shortDateText({date.year, date.month, date.day, 0, 0, 0, 0},
+                                                      m_services.shortDateFormat));
+    }
+    return when + QStringLiteral(", ") + plural(next->cells, "accord", "accords");
+}
+
+} // namespace accords

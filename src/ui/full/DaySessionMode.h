@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Séance du jour" in the full trainer: the day's cells, planned from each cell's memory in
+// the history, asked one question at a time through the trainer's control; a guided listening
+// before the first question; the panel that says what the day holds and when the next
+// session comes. The window must outlive it.
+#pragma once
+
+#include "review/DayPlan.h"
+#include "trainer/SeriesSettings.h"
+#include "trainer/TrainerObserver.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QShortcut;
+
+namespace accords {
+
+class HistoryStore;
+class TForm1;
+
+class DaySessionMode : public QObject, private TrainerObserver {
+    Q_OBJECT
+public:
+    // Runs `task` after `milliseconds` on the window's thread (QTimer in the program; tests
+    // run the tasks when they choose).
+    using Later = std::function<void(int milliseconds, std::function<void()> task)>;
+    struct Services {
+        std::function<std::int64_t()> nowUtcMs;
+        std::function<DayPlanSettings()> settings;
+        std::string shortDateFormat = "dd/MM/yyyy";
+        Later later;
+        // The personal set in force, to come back to after a session started from one.
+        std::function<std::vector<int>()> personalSet;
+    };
+    static constexpr int ListeningMilliseconds = 1000; // each chord of the guided listening
+    static constexpr int ListeningBass = 48;           // C below middle C, for every chord
+
+    DaySessionMode(TForm1 &form, HistoryStore &history, Services services);
+    ~DaySessionMode() override;
+
+    QAction *entry() const { return m_entry; }
+    QLabel *panel() const { return m_panel; }
+    QFrame *listeningFrame() const { return m_frame; }
+    bool active() const { return m_session.has_value(); }
+    bool listening() const { return m_listening >= 0; }
+
+    // "Séance du jour": plans the day; with nothing to ask says so and changes nothing;
+    // otherwise ends the series as every menu choice does, starts the session and its guided
+    // listening.
+    void start();
+    // Escape during the guided listening: straight to the questions.
+    void skipListening();
+
+private:
+    void questionAsked(const TrainerState &state) override;
+    void pressJudged(const TrainerState &state) override;
+    void questionGivenUp(const TrainerState &state) override;
+    void seriesStarted(const TrainerState &state) override;
+
+    void listenTo(std::size_t index);
+    void stopListening();
+    void questionEnded(bool rightAtFirstPress);
+    void finish();
+    void showPanel(const QString &text);
+    void setPanelText(const QString &text);
+    QString nextSessionText(std::int64_t today);
+
+    TForm1 &m_form;
+    HistoryStore &m_history;
+    Services m_services;
+    QAction *m_entry = nullptr;
+    QLabel *m_panel = nullptr;
+    QFrame *m_frame = nullptr;
+    QShortcut *m_escape = nullptr;
+    QString m_panelText; // what the panel says once the guided listening is over
+
+    std::optional<DaySession> m_session;
+    SeriesSettings m_before;          // the series to come back to
+    std::vector<int> m_listened;      // the due and new cells, heard before the first question
+    int m_listening = -1;             // the cell of m_listened being heard; -1 when none
+    int m_listeningRun = 0;           // tells the tasks of an ended listening apart
+    bool m_starting = false;
+    bool m_pressedOnce = false;       // the question's first press was judged
+    bool m_firstPressRight = false;
+};
+
+} // namespace accords
