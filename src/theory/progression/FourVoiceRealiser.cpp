@@ -16,11 +16,6 @@ namespace {
 // motion in an upper voice is one unit).
 constexpr int CostMargin = 2;
 
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
-
 struct ChordFacts {
     PitchClassSet pitchClasses = 0;
     int degree = 1;

@@ -162,7 +162,7 @@ TEST_F(FullTrainer, GridAtEveryRowCount)
     const QImage picture = drawAnswerGridPicture().convertToFormat(QImage::Format_RGB32);
     for (int rows = 2; rows <= GridRows; ++rows) {
         state.ChordTypeCount = 4 * rows; // rows 4, 5 and 8 belong to no category but must work too
-        form->init();
+        form->Barmezro1Click(); // a new series for the rows in play
         const int top = 390 - (35 * rows + 3);
         ASSERT_EQ(form->Image1->geometry(), QRect(29, top, 587, 35 * rows + 3)) << rows;
 
@@ -192,8 +192,7 @@ TEST_F(FullTrainer, GridAtEveryRowCount)
 
         for (const int chordType : {1, last}) {
             const QImage before = grab();
-            state.AskedChord = chordType;
-            form->inversionvideo();
+            form->showAnswer(chordType);
             const QImage after = grab();
             const CellOffset offset = highlightOffset(chordType);
             const QRect inside(29 + offset.left + 1, top + offset.top + 1, 70, 35);
@@ -660,9 +659,7 @@ TEST_F(FullTrainer, AGreyedCellDoesNotAnswerFromTheKeyboardEither)
 {
     writeSettingsFile("[General]\nchordSet=2,7\n");
     // The learning aids' keyboard, as they set it up before the chord set's entry.
-    AnswerGridKeyboard keyboard(form->Image1, [this] { return state.ChordTypeCount; });
-    QObject::connect(&keyboard, &AnswerGridKeyboard::cellPressed,
-                     [this](Qt::MouseButton button, int x, int y) { form->FormMouseDown(button, Qt::NoModifier, x, y); });
+    AnswerGridKeyboard keyboard(form->Image1, *form, [this] { return state.ChordTypeCount; });
     startFull();
     full->addChordSetEntry();
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
