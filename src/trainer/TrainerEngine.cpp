@@ -48,12 +48,12 @@ void TrainerEngine::openFirstSeries()
 {
     m_state.Category = static_cast<int>(Family::Triads);
     m_state.ChordTypeCount = familyWording(m_state.Category).chordTypeCount;
-    m_view.showVoicingWidth(static_cast<int>(VoicingWidth::Close));
-    m_state.PositionMode = static_cast<int>(VoicingWidth::Close);
+    m_view.showVoicingWidth(VoicingWidth::Close);
+    m_state.PositionMode = positionModeOf(VoicingWidth::Close);
     init();
     affiche();
     m_view.setFresh(); // listen and give up hidden (init has hidden them already)
-    m_view.showPlayingStyle(true);
+    m_view.showPlayingStyle(PlayingStyle::Arpeggiated);
     m_view.hideAnswer();
     m_state.Arpeggiated = true;
 }
@@ -140,7 +140,7 @@ TrainerEngine::Finish TrainerEngine::finishLastSeries()
 
 SeriesSettings TrainerEngine::seriesSettings() const
 {
-    return {m_state.Category, m_state.PositionMode, m_state.Arpeggiated,
+    return {m_state.Category, voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
             m_state.Category == PersonalCategory ? m_chordSet : std::vector<int>{}};
 }
 
@@ -232,10 +232,10 @@ void TrainerEngine::applySettings(const SeriesSettings &settings)
     m_state.Category = settings.category;
     m_chordSet = settings.chordSet;
     m_state.ChordTypeCount = settings.chordTypeCount();
-    m_state.PositionMode = settings.positionMode;
-    m_view.showVoicingWidth(settings.positionMode);
-    m_state.Arpeggiated = settings.arpeggiated;
-    m_view.showPlayingStyle(settings.arpeggiated);
+    m_state.PositionMode = settings.positionMode();
+    m_view.showVoicingWidth(settings.width);
+    m_state.Arpeggiated = settings.arpeggiated();
+    m_view.showPlayingStyle(settings.style);
 }
 
 bool TrainerEngine::writeRecordOf(Finish &finish)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "trainer/Score.h"
+#include "trainer/SeriesSettings.h"
 
 #include <string>
 
@@ -33,9 +34,9 @@ public:
 
     // The answer grid cut to the rows of the chord types 1 .. chordTypeCount.
     virtual void showGridRows(int chordTypeCount) = 0;
-    // The settings' labels: the voicing width (1 .. 3) and the playing style.
-    virtual void showVoicingWidth(int positionMode) = 0;
-    virtual void showPlayingStyle(bool arpeggiated) = 0;
+    // The settings' labels: the voicing width and the playing style.
+    virtual void showVoicingWidth(VoicingWidth width) = 0;
+    virtual void showPlayingStyle(PlayingStyle style) = 0;
 
     // The series' record could not be written: the file's failure, said to the user.
     virtual void showRecordFailure(const std::string &failureText) = 0;

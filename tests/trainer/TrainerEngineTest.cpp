@@ -64,8 +64,8 @@ public:
     void hideGiveUp() override { see("no give up"); }
     void showQuestionButton() override { see("question button"); }
     void showGridRows(int count) override { see("rows " + std::to_string(count)); }
-    void showVoicingWidth(int mode) override { see("width " + std::to_string(mode)); }
-    void showPlayingStyle(bool arpeggiated) override { see(arpeggiated ? "arpeggiated" : "block"); }
+    void showVoicingWidth(VoicingWidth width) override { see("width " + std::to_string(positionModeOf(width))); }
+    void showPlayingStyle(PlayingStyle style) override { see(style == PlayingStyle::Arpeggiated ? "arpeggiated" : "block"); }
     void showRecordFailure(const std::string &text) override { see("box " + text); }
 
 private:
@@ -159,7 +159,7 @@ TEST(TrainerEngine, EachOperationTakesItsStepsInTheDocumentedOrder)
         {"PressLeftOfTheCells", true, [](TrainerEngine &e, const TrainerState &) { e.pressAt(GridLeft, 10); }, {}},
         {"ScoreToZero", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(); },
          {"record", fresh, "fresh", "rows 8", "no answer"}},
-        {"SettingsChoice", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(SeriesSettings{2, 3, false}); },
+        {"SettingsChoice", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(SeriesSettings{2, VoicingWidth::Wide, PlayingStyle::Block}); },
          {"record", "width 3", "block", fresh, "fresh", "rows 12", "no answer", fresh}},
         {"Closing", true, [](TrainerEngine &e, const TrainerState &) { e.finishLastSeries(); }, {"record"}},
     };

@@ -52,8 +52,8 @@ void FullMode::restore(const FullSettings &settings)
 {
     // Before the first question: no record to write.
     m_kept = settings;
-    m_activeSet = settings.chordSet;
-    m_window.applySettings(settings.series());
+    m_activeSet = settings.series.chordSet;
+    m_window.applySettings(settings.series);
     if (settings.program != 1)
         sendProgram(settings.program);
 }
@@ -62,8 +62,9 @@ FullSettings FullMode::current() const
 {
     // Under a personal set the family kept is the one to come back to.
     const bool personal = m_state.Category == PersonalCategory;
-    return FullSettings{personal ? m_kept.category : m_state.Category, m_state.PositionMode, m_state.Arpeggiated,
-                        m_kept.program, personal ? m_activeSet : std::vector<int>{}};
+    const SeriesSettings series{m_state.Category, voicingWidthOf(m_state.PositionMode),
+                                playingStyleOf(m_state.Arpeggiated), personal ? m_activeSet : std::vector<int>{}};
+    return FullSettings{series, personal ? m_kept.family : m_state.Category, m_kept.program};
 }
 
 void FullMode::seriesStarted(const TrainerState &)
@@ -111,7 +112,8 @@ void FullMode::chooseChordSet()
     const std::vector<int> previous = m_activeSet;
     m_activeSet = dialog.chosen();
     // As every menu choice: the series is written, then a new one starts.
-    if (!m_window.applySettings({PersonalCategory, m_state.PositionMode, m_state.Arpeggiated, m_activeSet}))
+    if (!m_window.applySettings({PersonalCategory, voicingWidthOf(m_state.PositionMode),
+                                 playingStyleOf(m_state.Arpeggiated), m_activeSet}))
         m_activeSet = previous;
 }
 

@@ -74,8 +74,8 @@ public:
     void hideGiveUp() override;
     void showQuestionButton() override;
     void showGridRows(int chordTypeCount) override;
-    void showVoicingWidth(int positionMode) override;
-    void showPlayingStyle(bool arpeggiated) override;
+    void showVoicingWidth(VoicingWidth width) override;
+    void showPlayingStyle(PlayingStyle style) override;
     void showRecordFailure(const std::string &failureText) override;
 
     // Places the window in the middle of the screen (never above or left of its corner).

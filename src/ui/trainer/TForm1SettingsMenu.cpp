@@ -62,17 +62,17 @@ void TForm1::chooseSettings(const std::function<void(SeriesSettings &)> &change)
     m_engine.finishSeries(next);
 }
 
-void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = 1; }); }
-void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = 2; }); }
-void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = 3; }); }
-void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = 4; }); }
-void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = 5; }); }
-void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = 6; }); }
-void TForm1::reduitesClick() { chooseSettings([](SeriesSettings &s) { s.positionMode = 1; }); }
-void TForm1::moyennesClick() { chooseSettings([](SeriesSettings &s) { s.positionMode = 2; }); }
-void TForm1::LargesClick() { chooseSettings([](SeriesSettings &s) { s.positionMode = 3; }); }
-void TForm1::plaquesClick() { chooseSettings([](SeriesSettings &s) { s.arpeggiated = false; }); }
-void TForm1::arpegClick() { chooseSettings([](SeriesSettings &s) { s.arpeggiated = true; }); }
+void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Triads); }); }
+void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantSevenths); }); }
+void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::SpeciesSevenths); }); }
+void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DiminishedSevenths); }); }
+void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantNinths); }); }
+void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Everything); }); }
+void TForm1::reduitesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Close; }); }
+void TForm1::moyennesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Medium; }); }
+void TForm1::LargesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Wide; }); }
+void TForm1::plaquesClick() { chooseSettings([](SeriesSettings &s) { s.style = PlayingStyle::Block; }); }
+void TForm1::arpegClick() { chooseSettings([](SeriesSettings &s) { s.style = PlayingStyle::Arpeggiated; }); }
 
 void TForm1::Barmezro1Click()
 {

@@ -79,14 +79,14 @@ void TForm1::showGridRows(int chordTypeCount)
     Image1->setGeometry(Image1Left, block.top, Image1Width, block.height);
 }
 
-void TForm1::showVoicingWidth(int positionMode)
+void TForm1::showVoicingWidth(VoicingWidth width)
 {
-    setLabelText(Label2, std::string(voicingWidthWording(positionMode).labelText));
+    setLabelText(Label2, std::string(voicingWidthWording(width).labelText));
 }
 
-void TForm1::showPlayingStyle(bool arpeggiated)
+void TForm1::showPlayingStyle(PlayingStyle style)
 {
-    setLabelText(Label9, std::string(playingStyleLabel(arpeggiated)));
+    setLabelText(Label9, std::string(playingStyleLabel(style)));
 }
 
 void TForm1::showRecordFailure(const std::string &failureText)

@@ -391,7 +391,11 @@ TEST_F(FullTrainer, SettingsComeBackAtTheNextRun)
 struct DamagedFile {
     const char *what;
     QByteArray bytes;
-    FullSettings expected;
+    struct {
+        int category, positionMode;
+        bool arpeggiated;
+        int program;
+    } expected;
 };
 
 void PrintTo(const DamagedFile &c, std::ostream *out) { *out << c.what; }
@@ -497,7 +501,8 @@ TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
     {
         SettingsFile file(SettingsFile::defaultPath());
         FullSettings settings;
-        settings.category = 4;
+        settings.series.category = 4;
+        settings.family = 4;
         ASSERT_TRUE(file.save(settings));
     }
     EXPECT_TRUE(std::filesystem::exists(latin1Home + "/.config/Vellarinde/Accords.conf"));
@@ -520,17 +525,17 @@ TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
     SettingsFile a(path), b(path);
     FullSettings inA = a.load();
     FullSettings inB = b.load();
-    inA.category = 3;
-    inB.positionMode = 2;
+    inA.series.category = 3;
+    inB.series.width = VoicingWidth::Medium;
     ASSERT_TRUE(a.save(inA));
     ASSERT_TRUE(b.save(inB));
-    inA.arpeggiated = false;
+    inA.series.style = PlayingStyle::Block;
     ASSERT_TRUE(a.save(inA));
 
     const FullSettings merged = SettingsFile(path).load();
-    EXPECT_EQ(merged.category, 3);
-    EXPECT_EQ(merged.positionMode, 2);
-    EXPECT_FALSE(merged.arpeggiated);
+    EXPECT_EQ(merged.series.category, 3);
+    EXPECT_EQ(merged.series.width, VoicingWidth::Medium);
+    EXPECT_EQ(merged.series.style, PlayingStyle::Block);
 }
 
 // Permissions bind only users other than root.
