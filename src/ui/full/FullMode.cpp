@@ -37,6 +37,7 @@ FullMode::FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port,
     : m_window(window), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
 {
     m_shade = new ChordSetShade(&window.answerGrid());
+    window.setRefusedCells([shade = m_shade](int cell) { return shade->greyed(cell); });
     window.enableFullSettings([this] { chooseInstrument(); });
     // Told of the series that the settings kept start: its order, its greyed cells.
     window.addTrainerObserver(*this);

@@ -3,7 +3,6 @@
 
 #include "theory/ChordRecognition.h"
 #include "trainer/TrainerState.h"
-#include "ui/full/ChordSetShade.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TrainerWindow.h"
@@ -29,7 +28,7 @@ void KeyboardAnswers::chordPlayed(const std::vector<int> &notes)
     if (!m_trainer.awaitsAnswer() || pitchClassesOverBass(notes).size() < 2)
         return;
     const std::optional<int> type = recogniseChordType(notes);
-    if (!type || *type > m_state.ChordTypeCount || greyed(*type)) {
+    if (!type || *type > m_state.ChordTypeCount || m_trainer.refusesCell(*type)) {
         m_trainer.showScoreNote(unrecognisedText(notes));
         return;
     }
@@ -55,11 +54,5 @@ bool KeyboardAnswers::tookForProgression(const std::vector<int> &notes)
     return true;
 }
 
-// A cell greyed by the personal chord set answers nothing, as its shade keeps presses off it.
-bool KeyboardAnswers::greyed(int chordType) const
-{
-    const auto *shade = m_trainer.answerGrid().findChild<ChordSetShade *>();
-    return shade && shade->greyed(chordType);
-}
 
 } // namespace accords

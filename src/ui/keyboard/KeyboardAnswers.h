@@ -49,7 +49,6 @@ private:
     // A new question makes the last "Non reconnu" stale.
     void questionAsked(const TrainerState &state) override;
     bool tookForProgression(const std::vector<int> &notes);
-    bool greyed(int chordType) const;
 
     TrainerWindow &m_trainer;
     TrainerState &m_state;

@@ -60,6 +60,8 @@ public:
     QAction *addSettingsEntry(const QString &text, const QString &objectName) override;
     void enableFullSettings(std::function<void()> chooseInstrument) override;
     void setPressInterceptor(PressInterceptor interceptor) override { m_pressInterceptor = std::move(interceptor); }
+    void setRefusedCells(std::function<bool(int cell)> refused) override { m_refusedCells = std::move(refused); }
+    bool refusesCell(int cell) const override { return m_refusedCells && m_refusedCells(cell); }
     void putGridInFocusOrder() override;
     void showStyleNote(const QString &text) override;
     void showScoreNote(const QString &text) override;
@@ -173,6 +175,7 @@ private:
     MidiQuestionSound m_sound;
     TrainerEngine m_engine;
     PressInterceptor m_pressInterceptor;
+    std::function<bool(int cell)> m_refusedCells;
     std::function<void()> m_chooseInstrument;
     QLabel *m_styleNote = nullptr; // made when first shown
     QLabel *m_scoreNote = nullptr; // made when first shown

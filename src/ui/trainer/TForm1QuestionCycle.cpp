@@ -31,6 +31,8 @@ void TForm1::BitBtn3Click()
 
 void TForm1::answerCell(int cell)
 {
+    if (refusesCell(cell))
+        return;
     m_engine.answer(cell);
 }
 

@@ -35,6 +35,10 @@ public:
     // further. Without one, every press answers, whatever its button.
     using PressInterceptor = std::function<bool(Qt::MouseButton button, int x, int y)>;
     virtual void setPressInterceptor(PressInterceptor interceptor) = 0;
+    // Cells that answer nothing, as a press on a greyed cell answers nothing: answerCell
+    // ignores them, and a keyboard says what it heard instead. Without it every cell answers.
+    virtual void setRefusedCells(std::function<bool(int cell)> refused) = 0;
+    virtual bool refusesCell(int cell) const = 0;
     // The answer grid takes the focus in turn, after "?" and before STOP.
     virtual void putGridInFocusOrder() = 0;
 

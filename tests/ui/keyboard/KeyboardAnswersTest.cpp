@@ -41,6 +41,8 @@ public:
     QAction *addSettingsEntry(const QString &, const QString &) override { return nullptr; }
     void enableFullSettings(std::function<void()>) override {}
     void setPressInterceptor(PressInterceptor) override {}
+    void setRefusedCells(std::function<bool(int)> refused) override { m_refused = std::move(refused); }
+    bool refusesCell(int cell) const override { return m_refused && m_refused(cell); }
     void putGridInFocusOrder() override {}
     void showStyleNote(const QString &) override {}
     void showScoreNote(const QString &text) override { note = text.toStdString(); }
@@ -58,6 +60,7 @@ public:
 private:
     TrainerState &m_state;
     TrainerObserver *m_observer = nullptr;
+    std::function<bool(int)> m_refused;
     QWidget m_widget;
     PictureBox *m_grid;
 };
@@ -93,7 +96,11 @@ TEST(KeyboardAnswers, ChordsAnswerThroughTheWindowsInterfaceOnly)
         EXPECT_EQ(window.note.value_or("?"), p.note);
     }
 
-    answers.chordPlayed({60, 64, 68});
+    window.setRefusedCells([](int cell) { return cell == 3; }); // a greyed cell
+    answers.chordPlayed({55, 60, 64});
+    EXPECT_EQ(window.answered, (std::vector<int>{2, 5}));
+    EXPECT_EQ(window.note.value_or("?"), "Non reconnu : sol do mi");
+
     window.askQuestion(); // a new question clears what was said
     EXPECT_EQ(window.note, "");
 }

@@ -287,6 +287,7 @@ TEST_F(MidiKeyboardTest, AGreyedCellIsNoAnswerFromTheKeyboardEither)
     const int other = asked == 1 ? 2 : 1;
     auto *shade = new ChordSetShade(form->Image1);
     shade->setChordSet({asked, other}, state.ChordTypeCount);
+    form->setRefusedCells([shade](int cell) { return shade->greyed(cell); }); // as the full trainer does
     const int greyedType = asked <= 3 ? 4 : 3;
     ASSERT_TRUE(shade->greyed(greyedType));
     playChord(chordOf(greyedType));

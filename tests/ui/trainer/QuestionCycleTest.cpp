@@ -235,6 +235,11 @@ TEST_F(QuestionCycle, AnAnswerThroughTheInterfaceIsJudgedAsAPressOnItsCell)
     target.answerCell(9); // beyond the rows in play: wrong, as a press below them is
     EXPECT_EQ(takeSent(), FailureJingle);
     EXPECT_EQ(state.ClickedCell, 9);
+    form->setRefusedCells([this](int cell) { return cell == state.AskedChord; }); // greyed
+    target.answerCell(state.AskedChord);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(target.awaitsAnswer());
+    form->setRefusedCells({});
     target.answerCell(state.AskedChord);
     EXPECT_EQ(takeSent(), SuccessJingle);
     expectState(Cycle::Resolved);
