@@ -67,28 +67,34 @@ std::string chordSetText(const std::vector<int> &types)
 FullSettings readFullSettings(const SettingLookup &lookup)
 {
     FullSettings settings;
+    SeriesSettings &series = settings.series;
     const auto number = [&lookup](std::string_view key, int lowest, int highest, int fallback) {
         const std::optional<std::string> text = lookup(key);
         return text ? readSettingNumber(*text, lowest, highest).value_or(fallback) : fallback;
     };
-    settings.category = number(FullSettingsKey::Category, 1, 6, settings.category);
-    settings.positionMode = number(FullSettingsKey::PositionMode, 1, 3, settings.positionMode);
+    settings.family = number(FullSettingsKey::Category, 1, FamilyCount, settings.family);
+    series.category = settings.family;
+    series.width = voicingWidthOf(number(FullSettingsKey::PositionMode, 1, VoicingWidthCount, series.positionMode()));
     settings.program = number(FullSettingsKey::Program, 1, 128, settings.program);
     if (const std::optional<std::string> text = lookup(FullSettingsKey::Arpeggiated))
-        settings.arpeggiated = readSettingFlag(*text).value_or(settings.arpeggiated);
+        series.style = playingStyleOf(readSettingFlag(*text).value_or(series.arpeggiated()));
     if (const std::optional<std::string> text = lookup(FullSettingsKey::ChordSet))
-        settings.chordSet = readChordSet(*text);
+        series.chordSet = readChordSet(*text);
+    if (!series.chordSet.empty())
+        series.category = PersonalCategory;
     return settings;
 }
 
 std::vector<std::pair<std::string_view, std::string>> fullSettingsTexts(const FullSettings &settings)
 {
+    const SeriesSettings &series = settings.series;
+    const bool personal = series.category == PersonalCategory;
     return {
-        {FullSettingsKey::Category, numberText(settings.category)},
-        {FullSettingsKey::PositionMode, numberText(settings.positionMode)},
-        {FullSettingsKey::Arpeggiated, settings.arpeggiated ? "true" : "false"},
+        {FullSettingsKey::Category, numberText(personal ? settings.family : series.category)},
+        {FullSettingsKey::PositionMode, numberText(series.positionMode())},
+        {FullSettingsKey::Arpeggiated, series.arpeggiated() ? "true" : "false"},
         {FullSettingsKey::Program, numberText(settings.program)},
-        {FullSettingsKey::ChordSet, chordSetText(settings.chordSet)},
+        {FullSettingsKey::ChordSet, chordSetText(personal ? series.chordSet : std::vector<int>{})},
     };
 }
 

@@ -15,21 +15,14 @@ namespace accords {
 // What the full trainer (--full) keeps from one run to the next, with the defaults of a first
 // run. Stored as text under the keys below; a value that cannot be read falls back on its own.
 struct FullSettings {
-    int category = 1;        // 1..6
-    int positionMode = 1;    // 1 réduites, 2 moyennes, 3 larges
-    bool arpeggiated = true; // false: block chords
-    int program = 1;         // General MIDI program of the instrument, 1..128 (Instrument)
-    // "Choix des accords…": the chord types asked instead of the category's, in increasing
-    // order, at least MinimumChordSet of them; empty when a category is chosen.
-    std::vector<int> chordSet{};
+    // The series they play: a family, or "Choix des accords…" (PersonalCategory, its chord
+    // types in increasing order, at least MinimumChordSet of them).
+    SeriesSettings series{};
+    // What the full trainer adds: the family kept beside a personal set (1..6; the family of
+    // the series otherwise) and the instrument's General MIDI program, 1..128 (Instrument).
+    int family = 1;
+    int program = 1;
 
-    // The series these settings play: the personal set when there is one, else the family.
-    SeriesSettings series() const
-    {
-        if (!chordSet.empty())
-            return {PersonalCategory, positionMode, arpeggiated, chordSet};
-        return {category, positionMode, arpeggiated};
-    }
     bool operator==(const FullSettings &) const = default;
 };
 

@@ -53,6 +53,16 @@ const VoicingWidthWording &voicingWidthWording(int positionMode)
                                                                            : 0];
 }
 
+const VoicingWidthWording &voicingWidthWording(VoicingWidth width)
+{
+    return voicingWidthWording(positionModeOf(width));
+}
+
+std::string_view playingStyleLabel(PlayingStyle style)
+{
+    return playingStyleLabel(style == PlayingStyle::Arpeggiated);
+}
+
 std::string_view playingStyleLabel(bool arpeggiated)
 {
     return arpeggiated ? " Accords arpégés " : " Accords plaqués ";

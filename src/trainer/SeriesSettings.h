@@ -43,22 +43,42 @@ struct VoicingWidthWording {
 };
 const VoicingWidthWording &voicingWidthWording(int positionMode);
 
+const VoicingWidthWording &voicingWidthWording(VoicingWidth width);
+
 enum class PlayingStyle { Arpeggiated, Block };
 // " Accords arpégés " / " Accords plaqués ": the window's label.
 std::string_view playingStyleLabel(bool arpeggiated);
+std::string_view playingStyleLabel(PlayingStyle style);
 // "Accords arpégés" / "Accords plaqués": the menu entry and the record line.
 std::string_view playingStyleText(bool arpeggiated);
 
+// TrainerState keeps the width and the style as the numbers and the flag that files hold.
+inline constexpr int positionModeOf(VoicingWidth width)
+{
+    return static_cast<int>(width);
+}
+inline constexpr VoicingWidth voicingWidthOf(int positionMode)
+{
+    return positionMode >= 1 && positionMode <= VoicingWidthCount ? static_cast<VoicingWidth>(positionMode)
+                                                                   : VoicingWidth::Close;
+}
+inline constexpr PlayingStyle playingStyleOf(bool arpeggiated)
+{
+    return arpeggiated ? PlayingStyle::Arpeggiated : PlayingStyle::Block;
+}
+
 // What a series is played with. The defaults are those of a run without options.
 struct SeriesSettings {
-    int category = 1;     // Family, 1 .. 6, PersonalCategory or DaySessionCategory
-    int positionMode = 1; // VoicingWidth, 1 .. 3
-    bool arpeggiated = true;
+    int category = 1; // a Family, 1 .. 6, PersonalCategory or DaySessionCategory
+    VoicingWidth width = VoicingWidth::Close;
+    PlayingStyle style = PlayingStyle::Arpeggiated;
     std::vector<int> chordSet{}; // PersonalCategory, DaySessionCategory: the types asked, in increasing order
 
     // The grid's rows in play: the family's types, or for a personal set every row down to
     // the one of its last type.
     int chordTypeCount() const;
+    int positionMode() const { return positionModeOf(width); }
+    bool arpeggiated() const { return style == PlayingStyle::Arpeggiated; }
     bool operator==(const SeriesSettings &) const = default;
 };
 

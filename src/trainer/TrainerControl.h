@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the additions may ask of the trainer: one small control in, beside the events out
-// (TrainerObserver).
+// (TrainerObserver). Answers come in as AnswerTarget's, judged as presses on the grid.
 #pragma once
 
+#include "trainer/AnswerTarget.h"
 #include "trainer/SeriesSettings.h"
 
 #include <string>
@@ -13,10 +14,8 @@ namespace accords {
 struct TrainerState;
 class TrainerObserver;
 
-class TrainerControl {
+class TrainerControl : public AnswerTarget {
 public:
-    virtual ~TrainerControl() = default;
-
     virtual const TrainerState &trainerState() const = 0;
     // `observer` (removed before it is destroyed, or outliving the trainer) is told of every question, press, replay,
     // give-up, finished round and new series, after the observers added before it.
@@ -34,6 +33,8 @@ public:
     virtual void setQuestionOrder(const std::vector<int> &chordTypes) = 0;
     // Plays a chord-notes string as the question's chord plays: arpeggiated or block.
     virtual void playInQuestionStyle(const std::string &chordNotes) = 0;
+    // The chord type whose cell shows as the answer, in inverse video; 0 while none shows.
+    virtual int answerShown() const = 0;
 };
 
 } // namespace accords

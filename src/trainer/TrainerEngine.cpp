@@ -2,19 +2,22 @@
 #include "trainer/TrainerEngine.h"
 
 #include "base/Clock.h"
+#include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
 #include "theory/Voicing.h"
 #include "trainer/QuestionSound.h"
 #include "trainer/TrainerObserver.h"
 #include "trainer/TrainerState.h"
+#include "trainer/TrainerView.h"
 
 #include <algorithm>
 
 namespace accords {
 
 TrainerEngine::TrainerEngine(TrainerState &state, const Clock &clock, RandomSource &random, QuestionSound &sound,
-                             RecordWriter writeRecord)
-    : m_state(state), m_clock(clock), m_random(random), m_sound(sound), m_writeRecord(std::move(writeRecord))
+                             TrainerView &view, char decimalSeparator, RecordWriter writeRecord)
+    : m_state(state), m_clock(clock), m_random(random), m_sound(sound), m_view(view),
+      m_decimalSeparator(decimalSeparator), m_writeRecord(std::move(writeRecord))
 {
 }
 
@@ -39,186 +42,106 @@ template <typename Hook> void TrainerEngine::tell(Hook hook)
     }
 }
 
-// ---- Whole operations
+// ---- Operations
+
+void TrainerEngine::openFirstSeries()
+{
+    m_state.Category = static_cast<int>(Family::Triads);
+    m_state.ChordTypeCount = familyWording(m_state.Category).chordTypeCount;
+    m_view.showVoicingWidth(VoicingWidth::Close);
+    m_state.PositionMode = positionModeOf(VoicingWidth::Close);
+    init();
+    affiche();
+    m_view.setFresh(); // listen and give up hidden (init has hidden them already)
+    m_view.showPlayingStyle(PlayingStyle::Arpeggiated);
+    m_view.hideAnswer();
+    m_state.Arpeggiated = true;
+}
 
 void TrainerEngine::askQuestion()
 {
-    countQuestion();
-    takeNextChord();
-    voiceQuestion();
-    playQuestion();
+    m_view.hideAnswer();
+    ++m_state.QuestionCount;
+    affiche();
+    m_state.AskedChord = m_state.ShuffleOrder[static_cast<std::size_t>(m_state.ShufflePos)];
+    posepro(); // returns once the chord has sounded
+    m_view.setAsking();
     startReflection();
-    tellQuestionAsked();
+
+    const bool roundFinished = m_state.ShufflePos == 1;
+    tell([this](TrainerObserver &o) { o.questionAsked(m_state); });
+    if (roundFinished)
+        tell([this](TrainerObserver &o) { o.roundFinished(m_state); });
 }
 
-PressJudgement TrainerEngine::answer(int cell, char decimalSeparator)
+PressJudgement TrainerEngine::pressAt(int x, int y)
+{
+    m_state.ClickedCell = hitTest(x, y);
+    if (x <= GridLeft)
+        return PressJudgement::Ignored;
+    return verifreponse();
+}
+
+PressJudgement TrainerEngine::answer(int cell)
 {
     m_state.ClickedCell = cell;
-    const PressJudgement judgement = judge(cell);
-    switch (judgement) {
-    case PressJudgement::Ignored:
-        return judgement;
-    case PressJudgement::Right:
-        endReflection();
-        playSuccess();
-        countRight();
-        closeQuestion();
-        break;
-    case PressJudgement::Wrong:
-        playFailure();
-        countWrong();
-        break;
-    }
-    markAndMeanTime(decimalSeparator);
-    tellPressJudged();
-    return judgement;
+    return verifreponse();
 }
 
-bool TrainerEngine::giveUp(char decimalSeparator)
+bool TrainerEngine::giveUp()
 {
     if (!m_state.QuestionPending)
         return false;
     endReflection();
-    countAbandon();
-    closeQuestion();
-    markAndMeanTime(decimalSeparator);
-    playAbandon();
-    tellQuestionGivenUp();
+    ++m_state.AbandonCount;
+    m_state.QuestionPending = false;
+    m_view.showQuestionButton();
+    affiche();
+    note();
+    m_view.hideGiveUp();
+    m_view.showAnswer(m_state.AskedChord);
+    m_sound.playAbandon();
+    tell([this](TrainerObserver &o) { o.questionGivenUp(m_state); });
     return true;
 }
 
 void TrainerEngine::replay()
 {
-    playQuestion();
-    tellChordReplayed();
+    Audition();
+    tell([this](TrainerObserver &o) { o.chordReplayed(m_state); });
 }
 
-TrainerEngine::Finish TrainerEngine::finishSeries(std::string *failureText)
+TrainerEngine::Finish TrainerEngine::finishSeries()
 {
     Finish finish = Finish::NothingToWrite;
-    if (seriesHasQuestions()) {
-        if (const auto failure = writeRecord()) {
-            if (failureText != nullptr)
-                *failureText = *failure;
-            return Finish::Failed;
-        }
-        finish = Finish::Written;
-    }
-    resetSeries();
-    tellSeriesStarted();
+    if (!writeRecordOf(finish))
+        return finish;
+    init();
     return finish;
 }
 
-// ---- Steps
-
-void TrainerEngine::resetSeries()
+TrainerEngine::Finish TrainerEngine::finishSeries(const SeriesSettings &next)
 {
-    clearScore(m_state);
-    m_state.QuestionPending = false;
-    permute(m_state, m_state.ChordTypeCount, m_random);
-    m_state.TotalReflection = 0;
-    m_state.ShufflePos = 1;
-    m_roundFinished = false;
+    Finish finish = Finish::NothingToWrite;
+    if (!writeRecordOf(finish))
+        return finish;
+    applySettings(next);
+    init();
+    affiche(); // as the family entries do once more
+    return finish;
 }
 
-void TrainerEngine::countQuestion()
+TrainerEngine::Finish TrainerEngine::finishLastSeries()
 {
-    ++m_state.QuestionCount;
+    Finish finish = Finish::NothingToWrite;
+    writeRecordOf(finish);
+    return finish;
 }
 
-void TrainerEngine::takeNextChord()
+SeriesSettings TrainerEngine::seriesSettings() const
 {
-    m_state.AskedChord = m_state.ShuffleOrder[static_cast<std::size_t>(m_state.ShufflePos)];
-}
-
-void TrainerEngine::voiceQuestion()
-{
-    const int voicingNumber = drawVoicingNumber(m_state.PositionMode, m_random);
-    m_state.ChordNotes = drawChordNotes(chordVoicing(m_state.AskedChord, voicingNumber), m_random);
-}
-
-void TrainerEngine::playQuestion()
-{
-    playInQuestionStyle(m_state.ChordNotes);
-}
-
-void TrainerEngine::playInQuestionStyle(const std::string &chordNotes)
-{
-    // The style is read at the time of playing.
-    m_sound.playChord(chordNotes, m_state.Arpeggiated);
-}
-
-void TrainerEngine::startReflection()
-{
-    m_state.QuestionPending = true;
-    readClock();
-    m_state.QuestionStart = m_state.ClockReading;
-    m_state.SteadyStart = m_state.SteadyReading;
-    ++m_state.ShufflePos;
-    // An order set by an addition may ask fewer types than are in play: its round ends at
-    // its first empty slot.
-    m_roundFinished = m_state.ShufflePos > m_state.ChordTypeCount
-                      || m_state.ShuffleOrder[static_cast<std::size_t>(m_state.ShufflePos)] == EmptySlot;
-    if (m_roundFinished)
-        m_state.ShufflePos = 1;
-}
-
-void TrainerEngine::readClock()
-{
-    m_state.ClockReading = secondsSinceMidnight(m_clock.now());
-    m_state.SteadyReading = static_cast<double>(m_clock.steadyMilliseconds() / 1000);
-}
-
-PressJudgement TrainerEngine::judge(int cell) const
-{
-    if (!m_state.QuestionPending)
-        return PressJudgement::Ignored;
-    return cell == m_state.AskedChord ? PressJudgement::Right : PressJudgement::Wrong;
-}
-
-void TrainerEngine::endReflection()
-{
-    readClock();
-    m_state.QuestionEnd = m_state.ClockReading;
-    m_state.SteadyEnd = m_state.SteadyReading;
-}
-
-void TrainerEngine::playSuccess()
-{
-    m_sound.playSuccess();
-}
-
-void TrainerEngine::playFailure()
-{
-    m_sound.playFailure();
-}
-
-void TrainerEngine::playAbandon()
-{
-    m_sound.playAbandon();
-}
-
-void TrainerEngine::closeQuestion()
-{
-    m_state.QuestionPending = false;
-}
-
-NoteTexts TrainerEngine::markAndMeanTime(char decimalSeparator)
-{
-    return note(m_state, decimalSeparator);
-}
-
-std::optional<std::string> TrainerEngine::writeRecord()
-{
-    if (auto failure = m_writeRecord(m_state))
-        return failure;
-    tell([this](TrainerObserver &o) { o.seriesFinished(m_state); });
-    return std::nullopt;
-}
-
-bool TrainerEngine::seriesHasQuestions() const
-{
-    return m_state.QuestionCount > 0;
+    return {m_state.Category, voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
+            m_state.Category == PersonalCategory ? m_chordSet : std::vector<int>{}};
 }
 
 void TrainerEngine::setQuestionOrder(const std::vector<int> &chordTypes)
@@ -228,35 +151,127 @@ void TrainerEngine::setQuestionOrder(const std::vector<int> &chordTypes)
     m_state.ShufflePos = 1;
 }
 
-// ---- Telling the observers
-
-void TrainerEngine::tellQuestionAsked()
+void TrainerEngine::playInQuestionStyle(const std::string &chordNotes)
 {
-    tell([this](TrainerObserver &o) { o.questionAsked(m_state); });
-    if (m_roundFinished) {
-        m_roundFinished = false;
-        tell([this](TrainerObserver &o) { o.roundFinished(m_state); });
-    }
+    // The style is read at the time of playing.
+    m_sound.playChord(chordNotes, m_state.Arpeggiated);
 }
 
-void TrainerEngine::tellPressJudged()
-{
-    tell([this](TrainerObserver &o) { o.pressJudged(m_state); });
-}
+// ---- Steps
 
-void TrainerEngine::tellChordReplayed()
+void TrainerEngine::init()
 {
-    tell([this](TrainerObserver &o) { o.chordReplayed(m_state); });
-}
-
-void TrainerEngine::tellSeriesStarted()
-{
+    clearScore(m_state);
+    affiche();
+    m_view.setFresh();
+    m_state.QuestionPending = false;
+    permute(m_state, m_state.ChordTypeCount, m_random);
+    m_state.TotalReflection = 0;
+    m_state.ShufflePos = 1;
+    m_view.showGridRows(m_state.ChordTypeCount);
+    m_view.hideAnswer();
     tell([this](TrainerObserver &o) { o.seriesStarted(m_state); });
 }
 
-void TrainerEngine::tellQuestionGivenUp()
+void TrainerEngine::posepro()
 {
-    tell([this](TrainerObserver &o) { o.questionGivenUp(m_state); });
+    const int voicingNumber = drawVoicingNumber(m_state.PositionMode, m_random);
+    m_state.ChordNotes = drawChordNotes(chordVoicing(m_state.AskedChord, voicingNumber), m_random);
+    Audition();
+}
+
+void TrainerEngine::Audition()
+{
+    playInQuestionStyle(m_state.ChordNotes);
+}
+
+PressJudgement TrainerEngine::verifreponse()
+{
+    if (!m_state.QuestionPending)
+        return PressJudgement::Ignored;
+    const PressJudgement judgement =
+        m_state.ClickedCell == m_state.AskedChord ? PressJudgement::Right : PressJudgement::Wrong;
+    if (judgement == PressJudgement::Right) {
+        endReflection(); // before the jingle: it is no reflection time
+        m_sound.playSuccess();
+        m_view.showAnswer(m_state.AskedChord);
+        ++m_state.CorrectCount;
+        affiche();
+        m_view.hideGiveUp();
+        m_state.QuestionPending = false;
+        m_view.showQuestionButton();
+        note();
+    } else {
+        m_sound.playFailure();
+        ++m_state.WrongCount;
+        affiche();
+        note();
+    }
+    tell([this](TrainerObserver &o) { o.pressJudged(m_state); });
+    return judgement;
+}
+
+void TrainerEngine::note()
+{
+    m_view.showMarkAndMeanTime(accords::note(m_state, m_decimalSeparator));
+}
+
+void TrainerEngine::maj()
+{
+    m_state.ClockReading = secondsSinceMidnight(m_clock.now());
+    m_state.SteadyReading = static_cast<double>(m_clock.steadyMilliseconds() / 1000);
+}
+
+void TrainerEngine::affiche()
+{
+    m_view.showScore(afficheTexts(m_state, m_decimalSeparator));
+}
+
+void TrainerEngine::applySettings(const SeriesSettings &settings)
+{
+    m_state.Category = settings.category;
+    m_chordSet = settings.chordSet;
+    m_state.ChordTypeCount = settings.chordTypeCount();
+    m_state.PositionMode = settings.positionMode();
+    m_view.showVoicingWidth(settings.width);
+    m_state.Arpeggiated = settings.arpeggiated();
+    m_view.showPlayingStyle(settings.style);
+}
+
+bool TrainerEngine::writeRecordOf(Finish &finish)
+{
+    finish = Finish::NothingToWrite;
+    if (m_state.QuestionCount == 0)
+        return true;
+    if (const std::optional<std::string> failure = m_writeRecord(m_state)) {
+        finish = Finish::Failed;
+        m_view.showRecordFailure(*failure);
+        return false;
+    }
+    finish = Finish::Written;
+    tell([this](TrainerObserver &o) { o.seriesFinished(m_state); });
+    return true;
+}
+
+void TrainerEngine::startReflection()
+{
+    m_state.QuestionPending = true;
+    maj();
+    m_state.QuestionStart = m_state.ClockReading;
+    m_state.SteadyStart = m_state.SteadyReading;
+    ++m_state.ShufflePos;
+    // An order set by an addition may ask fewer types than are in play: its round ends at
+    // its first empty slot.
+    if (m_state.ShufflePos > m_state.ChordTypeCount
+        || m_state.ShuffleOrder[static_cast<std::size_t>(m_state.ShufflePos)] == EmptySlot)
+        m_state.ShufflePos = 1;
+}
+
+void TrainerEngine::endReflection()
+{
+    maj();
+    m_state.QuestionEnd = m_state.ClockReading;
+    m_state.SteadyEnd = m_state.SteadyReading;
 }
 
 } // namespace accords

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rules of the question cycle, without a window: what asking, judging a press, giving
-// up, replaying and finishing a series do to the TrainerState, the clock readings, the order
-// and the sound. The window's handlers call its steps in their documented order and show and
-// hide their controls between them; a client without the window's controls calls the whole
-// operations (askQuestion, answer, giveUp, replay, finishSeries), which take the same steps.
+// The question cycle, the one way it runs: asking, judging a press, giving up, replaying and
+// finishing a series, each an operation that takes its documented steps in their documented
+// order on the TrainerState, the clock, the order and the sound, and shows them through a
+// TrainerView between the steps. The window's handlers call these operations and nothing
+// else; the engine's tests drive the same operations.
 #pragma once
 
 #include "trainer/Score.h"
+#include "trainer/SeriesSettings.h"
 
 #include <functional>
 #include <optional>
@@ -19,10 +20,11 @@ class Clock;
 class QuestionSound;
 class RandomSource;
 class TrainerObserver;
+class TrainerView;
 struct TrainerState;
 
 enum class PressJudgement {
-    Ignored, // no question is pending: nothing happens
+    Ignored, // no question is pending, or the press is left of the cells: nothing happens
     Right,   // the asked chord type's cell
     Wrong,   // any other cell, those outside the cells in play included
 };
@@ -32,75 +34,71 @@ public:
     // Writes the series' record line; the failure's text when the file could not be written.
     using RecordWriter = std::function<std::optional<std::string>(const TrainerState &)>;
 
+    // decimalSeparator: the user's, for the mark and the mean time on screen.
     TrainerEngine(TrainerState &state, const Clock &clock, RandomSource &random, QuestionSound &sound,
-                  RecordWriter writeRecord);
+                  TrainerView &view, char decimalSeparator, RecordWriter writeRecord);
 
     void addObserver(TrainerObserver &observer);
     void removeObserver(TrainerObserver &observer);
 
-    // ---- Whole operations
+    // The window's creation: the default settings (first family, close voicings, arpeggiated)
+    // and the first series.
+    void openFirstSeries();
+    // "?": the next question, its chord played; its reflection starts once the chord has sounded.
     void askQuestion();
-    PressJudgement answer(int cell, char decimalSeparator);
+    // A press at (x, y) in the answer grid's pixels: ClickedCell from the grid's geometry, judged
+    // when it lies right of the title column.
+    PressJudgement pressAt(int x, int y);
+    // A press on `cell` (1 .. 40, or beyond the cells in play), judged as a press on it is.
+    PressJudgement answer(int cell);
     // Gives the pending question up; false (nothing done) when none is pending.
-    bool giveUp(char decimalSeparator);
+    bool giveUp();
+    // Plays the question's chord again; nothing else changes.
     void replay();
+
     enum class Finish { NothingToWrite, Written, Failed };
-    // Writes the record of a series that asked a question and starts a new series; a failed
-    // record changes nothing. failureText holds the file's failure.
-    Finish finishSeries(std::string *failureText = nullptr);
+    // "Barème à zéro": writes the record of a series that asked a question, then starts a new
+    // series. A failed record (told to the view) changes nothing.
+    Finish finishSeries();
+    // Every settings choice: the record as above, then `next` in force and a new series.
+    Finish finishSeries(const SeriesSettings &next);
+    // Closing the window: the record as above, and no new series.
+    Finish finishLastSeries();
+    // The settings in force, the personal chord set among them.
+    SeriesSettings seriesSettings() const;
 
-    // ---- Steps, as the window's handlers take them
-    // A new series: counters cleared, nothing pending, a new order of ChordTypeCount types.
-    void resetSeries();
-    void countQuestion();
-    // AskedChord becomes the order's next chord type.
-    void takeNextChord();
-    // A voicing of AskedChord for the width, over a random bass: ChordNotes.
-    void voiceQuestion();
-    void playQuestion();
-    void playInQuestionStyle(const std::string &chordNotes);
-    // The chord has sounded: the question is pending from now (its reflection time starts),
-    // and the order moves on.
-    void startReflection();
-    // ClockReading (seconds since midnight) and the monotonic reading taken together.
-    void readClock();
-    PressJudgement judge(int cell) const;
-    // The question's end is read from the clock (before any jingle).
-    void endReflection();
-    void playSuccess();
-    void playFailure();
-    void playAbandon();
-    void countRight() { ++m_state.CorrectCount; }
-    void countWrong() { ++m_state.WrongCount; }
-    void countAbandon() { ++m_state.AbandonCount; }
-    void closeQuestion();
-    // The mark and, once no question is pending, the mean reflection time.
-    NoteTexts markAndMeanTime(char decimalSeparator);
-    // Writes the record; the failure's text when the file failed. Observers hear of a
-    // record written.
-    std::optional<std::string> writeRecord();
-    // Whether a menu choice must write a record first: a question was asked.
-    bool seriesHasQuestions() const;
-    // The order of the questions from now on, ShufflePos back to 1.
+    // The order of the questions from now on, ShufflePos back to 1: `chordTypes` (1 ..
+    // ChordTypeCount, at most 40) round after round, until the next series.
     void setQuestionOrder(const std::vector<int> &chordTypes);
-
-    // ---- Telling the observers
-    void tellQuestionAsked();
-    void tellPressJudged();
-    void tellChordReplayed();
-    void tellQuestionGivenUp();
-    void tellSeriesStarted();
+    // Plays a chord-notes string as the question's chord plays, in the style of now.
+    void playInQuestionStyle(const std::string &chordNotes);
 
 private:
+    // The documented steps.
+    void init();
+    void posepro();
+    void Audition();
+    PressJudgement verifreponse();
+    void note();
+    void maj();
+    void affiche();
+    void applySettings(const SeriesSettings &settings);
+    bool writeRecordOf(Finish &finish);
+    // The chord has sounded: pending, its reflection started, the order moved on.
+    void startReflection();
+    void endReflection();
+
     template <typename Hook> void tell(Hook hook);
 
     TrainerState &m_state;
     const Clock &m_clock;
     RandomSource &m_random;
     QuestionSound &m_sound;
+    TrainerView &m_view;
+    char m_decimalSeparator;
     RecordWriter m_writeRecord;
     std::vector<TrainerObserver *> m_observers;
-    bool m_roundFinished = false;
+    std::vector<int> m_chordSet; // the personal set in force, under PersonalCategory
 };
 
 } // namespace accords

@@ -4,6 +4,7 @@
 #include "base/RandomSource.h"
 #include "theory/ChordTable.h"
 #include "theory/Voicing.h"
+#include "theory/progression/ChordInKey.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,8 @@ TEST(ChordRecognition, everyVoicingOfTheTableNamesItsChordTypeOverEveryBass)
         for (int voicing = 1; voicing <= VoicingsPerChordType; ++voicing)
             for (int bass = 36; bass < 48; ++bass) {
                 const std::vector<int> notes = chordNotesOf(chordVoicing(type, voicing), bass);
-                const std::optional<RecognisedChord> chord = recogniseChord(notes);
-                ASSERT_TRUE(chord) << "type " << type << " voicing " << voicing << " bass " << bass;
-                EXPECT_EQ(chord->chordType, type) << "voicing " << voicing << " bass " << bass;
-                EXPECT_EQ(chord->rootPitchClass, (bass + rootOverBass(type)) % 12) << "type " << type;
+                EXPECT_EQ(recogniseChordType(notes), std::optional<int>(type))
+                    << "type " << type << " voicing " << voicing << " bass " << bass;
             }
 }
 
@@ -51,17 +50,28 @@ TEST(ChordRecognition, randomOctavesDoublingsAndBassesKeepTheChordType)
     }
 }
 
-TEST(ChordRecognition, theLowestNoteDecidesTheInversion)
+// The type from the recogniser, the root (as a degree in the key) from the chord type's
+// stack of thirds: the lowest note decides the inversion, never the root.
+TEST(ChordRecognition, theLowestNoteDecidesTheInversionAndTheRootStays)
 {
-    // do mi sol: major in root position; mi sol do: first inversion; sol do mi: second.
-    EXPECT_EQ(recogniseChord({60, 64, 67}), (RecognisedChord{1, 0}));
-    EXPECT_EQ(recogniseChord({64, 67, 72}), (RecognisedChord{2, 0}));
-    EXPECT_EQ(recogniseChord({55, 72, 76}), (RecognisedChord{3, 0}));
-    // si ré fa la♭: the diminished seventh over its bass; fa la do mi♭ over la: 65/.
-    EXPECT_EQ(recogniseChord({59, 62, 65, 68}), (RecognisedChord{28, 11}));
-    EXPECT_EQ(recogniseChord({57, 60, 63, 65}), (RecognisedChord{10, 5}));
-    // do over si: the major seventh's third inversion, root do.
-    EXPECT_EQ(recogniseChord({47, 60, 64, 67}), (RecognisedChord{24, 0}));
+    const Key CMajor{0, Mode::Major};
+    const Key CMinor{0, Mode::Minor};
+    const struct {
+        Key key;
+        std::vector<int> notes;
+        ChordInKey expected;
+    } cases[] = {
+        {CMajor, {60, 64, 67}, {1, 1}},     // do mi sol: root position
+        {CMajor, {64, 67, 72}, {1, 2}},     // mi sol do: first inversion
+        {CMajor, {55, 72, 76}, {1, 3}},     // sol do mi: second inversion
+        {CMinor, {59, 62, 65, 68}, {7, 28}}, // si ré fa la♭: the diminished seventh over its bass
+        {CMajor, {57, 60, 63, 65}, {4, 10}}, // fa la do mi♭ over la: 6 5, root fa
+        {CMajor, {47, 60, 64, 67}, {1, 24}}, // do over si: the major seventh's third inversion
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(recogniseChordType(c.notes), std::optional<int>(c.expected.chordType)) << frenchNoteNames(c.notes);
+        EXPECT_EQ(chordOfNotes(c.key, c.notes), c.expected) << frenchNoteNames(c.notes);
+    }
 }
 
 TEST(ChordRecognition, setsThatNameNoChordType)
@@ -78,7 +88,7 @@ TEST(ChordRecognition, setsThatNameNoChordType)
         {60, 64, 67, 69, 72 + 2}, // major with sixth and ninth
     };
     for (const std::vector<int> &notes : none)
-        EXPECT_EQ(recogniseChord(notes), std::nullopt) << frenchNoteNames(notes);
+        EXPECT_EQ(recogniseChordType(notes), std::nullopt) << frenchNoteNames(notes);
 }
 
 TEST(ChordRecognition, frenchNoteNamesFromTheBassUpEachOnce)

@@ -9,6 +9,16 @@ using namespace accords;
 
 namespace {
 
+// The settings a file keeps, as its keys say them: category (the family), positionMode,
+// arpeggiated, program and chordSet.
+FullSettings kept(int category, int positionMode, bool arpeggiated, int program, std::vector<int> chordSet = {})
+{
+    const int seriesCategory = chordSet.empty() ? category : PersonalCategory;
+    return {{seriesCategory, voicingWidthOf(positionMode), playingStyleOf(arpeggiated), std::move(chordSet)},
+            category,
+            program};
+}
+
 struct StoredCase {
     const char *what;
     std::map<std::string, std::string> stored;
@@ -32,26 +42,26 @@ TEST_P(StoredSettings, EachUnreadableValueFallsBackAlone)
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredSettings,
     ::testing::Values(
-        StoredCase{"nothing stored", {}, {1, 1, true, 1, {}}},
+        StoredCase{"nothing stored", {}, kept(1, 1, true, 1)},
         StoredCase{"all set", {{"category", "6"}, {"positionMode", "3"}, {"arpeggiated", "false"}, {"program", "41"}},
-                   {6, 3, false, 41, {}}},
-        StoredCase{"flags as digits", {{"arpeggiated", "0"}}, {1, 1, false, 1, {}}},
-        StoredCase{"limits", {{"category", "1"}, {"positionMode", "1"}, {"program", "128"}}, {1, 1, true, 128, {}}},
-        StoredCase{"out of range", {{"category", "7"}, {"positionMode", "0"}, {"program", "129"}}, {1, 1, true, 1, {}}},
-        StoredCase{"negative", {{"category", "-6"}, {"program", "-1"}}, {1, 1, true, 1, {}}},
+                   kept(6, 3, false, 41)},
+        StoredCase{"flags as digits", {{"arpeggiated", "0"}}, kept(1, 1, false, 1)},
+        StoredCase{"limits", {{"category", "1"}, {"positionMode", "1"}, {"program", "128"}}, kept(1, 1, true, 128)},
+        StoredCase{"out of range", {{"category", "7"}, {"positionMode", "0"}, {"program", "129"}}, kept(1, 1, true, 1)},
+        StoredCase{"negative", {{"category", "-6"}, {"program", "-1"}}, kept(1, 1, true, 1)},
         StoredCase{"one bad among good", {{"category", "5"}, {"positionMode", "deux"}, {"program", "9"}},
-                   {5, 1, true, 9, {}}},
+                   kept(5, 1, true, 9)},
         StoredCase{"blanks, signs, fractions",
                    {{"category", " 6"}, {"positionMode", "2 "}, {"program", "+41"}, {"arpeggiated", "True"}},
-                   {1, 1, true, 1, {}}},
-        StoredCase{"decimal comma and point", {{"category", "2,0"}, {"program", "4.0"}}, {1, 1, true, 1, {}}},
-        StoredCase{"empty texts", {{"category", ""}, {"arpeggiated", ""}}, {1, 1, true, 1, {}}},
-        StoredCase{"huge number", {{"program", "99999999999999999999"}}, {1, 1, true, 1, {}}},
+                   kept(1, 1, true, 1)},
+        StoredCase{"decimal comma and point", {{"category", "2,0"}, {"program", "4.0"}}, kept(1, 1, true, 1)},
+        StoredCase{"empty texts", {{"category", ""}, {"arpeggiated", ""}}, kept(1, 1, true, 1)},
+        StoredCase{"huge number", {{"program", "99999999999999999999"}}, kept(1, 1, true, 1)},
         StoredCase{"garbage bytes", {{"category", std::string("\xff\xfe\0\x01", 4)}, {"arpeggiated", "\x80"}},
-                   {1, 1, true, 1, {}}},
-        StoredCase{"unknown keys", {{"Category", "6"}, {"volume", "3"}, {"positionMode", "2"}}, {1, 2, true, 1, {}}},
-        StoredCase{"a personal set", {{"category", "3"}, {"chordSet", "2,7"}}, {3, 1, true, 1, {2, 7}}},
-        StoredCase{"a set of one type: the category", {{"category", "3"}, {"chordSet", "7"}}, {3, 1, true, 1, {}}}));
+                   kept(1, 1, true, 1)},
+        StoredCase{"unknown keys", {{"Category", "6"}, {"volume", "3"}, {"positionMode", "2"}}, kept(1, 2, true, 1)},
+        StoredCase{"a personal set", {{"category", "3"}, {"chordSet", "2,7"}}, kept(3, 1, true, 1, {2, 7})},
+        StoredCase{"a set of one type: the category", {{"category", "3"}, {"chordSet", "7"}}, kept(3, 1, true, 1)}));
 
 TEST(FullSettings, APersonalSetNeedsTwoValidTypes)
 {
@@ -78,8 +88,8 @@ TEST(FullSettings, APersonalSetNeedsTwoValidTypes)
 
 TEST(FullSettings, TextsReadBackAsTheSameSettings)
 {
-    for (const FullSettings &settings : {FullSettings{}, FullSettings{6, 3, false, 128, {}}, FullSettings{4, 2, true, 41, {}},
-                                         FullSettings{2, 1, true, 1, {1, 3, 40}}}) {
+    for (const FullSettings &settings : {FullSettings{}, kept(6, 3, false, 128), kept(4, 2, true, 41),
+                                         kept(2, 1, true, 1, {1, 3, 40})}) {
         std::map<std::string, std::string> stored;
         for (const auto &[key, text] : fullSettingsTexts(settings))
             stored[std::string(key)] = text;
@@ -89,8 +99,8 @@ TEST(FullSettings, TextsReadBackAsTheSameSettings)
         });
         EXPECT_EQ(read, settings);
     }
-    EXPECT_EQ(fullSettingsTexts({6, 3, false, 41, {}})[0].second, "6");
-    EXPECT_EQ(fullSettingsTexts({6, 3, false, 41, {}})[2].second, "false");
+    EXPECT_EQ(fullSettingsTexts(kept(6, 3, false, 41))[0].second, "6");
+    EXPECT_EQ(fullSettingsTexts(kept(6, 3, false, 41))[2].second, "false");
 }
 
 } // namespace

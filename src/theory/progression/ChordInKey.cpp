@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/progression/ChordInKey.h"
 
+#include "theory/ChordRecognition.h"
 #include "theory/ChordTable.h"
 
 #include <algorithm>
@@ -11,17 +12,12 @@ namespace accords {
 
 namespace {
 
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
-
 PitchClassSet rotated(PitchClassSet set, int by)
 {
     PitchClassSet result = 0;
     for (int p = 0; p < 12; ++p) {
         if (hasPitchClass(set, p))
-            result = static_cast<PitchClassSet>(result | (1U << pitchClassOf(p - by)));
+            result = withPitchClass(result, p - by);
     }
     return result;
 }
@@ -69,7 +65,7 @@ const std::array<TypeFacts, ChordTypeTotal + 1> &typeFacts()
             PitchClassSet set = 1;
             for (std::size_t i = 0; i + 1 < voicing.size(); i += 2) {
                 const int offset = (voicing[i] - '0') * 10 + (voicing[i + 1] - '0');
-                set = static_cast<PitchClassSet>(set | (1U << (offset % 12)));
+                set = withPitchClass(set, offset);
             }
             TypeFacts &f = all[static_cast<std::size_t>(type)];
             f.pitchClasses = set;
@@ -94,21 +90,6 @@ const TypeFacts &factsOf(int chordType)
 PitchClassSet chordTypePitchClasses(int chordType)
 {
     return factsOf(chordType).pitchClasses;
-}
-
-int chordTypeOfNotes(const std::vector<int> &notes)
-{
-    if (notes.empty())
-        return 0;
-    const int bass = *std::min_element(notes.begin(), notes.end());
-    PitchClassSet set = 0;
-    for (int note : notes)
-        set = static_cast<PitchClassSet>(set | (1U << pitchClassOf(note - bass)));
-    for (int type = 1; type <= ChordTypeTotal; ++type) {
-        if (chordTypePitchClasses(type) == set)
-            return type;
-    }
-    return 0;
 }
 
 int rootOffset(int chordType)
@@ -152,7 +133,7 @@ int seventhPitchClass(const Key &key, const ChordInKey &chord)
 
 ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes)
 {
-    const int type = chordTypeOfNotes(notes);
+    const int type = recogniseChordType(notes).value_or(0);
     if (type == 0 || rootOffset(type) < 0)
         return {0, type};
     const int bass = *std::min_element(notes.begin(), notes.end());

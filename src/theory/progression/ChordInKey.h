@@ -2,20 +2,12 @@
 // A chord of a progression (degree and chord type) and what the chord table says of its notes.
 #pragma once
 
+#include "theory/PitchClass.h"
 #include "theory/progression/Key.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace accords {
-
-// A set of pitch classes, bit p for pitch class p (0 .. 11).
-using PitchClassSet = std::uint16_t;
-
-inline constexpr bool hasPitchClass(PitchClassSet set, int pitchClass)
-{
-    return (set >> (((pitchClass % 12) + 12) % 12)) & 1U;
-}
 
 // One chord of a progression: the degree of its root in the key (1 .. 7) and its chord type
 // (1 .. 40), which names its figures. A secondary dominant's root is a degree too.
@@ -28,10 +20,6 @@ struct ChordInKey {
 
 // The pitch classes of chordType over a bass on pitch class 0, from its first voicing.
 PitchClassSet chordTypePitchClasses(int chordType);
-
-// The first chord type (1 .. 40) whose pitch classes over its bass are those of notes over
-// the lowest of them, or 0 when none has them.
-int chordTypeOfNotes(const std::vector<int> &notes);
 
 // How far above the bass the chord type's root lies (0 .. 11): the pitch class from which the
 // others stack in thirds (third, fifth, seventh); the bass itself when several could be.
@@ -49,7 +37,9 @@ PitchClassSet chordPitchClasses(const Key &key, const ChordInKey &chord);
 // The seventh's pitch class of chord in key, or -1 when it has none.
 int seventhPitchClass(const Key &key, const ChordInKey &chord);
 
-// The degree (1 .. 7) and chord type that notes make in key: what a listener names.
+// The degree (1 .. 7) and chord type that notes make in key: what a listener names. The type
+// is the one recogniser's (recogniseChordType), 0 when it names none; the degree 0 when the
+// type has no root or its root is no degree of the key.
 ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes);
 
 } // namespace accords

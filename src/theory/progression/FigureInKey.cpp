@@ -2,6 +2,7 @@
 #include "theory/progression/FigureInKey.h"
 
 #include "theory/ChordTypeNames.h"
+#include "theory/PitchClass.h"
 #include "theory/progression/NoteSpelling.h"
 #include "theory/progression/ProgressionFormulas.h"
 
@@ -11,11 +12,6 @@
 namespace accords {
 
 namespace {
-
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
 
 // The pitch class of chord standing figure (3 for a third, 6 for a sixth...) above its bass,
 // counted in letters as the chord is written; -1 when no note of the chord stands there.

@@ -26,11 +26,6 @@ constexpr int Widenings = 8;
 // diminished leap with no way back), this only bounds the worst case.
 constexpr int VisitLimit = 20000;
 
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
-
 // The cost of a triad's doubling: the root first, then the fifth, the third last (but the
 // third of a diminished triad). The rules already fix the six-four's (its bass, the only one
 // left to it) and forbid the major triads' doubled third in root position.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/progression/Key.h"
 
+#include "theory/PitchClass.h"
+
 #include <array>
 #include <cassert>
 
@@ -23,7 +25,7 @@ int degreePitchClass(const Key &key, int degree)
 int degreeOfPitchClass(const Key &key, int pitchClass)
 {
     for (int degree = 1; degree <= 7; ++degree) {
-        if (degreePitchClass(key, degree) == ((pitchClass % 12) + 12) % 12)
+        if (degreePitchClass(key, degree) == pitchClassOf(pitchClass))
             return degree;
     }
     return 0;

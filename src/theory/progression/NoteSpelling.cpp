@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/progression/NoteSpelling.h"
 
+#include "theory/PitchClass.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -11,11 +13,6 @@ namespace {
 constexpr std::array<int, 7> NaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 7> SharpOrder = {3, 0, 4, 1, 5, 2, 6}; // F C G D A E B
 constexpr std::array<int, 7> FlatOrder = {6, 2, 5, 1, 4, 0, 3};  // B E A D G C F
-
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
 
 } // namespace
 

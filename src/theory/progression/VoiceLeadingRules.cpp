@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/progression/VoiceLeadingRules.h"
 
+#include "theory/PitchClass.h"
 #include "theory/progression/NoteSpelling.h"
 #include "theory/progression/ProgressionFormulas.h"
 
@@ -10,16 +11,11 @@ namespace accords {
 
 namespace {
 
-int pc(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
-
 int countOf(const FourVoices &v, int pitchClass)
 {
     int n = 0;
     for (int note : v)
-        n += pc(note) == pitchClass ? 1 : 0;
+        n += pitchClassOf(note) == pitchClass ? 1 : 0;
     return n;
 }
 
@@ -54,12 +50,12 @@ bool sameHarmony(const ChordContext &from, const ChordContext &to)
 // likewise to the fifth of its own tonic. The tritone it belongs to then goes unresolved.
 bool leadingToneMayFall(const ChordContext &from, const ChordContext &to, int voice, int p, int q)
 {
-    if (pc(p) != from.leadingTone)
+    if (pitchClassOf(p) != from.leadingTone)
         return false;
     const bool toItsTonic =
         from.secondaryDominant ? to.root == from.leadingTarget : (from.chord.degree == 5 && to.chord.degree == 1);
     return toItsTonic && from.bass == from.root && to.bass == to.root && to.seventh < 0
-           && (voice == Tenor || voice == Alto) && q < p && pc(q) == to.fifth;
+           && (voice == Tenor || voice == Alto) && q < p && pitchClassOf(q) == to.fifth;
 }
 
 bool checkLeadingTone(const ChordContext &from, const ChordContext &to, const FourVoices &p, const FourVoices &q,
@@ -69,7 +65,7 @@ bool checkLeadingTone(const ChordContext &from, const ChordContext &to, const Fo
         return false;
     for (int v = 0; v < VoiceCount; ++v) {
         const auto i = static_cast<std::size_t>(v);
-        if (pc(p[i]) != from.leadingTone || q[i] == p[i] + 1)
+        if (pitchClassOf(p[i]) != from.leadingTone || q[i] == p[i] + 1)
             continue;
         if (leadingToneMayFall(from, to, v, p[i], q[i]))
             continue;
@@ -88,9 +84,9 @@ bool checkSixFour(const ChordContext &from, const ChordContext &to, const FourVo
             const auto i = static_cast<std::size_t>(v);
             const int fall = p[i] - q[i];
             const bool byStep = fall == 1 || fall == 2;
-            if (pc(p[i]) == from.third && !byStep && breaks.add(Rule::CadentialSixthNotFalling, v))
+            if (pitchClassOf(p[i]) == from.third && !byStep && breaks.add(Rule::CadentialSixthNotFalling, v))
                 return true;
-            if (pc(p[i]) == from.root && !byStep && breaks.add(Rule::CadentialFourthNotFalling, v))
+            if (pitchClassOf(p[i]) == from.root && !byStep && breaks.add(Rule::CadentialFourthNotFalling, v))
                 return true;
         }
     }
@@ -98,7 +94,7 @@ bool checkSixFour(const ChordContext &from, const ChordContext &to, const FourVo
     if (to.sixFour && !sameHarmony(from, to)) {
         for (int v = Tenor; v < VoiceCount; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            if (pc(q[i]) == to.root && std::abs(q[i] - p[i]) > 2 && breaks.add(Rule::SixFourFourthByLeap, v))
+            if (pitchClassOf(q[i]) == to.root && std::abs(q[i] - p[i]) > 2 && breaks.add(Rule::SixFourFourthByLeap, v))
                 return true;
         }
     }
@@ -132,7 +128,7 @@ bool checkTritones(const ChordContext &from, const ChordContext &to, const FourV
     if (from.chord.degree == 7 && from.fifth >= 0) {
         for (int v = 0; v < VoiceCount; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            if (pc(p[i]) == from.fifth && q[i] >= p[i] && breaks.add(Rule::FifthOfSeventhRising, v))
+            if (pitchClassOf(p[i]) == from.fifth && q[i] >= p[i] && breaks.add(Rule::FifthOfSeventhRising, v))
                 return true;
         }
     }
@@ -179,16 +175,16 @@ ChordContext chordContext(const Key &key, const ChordInKey &chord)
         c.toneCount += hasPitchClass(c.pitchClasses, p) ? 1 : 0;
     for (int p : {3, 4})
         if (hasPitchClass(c.pitchClasses, c.root + p))
-            c.third = pc(c.root + p);
+            c.third = pitchClassOf(c.root + p);
     for (int p : {6, 7, 8})
         if (hasPitchClass(c.pitchClasses, c.root + p))
-            c.fifth = pc(c.root + p);
+            c.fifth = pitchClassOf(c.root + p);
     c.seventh = seventhPitchClass(key, chord);
     c.secondaryDominant = isSecondaryDominant(chord);
     c.sixFour = c.toneCount == 3 && c.seventh < 0 && c.bass == c.fifth;
     if (c.secondaryDominant) {
         c.leadingTone = c.third;
-        c.leadingTarget = pc(c.root + 5);
+        c.leadingTarget = pitchClassOf(c.root + 5);
     } else if ((chord.degree == 5 || chord.degree == 7) && hasPitchClass(c.pitchClasses, leadingTone(key))) {
         c.leadingTone = leadingTone(key);
         c.leadingTarget = key.tonic;
@@ -212,7 +208,7 @@ ChordContext chordContext(const Key &key, const ChordInKey &chord)
 
 int writtenStep(const ChordContext &chord, int note)
 {
-    const auto i = static_cast<std::size_t>(pc(note));
+    const auto i = static_cast<std::size_t>(pitchClassOf(note));
     const int octave = (note - chord.accidental[i]) / 12 - 1;
     return octave * 7 + chord.letter[i];
 }
@@ -238,10 +234,10 @@ bool chordBreaks(const ChordContext &chord, const FourVoices &v, std::vector<Rul
     }
     PitchClassSet heard = 0;
     for (int note : v)
-        heard = static_cast<PitchClassSet>(heard | (1U << pc(note)));
+        heard = static_cast<PitchClassSet>(heard | (1U << pitchClassOf(note)));
     if (heard != chord.pitchClasses && breaks.add(Rule::IncompleteOrForeign))
         return true;
-    if (pc(v[Bass]) != chord.bass && breaks.add(Rule::WrongBass))
+    if (pitchClassOf(v[Bass]) != chord.bass && breaks.add(Rule::WrongBass))
         return true;
     if (countOf(v, leadingTone(chord.key)) > 1 && breaks.add(Rule::LeadingToneDoubled))
         return true;
@@ -266,8 +262,8 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
         for (int j = i + 1; j < VoiceCount; ++j) {
             const auto lo = static_cast<std::size_t>(i);
             const auto hi = static_cast<std::size_t>(j);
-            const int before = pc(p[hi] - p[lo]);
-            const int after = pc(q[hi] - q[lo]);
+            const int before = pitchClassOf(p[hi] - p[lo]);
+            const int after = pitchClassOf(q[hi] - q[lo]);
             const bool moved = movedClass[lo] || movedClass[hi];
             if (moved && before == after && (before == 0 || before == 7)
                 && breaks.add(before == 0 ? Rule::ConsecutiveOctaves : Rule::ConsecutiveFifths, i, j))
@@ -278,8 +274,8 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
     // leaping.
     const int bassMove = q[Bass] - p[Bass];
     const int sopranoMove = q[Soprano] - p[Soprano];
-    const int outerBefore = pc(p[Soprano] - p[Bass]);
-    const int outerAfter = pc(q[Soprano] - q[Bass]);
+    const int outerBefore = pitchClassOf(p[Soprano] - p[Bass]);
+    const int outerAfter = pitchClassOf(q[Soprano] - q[Bass]);
     if (bassMove * sopranoMove > 0 && std::abs(sopranoMove) > 2 && outerBefore != outerAfter
         && (outerAfter == 0 || outerAfter == 7)
         && breaks.add(outerAfter == 0 ? Rule::DirectOctave : Rule::DirectFifth, Bass, Soprano))
@@ -291,7 +287,7 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
         for (int v = 0; v < VoiceCount; ++v) {
             const auto i = static_cast<std::size_t>(v);
             const int fall = p[i] - q[i];
-            if (pc(p[i]) == from.seventh && fall != 1 && fall != 2 && breaks.add(Rule::SeventhNotFalling, v))
+            if (pitchClassOf(p[i]) == from.seventh && fall != 1 && fall != 2 && breaks.add(Rule::SeventhNotFalling, v))
                 return true;
         }
     }
@@ -302,7 +298,7 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
         return true;
     for (int v = Tenor; v < VoiceCount; ++v) {
         const auto i = static_cast<std::size_t>(v);
-        if (pc(p[i] - p[Bass]) == 6 && pc(q[i] - q[Bass]) == 7
+        if (pitchClassOf(p[i] - p[Bass]) == 6 && pitchClassOf(q[i] - q[Bass]) == 7
             && breaks.add(Rule::DiminishedToPerfectFifth, Bass, v))
             return true;
     }

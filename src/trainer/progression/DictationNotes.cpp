@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trainer/progression/DictationNotes.h"
 
+#include "theory/PitchClass.h"
+
 #include <array>
 
 namespace accords {
@@ -8,11 +10,6 @@ namespace accords {
 namespace {
 
 constexpr std::array<int, 7> NaturalPitchClass = {0, 2, 4, 5, 7, 9, 11};
-
-int pitchClassOf(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
 
 // written with letter, sounding pitch: its accidental (-2 .. 2) and octave.
 WrittenNote onLetter(int letter, int pitch)

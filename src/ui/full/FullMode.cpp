@@ -11,10 +11,9 @@
 #include "ui/full/InstrumentDialog.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
-#include <QMenu>
 
 #include <numeric>
 
@@ -33,36 +32,29 @@ void sendProgram(int program)
 
 } // namespace
 
-FullMode::FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
+FullMode::FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
                    RandomSource &random)
-    : m_form(form), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
+    : m_window(window), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
 {
-    m_shade = new ChordSetShade(form.Image1);
-    enableEntries();
+    m_shade = new ChordSetShade(&window.answerGrid());
+    window.setRefusedCells([shade = m_shade](int cell) { return shade->greyed(cell); });
+    window.enableFullSettings([this] { chooseInstrument(); });
     // Told of the series that the settings kept start: its order, its greyed cells.
-    form.addTrainerObserver(*this);
+    window.addTrainerObserver(*this);
     restore(m_settingsFile.load());
-    connect(form.Choixdutimbre, &QAction::triggered, this, [this] { chooseInstrument(); });
 }
 
 FullMode::~FullMode()
 {
-    m_form.removeTrainerObserver(*this);
-}
-
-void FullMode::enableEntries()
-{
-    for (QAction *entry : {m_form.Descendants1, m_form.Ascendantsetdescendants1, m_form.Simultans1, m_form.N2,
-                           m_form.N1, m_form.moyennes, m_form.Larges, m_form.plaques, m_form.Choixdutimbre})
-        entry->setEnabled(true);
+    m_window.removeTrainerObserver(*this);
 }
 
 void FullMode::restore(const FullSettings &settings)
 {
     // Before the first question: no record to write.
     m_kept = settings;
-    m_activeSet = settings.chordSet;
-    m_form.applySettings(settings.series());
+    m_activeSet = settings.series.chordSet;
+    m_window.applySettings(settings.series);
     if (settings.program != 1)
         sendProgram(settings.program);
 }
@@ -71,8 +63,9 @@ FullSettings FullMode::current() const
 {
     // Under a personal set the family kept is the one to come back to.
     const bool personal = m_state.Category == PersonalCategory;
-    return FullSettings{personal ? m_kept.category : m_state.Category, m_state.PositionMode, m_state.Arpeggiated,
-                        m_kept.program, personal ? m_activeSet : std::vector<int>{}};
+    const SeriesSettings series{m_state.Category, voicingWidthOf(m_state.PositionMode),
+                                playingStyleOf(m_state.Arpeggiated), personal ? m_activeSet : std::vector<int>{}};
+    return FullSettings{series, personal ? m_kept.family : m_state.Category, m_kept.program};
 }
 
 void FullMode::seriesStarted(const TrainerState &)
@@ -86,7 +79,7 @@ void FullMode::seriesStarted(const TrainerState &)
     if (m_state.Category != PersonalCategory)
         m_activeSet.clear(); // a family chosen from the menu leaves the personal set
     else
-        m_form.setQuestionOrder(drawRoundOrder(m_activeSet, 0, m_random));
+        m_window.setQuestionOrder(drawRoundOrder(m_activeSet, 0, m_random));
     m_shade->setChordSet(m_activeSet, m_state.ChordTypeCount);
     if (m_activeSet != m_announcedSet) {
         m_announcedSet = m_activeSet;
@@ -107,27 +100,27 @@ void FullMode::roundFinished(const TrainerState &)
         types.resize(static_cast<std::size_t>(m_state.ChordTypeCount));
         std::iota(types.begin(), types.end(), 1);
     }
-    m_form.setQuestionOrder(drawRoundOrder(types, m_state.AskedChord, m_random));
+    m_window.setQuestionOrder(drawRoundOrder(types, m_state.AskedChord, m_random));
 }
 
 void FullMode::addChordSetEntry()
 {
     // Made after the learning aids: the keyboard's answers on greyed cells are refused too.
     m_shade->followKeyboard();
-    QAction *entry = m_form.PopupMenu1->addAction(QStringLiteral("Choix des accords…"));
-    entry->setObjectName(QStringLiteral("Choixdesaccords"));
+    QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"));
     connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });
 }
 
 void FullMode::chooseChordSet()
 {
-    ChordSetDialog dialog(m_activeSet, m_state.ChordTypeCount, &m_form);
+    ChordSetDialog dialog(m_activeSet, m_state.ChordTypeCount, &m_window.widget());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::vector<int> previous = m_activeSet;
     m_activeSet = dialog.chosen();
     // As every menu choice: the series is written, then a new one starts.
-    if (!m_form.applySettings({PersonalCategory, m_state.PositionMode, m_state.Arpeggiated, m_activeSet}))
+    if (!m_window.applySettings({PersonalCategory, voicingWidthOf(m_state.PositionMode),
+                                 playingStyleOf(m_state.Arpeggiated), m_activeSet}))
         m_activeSet = previous;
 }
 
@@ -136,7 +129,7 @@ void FullMode::chooseInstrument()
     InstrumentDialog dialog(m_port.instruments(), m_kept.program, [](int program) {
         sendProgram(program);
         Midi->PlayBlock(ListenChord, ListenMilliseconds);
-    }, &m_form);
+    }, &m_window.widget());
     const bool chosen = dialog.exec() == QDialog::Accepted;
     const int program = chosen ? dialog.selectedProgram() : m_kept.program;
     // After listening to others, channel 1 goes back to the instrument kept.

@@ -15,18 +15,18 @@ class ChordSetShade;
 class OutputPort;
 class RandomSource;
 class SettingsFile;
-class TForm1;
+class TrainerWindow;
 struct TrainerState;
 
 // The full trainer (--full), set beside the window's specified handlers: it enables the menu
 // entries of every category, width and style and "Choix du timbre", restores the settings kept
 // in the settings file, saves them whenever a new series starts with other settings, and
-// chooses the instrument. Made after the window and before it is shown; the window must
-// outlive it. Sound goes through the global Midi.
+// chooses the instrument. It reaches the window through TrainerWindow only. Made after the
+// window and before it is shown; the window must outlive it. Sound goes through the global Midi.
 class FullMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
-    FullMode(TForm1 &form, TrainerState &state, OutputPort &port, SettingsFile &settingsFile, RandomSource &random);
+    FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port, SettingsFile &settingsFile, RandomSource &random);
     ~FullMode() override;
 
     // The General MIDI program that channel 1 plays, 1..128.
@@ -52,13 +52,12 @@ signals:
     void chordSetChanged(const QString &chordSet);
 
 private:
-    void enableEntries();
     void restore(const FullSettings &settings);
     void seriesStarted(const TrainerState &state) override;
     void roundFinished(const TrainerState &state) override;
     FullSettings current() const;
 
-    TForm1 &m_form;
+    TrainerWindow &m_window;
     TrainerState &m_state;
     OutputPort &m_port;
     SettingsFile &m_settingsFile;

@@ -4,33 +4,33 @@
 
 #include "ui/keyboard/PlayedChords.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
+#include "trainer/TrainerObserver.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <vector>
 
-class QLabel;
-
 namespace accords {
 
 class ProgressionWindow;
-class TForm1;
+class TrainerWindow;
 struct TrainerState;
 
 // Chords played (PlayedChords) answer the trainer's window. While a question is pending, a
-// chord that names a chord type of the grid's rows in play is a left press at the centre of
-// its cell, through the window's own FormMouseDown, so that jingles, counts and history
+// chord that names a chord type of the grid's rows in play answers its cell through the
+// window's AnswerTarget, judged as a press on it, so that jingles, counts and history
 // follow; one that names no type, a type whose row is not shown or a type greyed by the
-// personal chord set, is not judged: a label in the score panel's style says "Non reconnu : "
-// and the notes heard. A single note (one pitch class) is never an answer, and nothing is
+// personal chord set, is not judged: a note in the score panel says "Non reconnu : " and the
+// notes heard, until the next question or the next chord judged. A single note (one pitch class) is never an answer, and nothing is
 // judged while no question is pending. While the progression window is the active window,
 // the chords go to it instead (ProgressionKeyboardAnswers). Made on the window's thread; the
 // window must outlive it.
-class KeyboardAnswers : public PlayedChords {
+class KeyboardAnswers : public PlayedChords, private TrainerObserver {
     Q_OBJECT
 public:
-    KeyboardAnswers(TForm1 &form, TrainerState &state, QObject *parent = nullptr);
+    KeyboardAnswers(TrainerWindow &trainer, TrainerState &state, QObject *parent = nullptr);
+    ~KeyboardAnswers() override;
 
     // Told the notes of a chord just before it is judged as a press (the history keeps them).
     void setNotesObserver(std::function<void(const std::vector<int> &notes)> observer)
@@ -45,16 +45,13 @@ public:
     // A chord complete: judged as described above.
     void chordPlayed(const std::vector<int> &notes) override;
 
-    QLabel *unrecognisedLabel() const { return m_unrecognised; }
-
 private:
-    void showUnrecognised(const std::vector<int> &notes);
+    // A new question makes the last "Non reconnu" stale.
+    void questionAsked(const TrainerState &state) override;
     bool tookForProgression(const std::vector<int> &notes);
-    bool greyed(int chordType) const;
 
-    TForm1 &m_form;
+    TrainerWindow &m_trainer;
     TrainerState &m_state;
-    QLabel *m_unrecognised = nullptr;
     std::function<void(const std::vector<int> &)> m_notesObserver;
     std::function<ProgressionWindow *()> m_progressionWindow;
     QPointer<ProgressionKeyboardAnswers> m_progressionAnswers;

@@ -5,7 +5,7 @@
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -27,16 +27,17 @@ void reportOnStandardError(const std::string &text)
 
 } // namespace
 
-MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock)
-    : MidiKeyboard(form, state, port, clock, System{})
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock)
+    : MidiKeyboard(trainer, state, port, clock, System{})
 {
 }
 
-MidiKeyboard::MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system)
-    : MidiKeyboard(form, std::make_unique<KeyboardAnswers>(form, state), port, clock, std::move(system))
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock,
+                           System system)
+    : MidiKeyboard(trainer.widget(), std::make_unique<KeyboardAnswers>(trainer, state), port, clock, std::move(system))
 {
     m_answers = static_cast<KeyboardAnswers *>(m_chords.get());
-    m_form = &form;
+    m_trainer = &trainer;
 }
 
 MidiKeyboard::MidiKeyboard(ProgressionWindow &window, OutputPort &port, const Clock &clock, System system)
@@ -80,8 +81,7 @@ bool MidiKeyboard::open(const std::string &name)
 void MidiKeyboard::addMenuEntry(SettingsFile &settingsFile)
 {
     m_settingsFile = &settingsFile;
-    m_entry = m_form->PopupMenu1->addAction(QString::fromUtf8("Clavier MIDI…"));
-    m_entry->setObjectName(QStringLiteral("ClavierMidi"));
+    m_entry = m_trainer->addSettingsEntry(QString::fromUtf8("Clavier MIDI…"), QStringLiteral("ClavierMidi"));
     connect(m_entry, &QAction::triggered, this, [this] { choose(); });
 }
 

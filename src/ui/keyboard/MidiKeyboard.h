@@ -22,7 +22,7 @@ class OutputPort;
 class PlayedChords;
 class ProgressionWindow;
 class SettingsFile;
-class TForm1;
+class TrainerWindow;
 struct TrainerState;
 
 // Opens the input port that the command line or "Clavier MIDI…" names. What the keyboard
@@ -45,8 +45,8 @@ public:
     };
 
     // port: the trainer's output, safe to use from two threads (SharedOutputPort).
-    MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock);
-    MidiKeyboard(TForm1 &form, TrainerState &state, OutputPort &port, const Clock &clock, System system);
+    MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock);
+    MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock, System system);
     // The progression window alone: every chord played answers it.
     MidiKeyboard(ProgressionWindow &window, OutputPort &port, const Clock &clock, System system);
     ~MidiKeyboard() override;
@@ -77,7 +77,7 @@ private:
     System m_system;
     std::unique_ptr<PlayedChords> m_chords;
     KeyboardAnswers *m_answers = nullptr; // m_chords, for the trainer's window
-    TForm1 *m_form = nullptr;
+    TrainerWindow *m_trainer = nullptr;
     KeyboardThru m_thru;
     std::string m_name;
     std::vector<std::string> m_reported;

@@ -2,6 +2,7 @@
 #include "ui/learning/AnswerGridKeyboard.h"
 
 #include "theory/AnswerGrid.h"
+#include "trainer/AnswerTarget.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAccessible>
@@ -49,6 +50,12 @@ QRect cellRect(int cell)
 }
 
 } // namespace
+
+AnswerGridKeyboard::AnswerGridKeyboard(PictureBox *grid, AnswerTarget &answers, std::function<int()> cellsInPlay)
+    : AnswerGridKeyboard(grid, std::move(cellsInPlay))
+{
+    m_answers = &answers;
+}
 
 AnswerGridKeyboard::AnswerGridKeyboard(PictureBox *grid, std::function<int()> cellsInPlay)
     : QObject(grid), m_grid(grid), m_frame(new FocusFrame(grid)), m_cellsInPlay(std::move(cellsInPlay))
@@ -124,9 +131,15 @@ bool AnswerGridKeyboard::keyPressed(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space: {
-        const QPoint centre = cellRect(m_framedCell).center();
         const bool listen = (modifiers & Qt::ShiftModifier) && key != Qt::Key_Space;
-        emit cellPressed(listen ? Qt::RightButton : Qt::LeftButton, centre.x(), centre.y());
+        if (m_answers == nullptr) {
+            const QPoint centre = cellRect(m_framedCell).center();
+            emit cellPressed(listen ? Qt::RightButton : Qt::LeftButton, centre.x(), centre.y());
+        } else if (listen) {
+            emit cellListened(m_framedCell);
+        } else {
+            m_answers->answerCell(m_framedCell);
+        }
         return true;
     }
     default:

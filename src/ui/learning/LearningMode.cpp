@@ -9,46 +9,24 @@
 #include "ui/learning/AnswerGridAccessible.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1.h"
-#include "ui/trainer/XorRectangle.h"
+#include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 
 namespace accords {
 
-namespace {
-
-// The review label sits on the settings labels' line, just after the style.
-constexpr int ReviewLabelGap = 4;
-
-} // namespace
-
-LearningMode::LearningMode(TForm1 &form, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
-                           RandomSource &random, std::function<void()> openStatistics)
-    : m_form(form), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
+LearningMode::LearningMode(TrainerWindow &window, TrainerState &state, HistoryStore &history,
+                           HistoryRecorder &recorder, RandomSource &random, std::function<void()> openStatistics)
+    : m_window(window), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
 {
-    form.addTrainerObserver(*this);
+    window.addTrainerObserver(*this);
 
-    m_statistics = form.PopupMenu1->addAction(QString::fromUtf8("Statistiques…"));
-    m_statistics->setObjectName(QStringLiteral("Statistiques"));
+    m_statistics = window.addSettingsEntry(QString::fromUtf8("Statistiques…"), QStringLiteral("Statistiques"));
     connect(m_statistics, &QAction::triggered, this, [openStatistics] { openStatistics(); });
-    m_review = form.PopupMenu1->addAction(QString::fromUtf8("Révision des confusions"));
-    m_review->setObjectName(QStringLiteral("Revision"));
+    m_review = window.addSettingsEntry(QString::fromUtf8("Révision des confusions"), QStringLiteral("Revision"));
     connect(m_review, &QAction::triggered, this, [this] { startReview(); });
 
-    m_reviewLabel = new QLabel(QString::fromUtf8(" Révision "), &form);
-    m_reviewLabel->setObjectName(QStringLiteral("ReviewLabel"));
-    m_reviewLabel->setFont(form.Label9->font());
-    m_reviewLabel->setPalette(form.Label9->palette());
-    m_reviewLabel->setAutoFillBackground(form.Label9->autoFillBackground());
-    m_reviewLabel->resize(m_reviewLabel->fontMetrics().horizontalAdvance(m_reviewLabel->text()),
-                          form.Label9->height());
-    m_reviewLabel->hide();
-
-    form.setPressInterceptor([this](Qt::MouseButton button, int x, int y) {
+    window.setPressInterceptor([this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::RightButton)
             return false;
         if (x > GridLeft)
@@ -57,34 +35,27 @@ LearningMode::LearningMode(TForm1 &form, TrainerState &state, HistoryStore &hist
     });
 
     installAnswerGridAccessibility();
-    m_keyboard = new AnswerGridKeyboard(form.Image1, [this] { return m_state.ChordTypeCount; });
-    m_keyboard->setAnswerShownQuery([this] { return m_form.Shape1->isVisible() ? m_state.AskedChord : 0; });
-    QWidget::setTabOrder(form.BitBtn1, form.Image1);
-    QWidget::setTabOrder(form.Image1, form.BitBtn3);
-    connect(m_keyboard, &AnswerGridKeyboard::cellPressed, this, [this](Qt::MouseButton button, int x, int y) {
-        if (button == Qt::RightButton)
-            playComparison(hitTest(x, y));
-        else
-            m_form.FormMouseDown(button, Qt::NoModifier, x, y);
-    });
+    m_keyboard = new AnswerGridKeyboard(&window.answerGrid(), window, [this] { return m_state.ChordTypeCount; });
+    m_keyboard->setAnswerShownQuery([this] { return m_window.answerShown(); });
+    window.putGridInFocusOrder();
+    connect(m_keyboard, &AnswerGridKeyboard::cellListened, this, [this](int cell) { playComparison(cell); });
 }
 
 LearningMode::~LearningMode()
 {
-    m_form.removeTrainerObserver(*this);
+    m_window.removeTrainerObserver(*this);
 }
 
 void LearningMode::startReview()
 {
     // As "Barème à zéro": the finished series is written first; when it could not be, the
     // box has said so and nothing changes.
-    if (!m_form.finishSeries())
+    if (!m_window.finishSeries())
         return;
     m_reviewOn = true;
     m_recorder.setReview(true);
     drawReviewOrder();
-    m_reviewLabel->move(m_form.Label9->x() + m_form.Label9->width() + ReviewLabelGap, m_form.Label9->y());
-    m_reviewLabel->show();
+    m_window.showStyleNote(QString::fromUtf8(" Révision "));
 }
 
 void LearningMode::seriesStarted(const TrainerState &)
@@ -93,7 +64,7 @@ void LearningMode::seriesStarted(const TrainerState &)
         return;
     m_reviewOn = false;
     m_recorder.setReview(false);
-    m_reviewLabel->hide();
+    m_window.showStyleNote(QString());
 }
 
 void LearningMode::drawReviewOrder()
@@ -103,7 +74,7 @@ void LearningMode::drawReviewOrder()
         drawReviewRound(m_history, m_state.Category, m_state.ChordTypeCount, previous, m_random);
     if (drawn.empty())
         return; // no history: the plain shuffle that the series already has
-    m_form.setQuestionOrder(drawn);
+    m_window.setQuestionOrder(drawn);
 }
 
 void LearningMode::roundFinished(const TrainerState &)
@@ -116,7 +87,7 @@ bool LearningMode::playComparison(int cell)
 {
     if (cell < 1 || cell > m_state.ChordTypeCount)
         return false;
-    m_form.playInQuestionStyle(comparisonChordNotes(m_state.AskedChord, m_state.ChordNotes, cell));
+    m_window.playInQuestionStyle(comparisonChordNotes(m_state.AskedChord, m_state.ChordNotes, cell));
     if (m_state.QuestionPending)
         m_recorder.comparisonPlayed();
     return true;

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 
 namespace accords {
 
@@ -16,26 +15,26 @@ class AnswerGridKeyboard;
 class HistoryRecorder;
 class HistoryStore;
 class RandomSource;
-class TForm1;
+class TrainerWindow;
 struct TrainerState;
 
 // What the full trainer adds for learning from one's own mistakes, set beside the window's
 // handlers: the entries "Statistiques…" and "Révision des confusions" at the end of the
 // settings menu; review series, whose questions are drawn with weights from the history; the
 // chord of any cell played over the question's bass by a right press (or Shift+Enter), to
-// compare it with the question's; and answers from the keyboard on the grid. The window must
-// outlive it; chords play through the window, in the question's style.
+// compare it with the question's; and answers from the keyboard on the grid. It reaches the
+// window through TrainerWindow only; the window must outlive it; chords play through the
+// window, in the question's style.
 class LearningMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
-    LearningMode(TForm1 &form, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
+    LearningMode(TrainerWindow &window, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
                  RandomSource &random, std::function<void()> openStatistics);
     ~LearningMode() override;
 
     bool reviewOn() const { return m_reviewOn; }
     QAction *statisticsEntry() const { return m_statistics; }
     QAction *reviewEntry() const { return m_review; }
-    QLabel *reviewLabel() const { return m_reviewLabel; }
     AnswerGridKeyboard *keyboard() const { return m_keyboard; }
 
     // "Révision des confusions": writes the finished series as every menu choice does, then
@@ -52,14 +51,13 @@ private:
     // The order has come round: during a review the next round is drawn with the weights of now.
     void roundFinished(const TrainerState &state) override;
 
-    TForm1 &m_form;
+    TrainerWindow &m_window;
     TrainerState &m_state;
     HistoryStore &m_history;
     HistoryRecorder &m_recorder;
     RandomSource &m_random;
     QAction *m_statistics = nullptr;
     QAction *m_review = nullptr;
-    QLabel *m_reviewLabel = nullptr;
     AnswerGridKeyboard *m_keyboard = nullptr;
     bool m_reviewOn = false;
 };

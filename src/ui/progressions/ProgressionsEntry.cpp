@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progressions/ProgressionsEntry.h"
 
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace accords {
 
-ProgressionsEntry::ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
+ProgressionsEntry::ProgressionsEntry(TrainerWindow &trainer, ProgressionSound &sound, const Clock &clock, RandomSource &random,
                                      char decimalSeparator, ProgressionSettingsFile *settingsFile,
                                      ProgressionObserver *history)
-    : m_form(form), m_sound(sound), m_clock(clock), m_random(random), m_decimalSeparator(decimalSeparator),
+    : m_trainer(trainer), m_sound(sound), m_clock(clock), m_random(random), m_decimalSeparator(decimalSeparator),
       m_settingsFile(settingsFile), m_history(history)
 {
-    m_entry = form.PopupMenu1->addAction(QString::fromUtf8("Enchaînements…"));
-    m_entry->setObjectName(QStringLiteral("Enchainements1"));
+    m_entry = trainer.addSettingsEntry(QString::fromUtf8("Enchaînements…"), QStringLiteral("Enchainements1"));
     connect(m_entry, &QAction::triggered, this, &ProgressionsEntry::open);
 }
 
@@ -28,7 +26,7 @@ ProgressionsEntry::~ProgressionsEntry()
 void ProgressionsEntry::open()
 {
     if (!m_window) {
-        m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_form);
+        m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_trainer.widget());
         if (m_history)
             m_window->addProgressionObserver(*m_history);
         m_window->dictationPanel()->setDictationEnded(m_dictationEnded);

@@ -14,7 +14,7 @@ class QAction;
 
 namespace accords {
 
-class TForm1;
+class TrainerWindow;
 
 // Appends "Enchaînements…" at the end of the trainer's settings menu. The window is made at
 // the first choice and kept (with its score) for the run; the trainer and the history's
@@ -22,7 +22,7 @@ class TForm1;
 class ProgressionsEntry : public QObject {
     Q_OBJECT
 public:
-    ProgressionsEntry(TForm1 &form, ProgressionSound &sound, const Clock &clock, RandomSource &random,
+    ProgressionsEntry(TrainerWindow &trainer, ProgressionSound &sound, const Clock &clock, RandomSource &random,
                       char decimalSeparator, ProgressionSettingsFile *settingsFile, ProgressionObserver *history);
     ~ProgressionsEntry() override;
 
@@ -33,7 +33,7 @@ public:
     void open();
 
 private:
-    TForm1 &m_form;
+    TrainerWindow &m_trainer;
     ProgressionSound &m_sound;
     const Clock &m_clock;
     RandomSource &m_random;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/trainer/TForm1.h"
 
-#include "trainer/SeriesSettings.h"
 #include "trainer/TrainerState.h"
 #include "ui/platform/Fonts.h"
 #include "ui/trainer/PictureBox.h"
@@ -39,9 +38,10 @@ void setColours(QWidget *widget, const QColor &text, const QColor &background)
 
 TForm1::TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
                const RegionalSettings &regionalSettings, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_clock(clock), m_random(random),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_state(state), m_clock(clock),
       m_resultsLog(resultsLog), m_regionalSettings(regionalSettings),
-      m_engine(state, clock, random, m_sound, [this](const TrainerState &series) { return appendRecord(series); })
+      m_engine(state, clock, random, m_sound, *this, m_regionalSettings.decimalSeparator,
+               [this](const TrainerState &series) { return appendRecord(series); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(fromUtf8("Reconnaissance auditive d'accords"));
@@ -216,22 +216,12 @@ void TForm1::fitToText(QLabel *label)
 void TForm1::FormCreate()
 {
     setFixedSize(FormWidth, FormHeight);
-    m_state.Category = 1;
-    m_state.ChordTypeCount = familyWording(1).chordTypeCount;
-    setLabelText(Label2, std::string(voicingWidthWording(1).labelText));
-    m_state.PositionMode = 1;
-    init();
-    affiche();
-    BitBtn3->hide();
-    BitBtn4->hide();
-    setLabelText(Label9, std::string(playingStyleLabel(true)));
-    Shape1->hide();
-    m_state.Arpeggiated = true;
+    m_engine.openFirstSeries();
 }
 
 void TForm1::BitBtn5Click()
 {
-    if (!seriesMayEnd())
+    if (m_engine.finishLastSeries() == TrainerEngine::Finish::Failed)
         return;
     close();
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "base/RegionalSettings.h"
-#include "trainer/TrainerControl.h"
 #include "trainer/TrainerEngine.h"
+#include "trainer/TrainerView.h"
+#include "ui/trainer/TrainerWindow.h"
 #include "ui/trainer/MidiQuestionSound.h"
 
 #include <QWidget>
@@ -29,18 +30,19 @@ class XorRectangle;
 struct TrainerState;
 
 // The trainer's one window: a fixed, borderless 640 x 480 panel holding every control.
-// Its handlers keep the documented order of their steps, calling the trainer's engine where
-// they count, judge or end, and show and hide the controls between them. Sound goes through
-// the global Midi. The additions reach the trainer through TrainerControl and the engine's
-// events. The implementation is split by subject: TForm1.cpp (building, window events),
-// TForm1Score.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp.
-class TForm1 : public QWidget, public TrainerControl {
+// Its handlers call the engine's operations (TrainerEngine), which take the documented steps
+// in their order and show them through TrainerView, implemented here with the named
+// controls. Sound goes through the global Midi. The additions reach the trainer through
+// TrainerWindow (TrainerControl and AnswerTarget among it) and the engine's events. The
+// implementation is split by subject: TForm1.cpp (building, window events),
+// TForm1View.cpp, TForm1QuestionCycle.cpp, TForm1SettingsMenu.cpp, TForm1Additions.cpp.
+class TForm1 : public QWidget, public TrainerWindow, public TrainerView {
     Q_OBJECT
 public:
     TForm1(TrainerState &state, const Clock &clock, RandomSource &random, ResultsLog &resultsLog,
            const RegionalSettings &regionalSettings, QWidget *parent = nullptr);
 
-    // TrainerControl
+    // TrainerControl and AnswerTarget
     const TrainerState &trainerState() const override { return m_state; }
     void addTrainerObserver(TrainerObserver &observer) override;
     void removeTrainerObserver(TrainerObserver &observer) override;
@@ -48,11 +50,35 @@ public:
     bool finishSeries() override;
     void setQuestionOrder(const std::vector<int> &chordTypes) override;
     void playInQuestionStyle(const std::string &notes) override;
+    int answerShown() const override;
+    void answerCell(int cell) override;
+    bool awaitsAnswer() const override;
 
-    // Sees every press on the answer grid before FormMouseDown does; a press it takes (true)
-    // goes no further. Without one, every press goes to FormMouseDown, whatever its button.
-    using PressInterceptor = std::function<bool(Qt::MouseButton button, int x, int y)>;
-    void setPressInterceptor(PressInterceptor interceptor) { m_pressInterceptor = std::move(interceptor); }
+    // TrainerWindow
+    QWidget &widget() override { return *this; }
+    PictureBox &answerGrid() override { return *Image1; }
+    QAction *addSettingsEntry(const QString &text, const QString &objectName) override;
+    void enableFullSettings(std::function<void()> chooseInstrument) override;
+    void setPressInterceptor(PressInterceptor interceptor) override { m_pressInterceptor = std::move(interceptor); }
+    void setRefusedCells(std::function<bool(int cell)> refused) override { m_refusedCells = std::move(refused); }
+    bool refusesCell(int cell) const override { return m_refusedCells && m_refusedCells(cell); }
+    void putGridInFocusOrder() override;
+    void showStyleNote(const QString &text) override;
+    void showScoreNote(const QString &text) override;
+
+    // TrainerView: the engine's steps seen on the controls.
+    void showScore(const ScorePanelTexts &texts) override;             // affiche
+    void showMarkAndMeanTime(const NoteTexts &texts) override;        // note's labels
+    void showAnswer(int chordType) override;                          // inversionvideo
+    void hideAnswer() override;
+    void setFresh() override;
+    void setAsking() override;
+    void hideGiveUp() override;
+    void showQuestionButton() override;
+    void showGridRows(int chordTypeCount) override;
+    void showVoicingWidth(VoicingWidth width) override;
+    void showPlayingStyle(PlayingStyle style) override;
+    void showRecordFailure(const std::string &failureText) override;
 
     // Places the window in the middle of the screen (never above or left of its corner).
     void centreOnScreen();
@@ -102,22 +128,9 @@ public:
 
     // The question cycle
     void BitBtn1Click();
-    void posepro();
-    void Audition();
     void BitBtn4Click();
     void FormMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void verifreponse();
     void BitBtn3Click();
-    void inversionvideo();
-
-    // The series and its score
-    void init();
-    void permute(int n);
-    void affiche();
-    void note();
-    void maj();
-    // Appends the series' record; false (after the error box) when the file failed.
-    bool Sauveresul();
 
     // The settings menu's handlers
     void Ascendants1Click();
@@ -149,23 +162,23 @@ private:
     void bindEvents();
     void setLabelText(QLabel *label, const std::string &utf8Text);
     void fitToText(QLabel *label);
-    void chooseCategory(int category);
-    void choosePositionMode(int positionMode);
-    void chooseStyle(bool arpeggiated);
-    // Every choice that ends the series first writes its record when a question was asked:
-    // false (after the error box) when that failed, and the choice then changes nothing.
-    bool seriesMayEnd();
+    // A settings choice: the series' record, then `change` applied to the settings in force.
+    void chooseSettings(const std::function<void(SeriesSettings &)> &change);
+    // Sauveresul's line: the failure's text when the results file could not be written.
     std::optional<std::string> appendRecord(const TrainerState &state);
-    void showFileError(const std::string &failureText);
+    QLabel *noteLabel(QLabel *&label, const char *objectName, const QLabel *lookOf);
 
     TrainerState &m_state;
     const Clock &m_clock;
-    RandomSource &m_random;
     ResultsLog &m_resultsLog;
     RegionalSettings m_regionalSettings;
     MidiQuestionSound m_sound;
     TrainerEngine m_engine;
     PressInterceptor m_pressInterceptor;
+    std::function<bool(int cell)> m_refusedCells;
+    std::function<void()> m_chooseInstrument;
+    QLabel *m_styleNote = nullptr; // made when first shown
+    QLabel *m_scoreNote = nullptr; // made when first shown
 };
 
 } // namespace accords

@@ -1,104 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The question cycle's handlers: each is one operation of the engine, which takes the
+// documented steps and shows them through the window's TrainerView.
 #include "ui/trainer/TForm1.h"
 
-#include "theory/AnswerGrid.h"
 #include "trainer/TrainerState.h"
-#include "ui/trainer/PictureBox.h"
-#include "ui/trainer/XorRectangle.h"
-
-#include <QPushButton>
 
 namespace accords {
 
 void TForm1::BitBtn1Click()
 {
-    Shape1->hide();
-    m_engine.countQuestion();
-    affiche();
-    m_engine.takeNextChord();
-    posepro();
-    BitBtn1->hide();
-    BitBtn4->setEnabled(true);
-    BitBtn4->show();
-    BitBtn3->show();
-    m_engine.startReflection(); // pending, clock read, the order moves on
-    m_engine.tellQuestionAsked();
+    m_engine.askQuestion();
 }
 
-void TForm1::posepro()
+void TForm1::BitBtn4Click()
 {
-    m_engine.voiceQuestion();
-    Audition();
+    m_engine.replay();
 }
 
-void TForm1::Audition()
+void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
-    m_engine.playQuestion();
+    m_engine.pressAt(x, y);
+}
+
+void TForm1::BitBtn3Click()
+{
+    m_engine.giveUp();
+}
+
+// ---- One way to answer (AnswerTarget): the MIDI keyboard, the grid's keys and the aids
+
+void TForm1::answerCell(int cell)
+{
+    if (refusesCell(cell))
+        return;
+    m_engine.answer(cell);
+}
+
+bool TForm1::awaitsAnswer() const
+{
+    return m_state.QuestionPending;
 }
 
 void TForm1::playInQuestionStyle(const std::string &notes)
 {
     m_engine.playInQuestionStyle(notes);
-}
-
-void TForm1::BitBtn4Click()
-{
-    Audition();
-    m_engine.tellChordReplayed();
-}
-
-void TForm1::FormMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
-{
-    m_state.ClickedCell = hitTest(x, y);
-    if (x > GridLeft)
-        verifreponse();
-}
-
-void TForm1::verifreponse()
-{
-    switch (m_engine.judge(m_state.ClickedCell)) {
-    case PressJudgement::Ignored:
-        return;
-    case PressJudgement::Right:
-        m_engine.endReflection();
-        m_engine.playSuccess();
-        inversionvideo();
-        m_engine.countRight();
-        affiche();
-        BitBtn3->hide();
-        m_engine.closeQuestion();
-        BitBtn1->show();
-        note();
-        break;
-    case PressJudgement::Wrong:
-        m_engine.playFailure();
-        m_engine.countWrong();
-        affiche();
-        note();
-        break;
-    }
-    m_engine.tellPressJudged();
-}
-
-void TForm1::BitBtn3Click()
-{
-    m_engine.endReflection();
-    m_engine.countAbandon();
-    m_engine.closeQuestion();
-    BitBtn1->show();
-    affiche();
-    note();
-    BitBtn3->hide();
-    inversionvideo();
-    m_engine.playAbandon();
-    m_engine.tellQuestionGivenUp();
-}
-
-void TForm1::inversionvideo()
-{
-    const CellOffset offset = highlightOffset(m_state.AskedChord);
-    Shape1->move(Image1->x() + offset.left, Image1->y() + offset.top);
-    Shape1->show();
 }
 
 } // namespace accords

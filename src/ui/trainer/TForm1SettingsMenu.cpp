@@ -55,91 +55,28 @@ void TForm1::Button25Click()
     PopupMenu1->popup(settingsMenuPosition());
 }
 
-void TForm1::chooseCategory(int category)
+void TForm1::chooseSettings(const std::function<void(SeriesSettings &)> &change)
 {
-    if (!seriesMayEnd())
-        return;
-    m_state.Category = category;
-    m_state.ChordTypeCount = familyWording(category).chordTypeCount;
-    init();
-    affiche();
+    SeriesSettings next = m_engine.seriesSettings();
+    change(next);
+    m_engine.finishSeries(next);
 }
 
-void TForm1::choosePositionMode(int positionMode)
-{
-    if (!seriesMayEnd())
-        return;
-    m_state.PositionMode = positionMode;
-    setLabelText(Label2, std::string(voicingWidthWording(positionMode).labelText));
-    init();
-}
-
-void TForm1::chooseStyle(bool arpeggiated)
-{
-    if (!seriesMayEnd())
-        return;
-    m_state.Arpeggiated = arpeggiated;
-    setLabelText(Label9, std::string(playingStyleLabel(arpeggiated)));
-    init();
-}
-
-void TForm1::Ascendants1Click() { chooseCategory(1); }
-void TForm1::Descendants1Click() { chooseCategory(2); }
-void TForm1::Ascendantsetdescendants1Click() { chooseCategory(3); }
-void TForm1::Simultans1Click() { chooseCategory(4); }
-void TForm1::N2Click() { chooseCategory(5); }
-void TForm1::N1Click() { chooseCategory(6); }
-void TForm1::reduitesClick() { choosePositionMode(1); }
-void TForm1::moyennesClick() { choosePositionMode(2); }
-void TForm1::LargesClick() { choosePositionMode(3); }
-void TForm1::plaquesClick() { chooseStyle(false); }
-void TForm1::arpegClick() { chooseStyle(true); }
+void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Triads); }); }
+void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantSevenths); }); }
+void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::SpeciesSevenths); }); }
+void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DiminishedSevenths); }); }
+void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantNinths); }); }
+void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Everything); }); }
+void TForm1::reduitesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Close; }); }
+void TForm1::moyennesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Medium; }); }
+void TForm1::LargesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Wide; }); }
+void TForm1::plaquesClick() { chooseSettings([](SeriesSettings &s) { s.style = PlayingStyle::Block; }); }
+void TForm1::arpegClick() { chooseSettings([](SeriesSettings &s) { s.style = PlayingStyle::Arpeggiated; }); }
 
 void TForm1::Barmezro1Click()
 {
-    if (!seriesMayEnd())
-        return;
-    init();
-}
-
-// ---- What the additions may ask (TrainerControl)
-
-bool TForm1::applySettings(const SeriesSettings &settings)
-{
-    if (!seriesMayEnd())
-        return false;
-    m_state.Category = settings.category;
-    m_state.ChordTypeCount = settings.chordTypeCount();
-    m_state.PositionMode = settings.positionMode;
-    setLabelText(Label2, std::string(voicingWidthWording(settings.positionMode).labelText));
-    m_state.Arpeggiated = settings.arpeggiated;
-    setLabelText(Label9, std::string(playingStyleLabel(settings.arpeggiated)));
-    init();
-    affiche();
-    return true;
-}
-
-bool TForm1::finishSeries()
-{
-    if (!seriesMayEnd())
-        return false;
-    init();
-    return true;
-}
-
-void TForm1::setQuestionOrder(const std::vector<int> &chordTypes)
-{
-    m_engine.setQuestionOrder(chordTypes);
-}
-
-void TForm1::addTrainerObserver(TrainerObserver &observer)
-{
-    m_engine.addObserver(observer);
-}
-
-void TForm1::removeTrainerObserver(TrainerObserver &observer)
-{
-    m_engine.removeObserver(observer);
+    m_engine.finishSeries();
 }
 
 } // namespace accords

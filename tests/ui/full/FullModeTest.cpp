@@ -162,7 +162,7 @@ TEST_F(FullTrainer, GridAtEveryRowCount)
     const QImage picture = drawAnswerGridPicture().convertToFormat(QImage::Format_RGB32);
     for (int rows = 2; rows <= GridRows; ++rows) {
         state.ChordTypeCount = 4 * rows; // rows 4, 5 and 8 belong to no category but must work too
-        form->init();
+        form->Barmezro1Click(); // a new series for the rows in play
         const int top = 390 - (35 * rows + 3);
         ASSERT_EQ(form->Image1->geometry(), QRect(29, top, 587, 35 * rows + 3)) << rows;
 
@@ -192,8 +192,7 @@ TEST_F(FullTrainer, GridAtEveryRowCount)
 
         for (const int chordType : {1, last}) {
             const QImage before = grab();
-            state.AskedChord = chordType;
-            form->inversionvideo();
+            form->showAnswer(chordType);
             const QImage after = grab();
             const CellOffset offset = highlightOffset(chordType);
             const QRect inside(29 + offset.left + 1, top + offset.top + 1, 70, 35);
@@ -392,7 +391,11 @@ TEST_F(FullTrainer, SettingsComeBackAtTheNextRun)
 struct DamagedFile {
     const char *what;
     QByteArray bytes;
-    FullSettings expected;
+    struct {
+        int category, positionMode;
+        bool arpeggiated;
+        int program;
+    } expected;
 };
 
 void PrintTo(const DamagedFile &c, std::ostream *out) { *out << c.what; }
@@ -498,7 +501,8 @@ TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
     {
         SettingsFile file(SettingsFile::defaultPath());
         FullSettings settings;
-        settings.category = 4;
+        settings.series.category = 4;
+        settings.family = 4;
         ASSERT_TRUE(file.save(settings));
     }
     EXPECT_TRUE(std::filesystem::exists(latin1Home + "/.config/Vellarinde/Accords.conf"));
@@ -521,17 +525,17 @@ TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
     SettingsFile a(path), b(path);
     FullSettings inA = a.load();
     FullSettings inB = b.load();
-    inA.category = 3;
-    inB.positionMode = 2;
+    inA.series.category = 3;
+    inB.series.width = VoicingWidth::Medium;
     ASSERT_TRUE(a.save(inA));
     ASSERT_TRUE(b.save(inB));
-    inA.arpeggiated = false;
+    inA.series.style = PlayingStyle::Block;
     ASSERT_TRUE(a.save(inA));
 
     const FullSettings merged = SettingsFile(path).load();
-    EXPECT_EQ(merged.category, 3);
-    EXPECT_EQ(merged.positionMode, 2);
-    EXPECT_FALSE(merged.arpeggiated);
+    EXPECT_EQ(merged.series.category, 3);
+    EXPECT_EQ(merged.series.width, VoicingWidth::Medium);
+    EXPECT_EQ(merged.series.style, PlayingStyle::Block);
 }
 
 // Permissions bind only users other than root.
@@ -660,9 +664,7 @@ TEST_F(FullTrainer, AGreyedCellDoesNotAnswerFromTheKeyboardEither)
 {
     writeSettingsFile("[General]\nchordSet=2,7\n");
     // The learning aids' keyboard, as they set it up before the chord set's entry.
-    AnswerGridKeyboard keyboard(form->Image1, [this] { return state.ChordTypeCount; });
-    QObject::connect(&keyboard, &AnswerGridKeyboard::cellPressed,
-                     [this](Qt::MouseButton button, int x, int y) { form->FormMouseDown(button, Qt::NoModifier, x, y); });
+    AnswerGridKeyboard keyboard(form->Image1, *form, [this] { return state.ChordTypeCount; });
     startFull();
     full->addChordSetEntry();
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);

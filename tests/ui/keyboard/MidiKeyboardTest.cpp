@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 using namespace accords;
 using namespace accords::fakes;
 
@@ -108,7 +110,14 @@ protected:
         return notes;
     }
 
-    QLabel *unrecognised() const { return keyboard->answers().unrecognisedLabel(); }
+    // The score panel's note "Non reconnu : …" (made when first shown): its text while it shows.
+    std::optional<std::string> unrecognised() const
+    {
+        const auto *label = form->findChild<QLabel *>(QStringLiteral("NonReconnu"), Qt::FindDirectChildrenOnly);
+        if (label == nullptr || !label->isVisible())
+            return std::nullopt;
+        return label->text().toStdString();
+    }
 
     void openKeyboard()
     {
@@ -158,7 +167,7 @@ TEST_F(MidiKeyboardTest, AChordPlayedIsJudgedAsAPressOnItsCell)
     };
     EXPECT_EQ(jingle(afterWrongChord, 2 * chordOf(wrong).size()), afterWrongPress);
     EXPECT_EQ(jingle(afterRightChord, 2 * chordOf(asked).size()), afterRightPress);
-    EXPECT_FALSE(unrecognised()->isVisible());
+    EXPECT_FALSE(unrecognised());
 }
 
 TEST_F(MidiKeyboardTest, SetsThatNameNoTypeOfTheGridAreCountedNowhere)
@@ -178,21 +187,18 @@ TEST_F(MidiKeyboardTest, SetsThatNameNoTypeOfTheGridAreCountedNowhere)
         {{48, 60, 72}, ""},                                      // nor one pitch class in octaves
     };
     for (const auto &c : cases) {
-        unrecognised()->hide();
+        form->showScoreNote(QString());
         playChord(c.notes);
         const std::vector<std::string> sent = takeSent();
         EXPECT_EQ(sent.size(), 2 * c.notes.size()) << c.said << ": only the keys themselves sound";
         EXPECT_EQ(state.WrongCount + state.CorrectCount, 0) << c.said;
         EXPECT_TRUE(state.QuestionPending);
-        EXPECT_EQ(unrecognised()->isVisible(), !c.said.empty()) << c.said;
-        if (!c.said.empty()) {
-            EXPECT_EQ(unrecognised()->text().toStdString(), c.said);
-        }
+        EXPECT_EQ(unrecognised().value_or(""), c.said);
     }
     EXPECT_TRUE(observed.empty());
     EXPECT_EQ(form->Label5->text(), wrongBefore);
     ask();
-    EXPECT_FALSE(unrecognised()->isVisible()) << "a new question clears the message";
+    EXPECT_FALSE(unrecognised()) << "a new question clears the message";
 }
 
 TEST_F(MidiKeyboardTest, NotesSoundAtOnceButAreJudgedOnlyWhileAQuestionIsPending)
@@ -206,7 +212,7 @@ TEST_F(MidiKeyboardTest, NotesSoundAtOnceButAreJudgedOnlyWhileAQuestionIsPending
     playChord({60, 64, 67});
     QCoreApplication::processEvents();
     EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
-    EXPECT_FALSE(unrecognised()->isVisible());
+    EXPECT_FALSE(unrecognised());
 
     // Keys struck while the window is busy (the question's chord playing) sound at once and
     // are taken afterwards, once the question is pending.
@@ -280,19 +286,20 @@ TEST_F(MidiKeyboardTest, AGreyedCellIsNoAnswerFromTheKeyboardEither)
     const int other = asked == 1 ? 2 : 1;
     auto *shade = new ChordSetShade(form->Image1);
     shade->setChordSet({asked, other}, state.ChordTypeCount);
+    form->setRefusedCells([shade](int cell) { return shade->greyed(cell); }); // as the full trainer does
     const int greyedType = asked <= 3 ? 4 : 3;
     ASSERT_TRUE(shade->greyed(greyedType));
     playChord(chordOf(greyedType));
     EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
-    EXPECT_TRUE(unrecognised()->isVisible());
-    EXPECT_EQ(unrecognised()->text().toStdString(),
+    EXPECT_TRUE(unrecognised());
+    EXPECT_EQ(unrecognised().value_or(""),
               KeyboardAnswers::unrecognisedText(chordOf(greyedType)).toStdString());
     EXPECT_TRUE(observed.empty());
 
     // A type of the set still answers.
     playChord(chordOf(other));
     EXPECT_EQ(state.WrongCount, 1);
-    EXPECT_FALSE(unrecognised()->isVisible());
+    EXPECT_FALSE(unrecognised());
 }
 
 // The progression window beside the trainer's (its window as "Enchaînements…" makes it),
@@ -334,7 +341,7 @@ protected:
     {
         EXPECT_EQ(state.WrongCount + state.CorrectCount, 0);
         EXPECT_TRUE(state.QuestionPending);
-        EXPECT_FALSE(unrecognised()->isVisible());
+        EXPECT_FALSE(unrecognised());
         EXPECT_TRUE(observed.empty());
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/AnswerGrid.h"
+#include "trainer/AnswerTarget.h"
 #include "ui/learning/AnswerGridAccessible.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
@@ -18,8 +19,19 @@ using namespace accords;
 namespace {
 
 struct Press {
-    Qt::MouseButton button;
+    Qt::MouseButton button; // left: an answer through the AnswerTarget; right: listened to
     int cell;
+};
+
+// The window's side of the answers: every cell answered, in order.
+class RecordedAnswers final : public AnswerTarget {
+public:
+    explicit RecordedAnswers(std::vector<Press> &presses) : m_presses(presses) {}
+    void answerCell(int cell) override { m_presses.push_back({Qt::LeftButton, cell}); }
+    bool awaitsAnswer() const override { return true; }
+
+private:
+    std::vector<Press> &m_presses;
 };
 
 class AnswerGridKeys : public ::testing::Test {
@@ -33,12 +45,10 @@ protected:
         grid->setObjectName(QStringLiteral("Image1"));
         grid->setGeometry(Image1Left, 100, Image1Width, RowHeight * 3);
         grid->setPicture(drawAnswerGridPicture());
-        keyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay; });
+        keyboard = new AnswerGridKeyboard(grid, answers, [this] { return cellsInPlay; });
         keyboard->setAnswerShownQuery([this] { return answerShown; });
-        QObject::connect(keyboard, &AnswerGridKeyboard::cellPressed, [this](Qt::MouseButton button, int x, int y) {
-            ASSERT_GT(x, GridLeft); // a press the window takes for an answer
-            presses.push_back({button, hitTest(x, y)});
-        });
+        QObject::connect(keyboard, &AnswerGridKeyboard::cellListened,
+                         [this](int cell) { presses.push_back({Qt::RightButton, cell}); });
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -52,10 +62,11 @@ protected:
 
     int cellsInPlay = 8;
     int answerShown = 0;
+    std::vector<Press> presses;
+    RecordedAnswers answers{presses};
     std::unique_ptr<QWidget> window;
     PictureBox *grid = nullptr;
     AnswerGridKeyboard *keyboard = nullptr;
-    std::vector<Press> presses;
 };
 
 TEST_F(AnswerGridKeys, ArrowsMoveTheFrameWithinTheCellsInPlayAndEnterAnswers)

@@ -42,6 +42,11 @@ protected:
     ~LearningModeTest() override { learning.reset(); }
 
     void ask() { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); }
+    bool reviewLabelShown() const
+    {
+        const auto *label = form->findChild<QLabel *>(QStringLiteral("ReviewLabel"));
+        return label != nullptr && label->isVisible();
+    }
     void rightPress(int chordType) { QTest::mouseClick(form->Image1, Qt::RightButton, {}, cellCentre(chordType)); }
 
     // A past series of category 1 in which chord type 3 was always taken for 6, and the
@@ -138,7 +143,7 @@ TEST_F(LearningModeTest, WithoutHistoryAReviewSeriesIsThePlainShuffle)
 {
     learning->startReview();
     EXPECT_TRUE(learning->reviewOn());
-    EXPECT_TRUE(learning->reviewLabel()->isVisible());
+    EXPECT_TRUE(reviewLabelShown());
     std::map<int, int> asked;
     for (int i = 0; i < 8; ++i) {
         ask();
@@ -149,7 +154,7 @@ TEST_F(LearningModeTest, WithoutHistoryAReviewSeriesIsThePlainShuffle)
 
     form->Barmezro1->trigger();
     EXPECT_FALSE(learning->reviewOn());
-    EXPECT_FALSE(learning->reviewLabel()->isVisible());
+    EXPECT_FALSE(reviewLabelShown());
 }
 
 TEST_F(LearningModeTest, AReviewSeriesAsksTheConfusedTypeMostAndIsFlagged)

@@ -16,8 +16,7 @@ protected:
     QImage highlightAndCompare(int chordType)
     {
         const QImage before = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        state.AskedChord = chordType;
-        form->inversionvideo();
+        form->showAnswer(chordType);
         const QImage after = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect inside = form->Shape1->geometry().adjusted(1, 1, -1, -1);
         EXPECT_EQ(inside.size(), QSize(70, 35));
@@ -70,8 +69,7 @@ TEST_F(Highlight, CellInTheLastRowStaysInsideTheVisibleBlock)
 
 TEST_F(Highlight, RepaintsNeverAccumulate)
 {
-    state.AskedChord = 6;
-    form->inversionvideo();
+    form->showAnswer(6);
     const QImage first = form->grab().toImage();
     form->repaint();
     form->Image1->repaint();

@@ -219,6 +219,36 @@ TEST_F(QuestionCycle, MousePressOnTheGridReachesTheHandler)
     EXPECT_EQ(state.CorrectCount, 1);
 }
 
+// The keyboards and the aids answer through AnswerTarget: a cell answered is judged as a
+// left press on it, nothing while no question waits.
+TEST_F(QuestionCycle, AnAnswerThroughTheInterfaceIsJudgedAsAPressOnItsCell)
+{
+    AnswerTarget &target = *form;
+    EXPECT_FALSE(target.awaitsAnswer());
+    target.answerCell(1);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_EQ(state.WrongCount, 0);
+
+    ask();
+    takeSent();
+    EXPECT_TRUE(target.awaitsAnswer());
+    target.answerCell(9); // beyond the rows in play: wrong, as a press below them is
+    EXPECT_EQ(takeSent(), FailureJingle);
+    EXPECT_EQ(state.ClickedCell, 9);
+    form->setRefusedCells([this](int cell) { return cell == state.AskedChord; }); // greyed
+    target.answerCell(state.AskedChord);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_TRUE(target.awaitsAnswer());
+    form->setRefusedCells({});
+    target.answerCell(state.AskedChord);
+    EXPECT_EQ(takeSent(), SuccessJingle);
+    expectState(Cycle::Resolved);
+    EXPECT_EQ(state.WrongCount, 1);
+    EXPECT_EQ(state.CorrectCount, 1);
+    EXPECT_FALSE(target.awaitsAnswer());
+    EXPECT_EQ(form->answerShown(), state.AskedChord);
+}
+
 TEST_F(QuestionCycle, ThreeWrongPressesThenTheRightOne)
 {
     ask();
