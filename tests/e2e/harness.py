@@ -138,9 +138,9 @@ class Session:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def click(self, x, y, button=1):
-        """A click at window coordinates (the window has no frame)."""
-        wx, wy, _, _ = self.window_geometry()
-        self.xdotool("mousemove", wx + x, wy + y, "click", "--delay", "0", button)
+        """A click at window coordinates (the window has no frame): one xdotool run, which
+        reads the window's place itself."""
+        self.xdotool("mousemove", "--window", self.window, x, y, "click", "--delay", "0", button)
 
     def click_screen(self, x, y, button=1):
         self.xdotool("mousemove", x, y, "click", "--delay", "0", button)
