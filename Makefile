@@ -27,33 +27,28 @@ run: release
 test: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure --timeout 600
+	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
-# Every test executable again under AddressSanitizer (with leak checks) and
-# UndefinedBehaviorSanitizer. The end-to-end scenarios and the real-sound checks drive
-# other programs (Xvfb, PulseAudio, the installed package) and are left to `make test`.
-SANITIZE_TARGETS := accords_base_tests accords_theory_tests accords_trainer_tests accords_results_tests \
-                    accords_review_tests accords_history_tests accords_app_tests accords_midi_tests accords_ui_tests \
-                    accords_progression_tests accords_trainer_progression_tests
-SANITIZE_SKIP    := ^(e2e_|midi_sound_|install_)
+# Every test program again under AddressSanitizer (with leak checks) and
+# UndefinedBehaviorSanitizer: accords_test_programs is every executable under tests/. The
+# end-to-end scenarios, the real-sound checks and the installed package (labels e2e, sound,
+# install) drive other programs (Xvfb, PulseAudio, dpkg) and are left to `make test`.
+SANITIZE_SKIP_LABELS := ^(e2e|sound|install)$$
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON -DACCORDS_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TARGETS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target accords_test_programs
 	cd $(SANITIZE_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure --timeout 600 -E '$(SANITIZE_SKIP)'
+	  ctest -j $(JOBS) --output-on-failure --timeout 600 -LE '$(SANITIZE_SKIP_LABELS)'
 
-# Not part of CI: a Release build with the benchmarks, then one table of figures
-# (BENCH_SECTIONS="idle resume" runs only those; see bench/run_bench.py).
-BENCH_TARGETS := accords accords_midi_play accords_bench_micro accords_bench_note_timing accords_bench_keyboard_thru \
-                 accords_floor_window accords_floor_synth_window accords_bench_mapwatch accords_bench_fastsleep \
-                 accords_bench_synth_startup accords_bench_startup_variant accords_bench_history \
-                 accords_bench_progression accords_bench_progression_keys
+# Not part of CI: a Release build with the benchmarks (accords_benchmarks: every target of
+# bench/ and the programs it starts), then one table of figures (BENCH_SECTIONS="idle resume"
+# runs only those; see bench/run_bench.py).
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DACCORDS_BENCH=ON -DACCORDS_TESTS=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCH_TARGETS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target accords_benchmarks
 	/usr/bin/python3 bench/run_bench.py $(BENCH_DIR) $(BENCH_SECTIONS)
 
 clean:

@@ -3,6 +3,11 @@
 
 A scenario: start the program with HOME in a temporary folder, dismiss the start-up box
 when there is one, click at window coordinates, read screenshots and the results file.
+
+A session without sound may run the program on a fast clock (fast_clock=True): the
+library named by ACCORDS_FAST_SLEEP_LIBRARY (ctest sets it: tests/support/FastSleep.cpp)
+is preloaded into the program alone, and its main thread's sleeps (the notes' and jingles'
+lengths) return at once. Without that variable the session runs at the chords' pace.
 """
 import os
 import shutil
@@ -26,9 +31,22 @@ def require_users_locale():
         raise RuntimeError(f"the locale {USERS_LOCALE} is missing: run scripts/install-deps")
 
 
+def fast_clock_preload():
+    """The environment that gives the program its fast clock, or {} where none is built."""
+    library = os.environ.get("ACCORDS_FAST_SLEEP_LIBRARY")
+    if not library:
+        print("no ACCORDS_FAST_SLEEP_LIBRARY: the program runs at the chords' pace")
+        return {}
+    if not os.path.exists(library):
+        raise RuntimeError(f"ACCORDS_FAST_SLEEP_LIBRARY names no file: {library}")
+    return {"LD_PRELOAD": library}
+
+
 class Session:
-    def __init__(self, program, sound=False, extra_env=None):
+    def __init__(self, program, sound=False, extra_env=None, fast_clock=False):
         require_users_locale()
+        if fast_clock and sound:
+            raise ValueError("a fast clock cuts the notes short: only for a session without sound")
         self.program = program
         self.home = tempfile.mkdtemp(prefix="accords-e2e-")
         self.runtime = os.path.join(self.home, "xdg-runtime")
@@ -55,6 +73,8 @@ class Session:
             open(self.env["ALSA_CONFIG_PATH"], "w").close()
         if extra_env:
             self.env.update(extra_env)
+        # For the program alone: xdotool's own delays stay real.
+        self.program_env = fast_clock_preload() if fast_clock else {}
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -74,7 +94,7 @@ class Session:
 
     # ---- the program ----
     def start(self, args=()):
-        self.app = subprocess.Popen([self.program, *args], env=self.env,
+        self.app = subprocess.Popen([self.program, *args], env={**self.env, **self.program_env},
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         return self
 
@@ -118,9 +138,9 @@ class Session:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def click(self, x, y, button=1):
-        """A click at window coordinates (the window has no frame)."""
-        wx, wy, _, _ = self.window_geometry()
-        self.xdotool("mousemove", wx + x, wy + y, "click", "--delay", "0", button)
+        """A click at window coordinates (the window has no frame): one xdotool run, which
+        reads the window's place itself."""
+        self.xdotool("mousemove", "--window", self.window, x, y, "click", "--delay", "0", button)
 
     def click_screen(self, x, y, button=1):
         self.xdotool("mousemove", x, y, "click", "--delay", "0", button)

@@ -37,7 +37,7 @@ def ask_and_press_every_cell(session):
 
 
 def personal_set_asks_only_its_types(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         os.makedirs(os.path.dirname(settings_path(session)))
         with open(settings_path(session), "w", encoding="utf-8") as f:

@@ -3,7 +3,7 @@
 
 1. a review series on a history in which chord type 3 was always taken for type 6 asks
    type 3 far more often than the others (the series chosen in the settings menu by mouse,
-   every question given up so that the scenario goes at the pace of the block chord);
+   every question given up, the program on its fast clock: the chords take no time);
 2. a question asked and answered with the keyboard alone ("?" by Space, Tab to the grid,
    arrows, Enter), no mouse click at all;
 3. with real sound through a private PulseAudio daemon's null sink: a right press on a cell
@@ -314,7 +314,7 @@ def right_press_plays_the_cells_chord(program):
 
 
 def learning_from_mistakes(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         started = time.monotonic()
         review_series_asks_the_confused_type_more(session)

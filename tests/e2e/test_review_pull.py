@@ -110,7 +110,7 @@ def review_pulls_the_missed_type(program):
     def check(folder):
         with LoggingRig(program, folder) as rig:
             jack_env = {name: rig.env[name] for name in ("JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER")}
-            with Session(program, extra_env=jack_env) as session:
+            with Session(program, extra_env=jack_env, fast_clock=True) as session:
                 write_missed_history(history_file(session))
                 session.start(["--full", "--midi-port", rig.port])
                 session.main_window(timeout=10)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole review series, simulated with a seed: a learner who missed one chord type in all of
 // its questions starts a review; the recorder writes every answer to a real store, and each
-// round is drawn from the history as it then is, as the trainer draws it.
+// round is drawn from the history as it then is, as the trainer draws it. The stores live
+// in memory (/dev/shm) where the system has it: the simulation writes some 30,000 answers
+// and closes 240 stores, and on a disk most of its time went in waiting for their flushes.
 
 #include "HistoryTestSupport.h"
-#include "ResultsLogTestSupport.h"
 
 #include "base/RandomSource.h"
 #include "history/HistoryRecorder.h"
@@ -18,12 +19,46 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include <stdlib.h>
 
 using namespace accords;
-using namespace accords::testfiles;
 using namespace accords::testhistory;
 
 namespace {
+
+// A temporary folder in the memory file system when there is one, otherwise in the
+// temporary folder; removed with its content.
+class MemoryFolder {
+public:
+    MemoryFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "accords-simulation-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed in " + base.string());
+        m_path = pattern;
+    }
+    ~MemoryFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    MemoryFolder(const MemoryFolder &) = delete;
+    MemoryFolder &operator=(const MemoryFolder &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 constexpr int Types = 8;    // category 1
 constexpr int Confused = 4; // the type the learner misses
@@ -130,7 +165,7 @@ private:
         m_recorder.pressJudged(m_state);
     }
 
-    TemporaryFolder m_folder;
+    MemoryFolder m_folder;
     HistoryStore m_store{m_folder.path() / "history.sqlite", March14, nullptr};
     std::int64_t m_utc = March14;
     std::int64_t m_monotonic = 0;

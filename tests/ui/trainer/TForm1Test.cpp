@@ -171,7 +171,7 @@ TEST_F(WindowTest, FailingLogKeepsTheWindowOpenAndTriesAgain)
     ASSERT_EQ(boxes.size(), 1u);
     const QString path = QString::fromStdString((resultsFolder / "Résultats.txt").string());
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("Ne peut créer le fichier ") + path + ".");
-    EXPECT_EQ(boxes[0].title, "Accords_ui_tests");
+    EXPECT_EQ(boxes[0].title, "Accords_ui_trainer_tests");
     EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(state.QuestionCount, 1);
@@ -208,8 +208,8 @@ TEST_F(WindowTest, ControlsCarryFrenchAccessibleNames)
 
 TEST(ApplicationTitle, FirstLetterUpperAndTheRestLower)
 {
-    // The test program is accords_ui_tests.
-    EXPECT_EQ(applicationTitle(), "Accords_ui_tests");
+    // The test program is accords_ui_trainer_tests (tests/ui/trainer).
+    EXPECT_EQ(applicationTitle(), "Accords_ui_trainer_tests");
 }
 
 } // namespace

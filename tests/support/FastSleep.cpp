@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LD_PRELOAD shim for the memory runs: the sleeps of the process's main thread (the
-// trainer plays its notes there) return at once, so that hundreds of questions take
-// seconds instead of minutes. Other threads (the audio output) sleep as usual.
+// LD_PRELOAD shim, the trainer's fast clock for the end-to-end scenarios that need no
+// sound (harness.Session(fast_clock=True)) and the benchmarks' memory runs: the sleeps of
+// the process's main thread (the trainer plays its notes there) return at once, so that
+// tens of questions take seconds instead of minutes. Other threads (the audio output)
+// sleep as usual. Nothing is built into the program: only a preloaded run is fast.
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
