@@ -10,7 +10,7 @@
 #include "theory/Voicing.h"
 #include "trainer/TrainerState.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -27,7 +27,6 @@ namespace accords {
 namespace {
 
 // The panel sits on the settings labels' line, after the style, to the window's right edge.
-constexpr int PanelGap = 5;
 constexpr int PanelRight = 632;
 
 QString plural(int count, const char *one, const char *many)
@@ -37,23 +36,20 @@ QString plural(int count, const char *one, const char *many)
 
 } // namespace
 
-DaySessionMode::DaySessionMode(TForm1 &form, HistoryStore &history, Services services)
+DaySessionMode::DaySessionMode(TrainerWindow &form, HistoryStore &history, Services services)
     : m_form(form), m_history(history), m_services(std::move(services))
 {
     form.addTrainerObserver(*this);
-    m_entry = form.PopupMenu1->addAction(QStringLiteral("Séance du jour"));
-    m_entry->setObjectName(QStringLiteral("Seancedujour"));
+    m_entry = form.addSettingsEntry(QStringLiteral("Séance du jour"), QStringLiteral("Seancedujour"));
     connect(m_entry, &QAction::triggered, this, [this] { start(); });
 
-    m_panel = new QLabel(&form);
+    m_panel = new QLabel(&form.widget());
     m_panel->setObjectName(QStringLiteral("DaySessionPanel"));
-    QFont font = form.Label9->font();
-    font.setBold(false);
-    m_panel->setFont(font);
-    m_panel->move(form.Label9->x() + form.Label9->width() + PanelGap, form.Label9->y());
+    m_panel->setFont(form.styleNoteFont());
+    m_panel->move(form.styleNotePlace());
     m_panel->hide();
 
-    m_frame = new QFrame(form.Image1);
+    m_frame = new QFrame(&form.answerGrid());
     m_frame->setObjectName(QStringLiteral("ListeningFrame"));
     m_frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_frame->setLineWidth(3);
@@ -62,7 +58,7 @@ DaySessionMode::DaySessionMode(TForm1 &form, HistoryStore &history, Services ser
     m_frame->resize(Shape1Width, Shape1Height);
     m_frame->hide();
 
-    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form);
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &form.widget());
     m_escape->setEnabled(false);
     connect(m_escape, &QShortcut::activated, this, [this] { skipListening(); });
 }
@@ -89,14 +85,15 @@ void DaySessionMode::start()
         cells.insert(beside.begin(), beside.end());
 
     const TrainerState &state = m_form.trainerState();
-    SeriesSettings before{state.Category, state.PositionMode, state.Arpeggiated, {}};
+    SeriesSettings before{state.Category, voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated), {}};
     if (before.category == PersonalCategory && m_services.personalSet)
         before.chordSet = m_services.personalSet();
     if (before.chordTypeCount() == 0 || before.category == DaySessionCategory)
         before.category = 1;
     m_starting = true;
     const bool started = m_form.applySettings(
-        {DaySessionCategory, state.PositionMode, state.Arpeggiated, std::vector<int>(cells.begin(), cells.end())});
+        {DaySessionCategory, voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated),
+         std::vector<int>(cells.begin(), cells.end())});
     m_starting = false;
     if (!started)
         return; // the record could not be written: the user has been told, nothing changes
@@ -220,8 +217,8 @@ void DaySessionMode::finish()
         return;
     const TrainerState &state = m_form.trainerState();
     SeriesSettings back = m_before;
-    back.positionMode = state.PositionMode;
-    back.arpeggiated = state.Arpeggiated;
+    back.width = voicingWidthOf(state.PositionMode);
+    back.style = playingStyleOf(state.Arpeggiated);
     m_starting = true;
     const bool written = m_form.applySettings(back);
     m_starting = false;

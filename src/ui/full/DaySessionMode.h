@@ -26,7 +26,7 @@ class QShortcut;
 namespace accords {
 
 class HistoryStore;
-class TForm1;
+class TrainerWindow;
 
 class DaySessionMode : public QObject, private TrainerObserver {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
     static constexpr int ListeningMilliseconds = 1000; // each chord of the guided listening
     static constexpr int ListeningBass = 48;           // C below middle C, for every chord
 
-    DaySessionMode(TForm1 &form, HistoryStore &history, Services services);
+    DaySessionMode(TrainerWindow &form, HistoryStore &history, Services services);
     ~DaySessionMode() override;
 
     QAction *entry() const { return m_entry; }
@@ -75,7 +75,7 @@ private:
     void setPanelText(const QString &text);
     QString nextSessionText(std::int64_t today);
 
-    TForm1 &m_form;
+    TrainerWindow &m_form;
     HistoryStore &m_history;
     Services m_services;
     QAction *m_entry = nullptr;

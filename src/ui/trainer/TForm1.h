@@ -65,6 +65,8 @@ public:
     void putGridInFocusOrder() override;
     void showStyleNote(const QString &text) override;
     void showScoreNote(const QString &text) override;
+    QPoint styleNotePlace() const override;
+    QFont styleNoteFont() const override;
 
     // TrainerView: the engine's steps seen on the controls.
     void showScore(const ScorePanelTexts &texts) override;             // affiche

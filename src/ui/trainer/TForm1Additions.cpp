@@ -8,6 +8,7 @@
 #include "ui/trainer/XorRectangle.h"
 
 #include <QAction>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -99,6 +100,18 @@ void TForm1::showStyleNote(const QString &text)
     note->resize(note->fontMetrics().horizontalAdvance(text), Label9->height());
     note->move(Label9->x() + Label9->width() + StyleNoteGap, Label9->y());
     note->setVisible(!text.isEmpty());
+}
+
+QPoint TForm1::styleNotePlace() const
+{
+    return {Label9->x() + Label9->width() + StyleNoteGap, Label9->y()};
+}
+
+QFont TForm1::styleNoteFont() const
+{
+    QFont font = Label9->font();
+    font.setBold(false);
+    return font;
 }
 
 void TForm1::showScoreNote(const QString &text)

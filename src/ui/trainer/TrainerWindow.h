@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAction;
+class QFont;
+class QPoint;
 class QString;
 class QWidget;
 
@@ -47,6 +49,10 @@ public:
     // A note in the score panel, on the mark's line, in its look ("Non reconnu : do mi");
     // empty: none.
     virtual void showScoreNote(const QString &text) = 0;
+    // Where a panel of an addition's own starts, just after the playing style's label, and the
+    // font of that label's line, for additions whose texts need a label of their own.
+    virtual QPoint styleNotePlace() const = 0;
+    virtual QFont styleNoteFont() const = 0;
 };
 
 } // namespace accords

@@ -692,12 +692,12 @@ TEST_F(FullTrainer, ADaySessionKeepsThePersonalSetAsideAndGreysNothing)
     ASSERT_TRUE(full->shade()->greyed(5));
     const QByteArray kept = settingsFileBytes();
 
-    ASSERT_TRUE(form->applySettings({DaySessionCategory, 1, true, {5, 9}}));
+    ASSERT_TRUE(form->applySettings({DaySessionCategory, VoicingWidth::Close, PlayingStyle::Arpeggiated, {5, 9}}));
     EXPECT_FALSE(full->shade()->greyed(5));
     EXPECT_FALSE(full->shade()->greyed(2));
     EXPECT_EQ(settingsFileBytes(), kept);
 
-    ASSERT_TRUE(form->applySettings({PersonalCategory, 1, true, full->chordSet()}));
+    ASSERT_TRUE(form->applySettings({PersonalCategory, VoicingWidth::Close, PlayingStyle::Arpeggiated, full->chordSet()}));
     EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
     EXPECT_TRUE(full->shade()->greyed(5));
 }

@@ -9,6 +9,8 @@
 #include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
+#include <QFont>
+#include <QPoint>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,8 @@ public:
     void putGridInFocusOrder() override {}
     void showStyleNote(const QString &) override {}
     void showScoreNote(const QString &text) override { note = text.toStdString(); }
+    QPoint styleNotePlace() const override { return {}; }
+    QFont styleNoteFont() const override { return {}; }
 
     void askQuestion()
     {
