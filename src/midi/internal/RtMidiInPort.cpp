@@ -4,6 +4,8 @@
 #include "midi/internal/RtMidiClient.h"
 #include "midi/ShortMessage.h"
 
+#include <cstdio>
+
 namespace accords {
 
 using namespace rtmidi;
@@ -14,17 +16,62 @@ constexpr const char *InputName = "entrée";
 
 } // namespace
 
-std::uint32_t RtMidiInPort::packShortMessage(const std::vector<unsigned char> &bytes)
+namespace {
+
+// Bytes of a system message with this status, the status included; 0 for system exclusive
+// (any length up to its end byte) and for the undefined statuses.
+std::size_t systemMessageSize(unsigned char status)
 {
-    if (bytes.empty())
+    switch (status) {
+    case 0xF1: // time code quarter frame
+    case 0xF3: // song select
+        return 2;
+    case 0xF2: // song position
+        return 3;
+    case 0xF6: // tune request
+    case 0xF8: // clock
+    case 0xFA: // start
+    case 0xFB: // continue
+    case 0xFC: // stop
+    case 0xFE: // active sensing
+    case 0xFF: // reset
+        return 1;
+    default:
         return 0;
-    const std::size_t size = ShortMessage::channelMessageSize(bytes[0]);
-    if (size == 0 || bytes.size() < size)
-        return 0;
-    std::uint32_t message = bytes[0];
-    for (std::size_t i = 1; i < size; ++i)
-        message |= std::uint32_t{bytes[i] & 0x7Fu} << (8 * i);
-    return message;
+    }
+}
+
+bool dataBytesOnly(const std::vector<unsigned char> &bytes, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (bytes[i] >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+RtMidiInPort::ReadBytes RtMidiInPort::readBytes(const std::vector<unsigned char> &bytes)
+{
+    if (bytes.empty() || bytes[0] < 0x80)
+        return {};
+    const unsigned char status = bytes[0];
+    if (const std::size_t size = ShortMessage::channelMessageSize(status); size != 0) {
+        if (bytes.size() != size || !dataBytesOnly(bytes, 1, size))
+            return {};
+        std::uint32_t message = status;
+        for (std::size_t i = 1; i < size; ++i)
+            message |= std::uint32_t{bytes[i]} << (8 * i);
+        return {BytesKind::ChannelMessage, message};
+    }
+    if (status == 0xF0) {
+        const bool ended = bytes.size() >= 2 && bytes.back() == 0xF7;
+        return {ended && dataBytesOnly(bytes, 1, bytes.size() - 1) ? BytesKind::SystemMessage : BytesKind::Malformed};
+    }
+    const std::size_t size = systemMessageSize(status);
+    if (size == 0 || bytes.size() != size || !dataBytesOnly(bytes, 1, size))
+        return {};
+    return {BytesKind::SystemMessage};
 }
 
 std::vector<std::string> RtMidiInPort::listPorts()
@@ -59,6 +106,10 @@ RtMidiInPort::RtMidiInPort(const std::string &portName, InputReceiver receiver) 
 
 RtMidiInPort::~RtMidiInPort()
 {
+    if (const unsigned long malformed = m_malformed.load(); malformed > 0)
+        std::fprintf(stderr, "accords : %lu message%s MIDI mal formé%s ignoré%s sur l'entrée %s\n", malformed,
+                     malformed > 1 ? "s" : "", malformed > 1 ? "s" : "", malformed > 1 ? "s" : "",
+                     m_portName.c_str());
     // Closing the port stops RtMidi's thread, so the receiver is not called afterwards.
     try {
         if (m_in) {
@@ -74,9 +125,12 @@ void RtMidiInPort::received(double, std::vector<unsigned char> *bytes, void *sel
 {
     if (!bytes)
         return;
-    const std::uint32_t message = packShortMessage(*bytes);
-    if (message != 0)
-        static_cast<RtMidiInPort *>(self)->m_receiver(message);
+    auto &port = *static_cast<RtMidiInPort *>(self);
+    const ReadBytes read = readBytes(*bytes);
+    if (read.kind == BytesKind::ChannelMessage)
+        port.m_receiver(read.message);
+    else if (read.kind == BytesKind::Malformed)
+        ++port.m_malformed;
 }
 
 } // namespace accords

@@ -5,6 +5,7 @@
 #include "midi/InputPort.h"
 #include "midi/internal/RtMidiTarget.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +19,16 @@ namespace accords {
 // RtMidi exception leaves this class, and no port is opened when the API lists none.
 class RtMidiInPort final : public InputPort {
 public:
-    // The packed short message of the bytes RtMidi received: channel messages of two or
-    // three bytes; 0 (no message) for anything else (system messages, a short read).
-    static std::uint32_t packShortMessage(const std::vector<unsigned char> &bytes);
+    // What the bytes of one message RtMidi received are: a channel message, packed; a
+    // well-formed system message, which the trainer has no use for; or malformed bytes (a
+    // data byte of 0x80 or above, too few or too many bytes, no status first, an undefined
+    // status), which are dropped and counted, never read as a note.
+    enum class BytesKind { ChannelMessage, SystemMessage, Malformed };
+    struct ReadBytes {
+        BytesKind kind = BytesKind::Malformed;
+        std::uint32_t message = 0; // with ChannelMessage only
+    };
+    static ReadBytes readBytes(const std::vector<unsigned char> &bytes);
 
     // Every input port the ALSA sequencer and a running JACK server list, each as
     // "alsa:NAME" or "jack:NAME".
@@ -33,6 +41,8 @@ public:
 
     bool isOpen() const override { return m_open; }
     std::string portName() const override { return m_portName; }
+    // Messages dropped as malformed since the port opened.
+    unsigned long malformedMessages() const { return m_malformed.load(); }
 
 private:
     static void received(double, std::vector<unsigned char> *bytes, void *self);
@@ -43,6 +53,7 @@ private:
     std::unique_ptr<RtMidiIn> m_in;
     std::string m_portName;
     bool m_open = false;
+    std::atomic<unsigned long> m_malformed{0};
 };
 
 } // namespace accords
