@@ -4,6 +4,7 @@
 #include "midi/internal/RtMidiClient.h"
 #include "midi/ShortMessage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace accords {
@@ -79,33 +80,101 @@ std::vector<std::string> RtMidiInPort::listPorts()
     return listClientPorts<RtMidiIn>();
 }
 
+std::unique_ptr<RtMidiIn> RtMidiInPort::openClient(const std::string &wanted, bool &failed)
+{
+    std::unique_ptr<RtMidiIn> in = makeClient<RtMidiIn>(m_api, failed);
+    if (!in)
+        return nullptr;
+    // RtMidi must never open a port when it lists none: its JACK back end then crashes.
+    const std::vector<std::string> names = portNames(*in, failed);
+    const std::optional<std::size_t> index = matchPort(names, wanted);
+    if (!index)
+        return nullptr;
+    try {
+        failed = false;
+        in->ignoreTypes(true, true, true);
+        in->setCallback(&RtMidiInPort::received, this);
+        in->openPort(static_cast<unsigned>(*index), InputName);
+    } catch (...) {
+        return nullptr;
+    }
+    if (failed || !in->isPortOpen())
+        return nullptr;
+    m_apiPortName = names[*index];
+    return in;
+}
+
 RtMidiInPort::RtMidiInPort(const std::string &portName, InputReceiver receiver) : m_receiver(std::move(receiver))
 {
     const Target target = parseTarget(portName);
-    m_in = makeClient<RtMidiIn>(target.api, m_failed);
+    m_api = target.api;
+    m_in = openClient(target.name, m_failed);
     if (!m_in)
         return;
-    // RtMidi must never open a port when it lists none: its JACK back end then crashes.
-    const std::vector<std::string> names = portNames(*m_in, m_failed);
-    const std::optional<std::size_t> index = matchPort(names, target.name);
-    if (!index)
-        return;
-    try {
-        m_failed = false;
-        m_in->ignoreTypes(true, true, true);
-        m_in->setCallback(&RtMidiInPort::received, this);
-        m_in->openPort(static_cast<unsigned>(*index), InputName);
-    } catch (...) {
-        return;
-    }
-    if (m_failed || !m_in->isPortOpen())
-        return;
-    m_portName = prefix(target.api) + names[*index];
+    m_portName = prefix(target.api) + m_apiPortName;
     m_open = true;
+    if (m_api == Api::Jack)
+        m_watch = std::make_unique<JackWatch>();
+    m_lister = makeClient<RtMidiIn>(m_api, m_listerFailed);
+    m_keeper = std::make_unique<PortKeeper>(
+        keeperSteps(),
+        "le clavier MIDI « " + m_portName + " » est perdu ; l'entraînement continue sans lui jusqu'à son retour",
+        "le clavier MIDI « " + m_portName + " » est repris");
+}
+
+PortKeeper::Steps RtMidiInPort::keeperSteps()
+{
+    PortKeeper::Steps steps;
+    steps.present = [this] { return present(); };
+    steps.drop = [this] { drop(); };
+    steps.reopen = [this] { return reopen(); };
+    return steps;
+}
+
+bool RtMidiInPort::present()
+{
+    if (m_watch && m_watch->serverGone())
+        return false;
+    if (!m_lister)
+        return true;
+    const std::vector<std::string> names = portNames(*m_lister, m_listerFailed);
+    return m_listerFailed || std::find(names.begin(), names.end(), m_apiPortName) != names.end();
+}
+
+void RtMidiInPort::drop()
+{
+    m_open = false;
+    try {
+        if (m_in) {
+            m_in->closePort();
+            m_in->cancelCallback();
+        }
+        m_in.reset();
+        m_lister.reset();
+    } catch (...) {
+    }
+    m_watch.reset();
+}
+
+bool RtMidiInPort::reopen()
+{
+    const std::string wanted = m_apiPortName;
+    bool failed = false;
+    std::unique_ptr<RtMidiIn> in = openClient(wanted, failed);
+    if (!in)
+        return false;
+    in->setErrorCallback(recordError, &m_failed);
+    m_in = std::move(in);
+    if (m_api == Api::Jack)
+        m_watch = std::make_unique<JackWatch>();
+    m_lister = makeClient<RtMidiIn>(m_api, m_listerFailed);
+    m_open = true;
+    return true;
 }
 
 RtMidiInPort::~RtMidiInPort()
 {
+    m_keeper.reset();
     if (const unsigned long malformed = m_malformed.load(); malformed > 0)
         std::fprintf(stderr, "accords : %lu message%s MIDI mal formé%s ignoré%s sur l'entrée %s\n", malformed,
                      malformed > 1 ? "s" : "", malformed > 1 ? "s" : "", malformed > 1 ? "s" : "",
@@ -117,6 +186,7 @@ RtMidiInPort::~RtMidiInPort()
             m_in->cancelCallback();
         }
         m_in.reset();
+        m_lister.reset();
     } catch (...) {
     }
 }
