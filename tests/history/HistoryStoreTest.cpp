@@ -344,7 +344,8 @@ TEST_F(HistoryStoreTest, DamageFoundWhileRunningIsPutAsideAndTheKeptAnswersGoToA
     // The readable answers of the file put aside came along.
     ASSERT_TRUE(store->recovered());
     ASSERT_EQ(answers.size(), static_cast<std::size_t>(store->recovered()->answers) + 3);
-    EXPECT_EQ(answers.back().question, third);
+    EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [&third](const AnswerRow &a) { return a.question == third; }),
+              1);
     EXPECT_EQ(queries.series({}).back().questions, 3);
     ASSERT_GE(reports.texts.size(), 2u); // the lock, then the damaged file put aside
     bool saidWhere = false;
