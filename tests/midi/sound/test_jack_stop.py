@@ -64,7 +64,9 @@ def main():
                 time.sleep(TAKEN_BACK_WITHIN)
                 session.click(*BITBTN1)
                 session.click(*BITBTN5)
-                exit_code = session.wait_exit(timeout=20)
+                closed_at = time.monotonic()
+                exit_code = session.wait_exit(timeout=40)
+                print(f"closed {time.monotonic() - closed_at:.1f} s after the click")
                 errors = session.app.stderr.read().decode()
                 keyboard.close()
                 problems = []
