@@ -557,13 +557,14 @@ TEST_F(ProgressionKeyboardTest, NothingIsSaidOfAChordWhenNoProgressionWaits)
     keyboard.reset();
     keys = nullptr;
     ProgressionWindow idle(*sound, clock, random, ',', nullptr, form.get());
+    idle.show();
     MidiKeyboard alone(idle, port, clock, handPlayed());
     ASSERT_TRUE(alone.open("jack:clavier:out"));
     ASSERT_FALSE(idle.exercise().pending());
     for (const std::vector<int> &notes : {std::vector<int>{60, 64, 68}, std::vector<int>{48, 52, 55}}) {
         playChord(notes);
         const auto *label = idle.findChild<QLabel *>(QStringLiteral("NonReconnu"));
-        EXPECT_TRUE(label == nullptr || !label->isVisible());
+        EXPECT_TRUE(label == nullptr || label->isHidden());
         EXPECT_EQ(idle.exercise().score().wrongPresses + idle.exercise().score().rightFirst, 0);
     }
 }
