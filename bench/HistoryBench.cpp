@@ -390,11 +390,19 @@ int benchProgress(const fs::path &fixture, int argc, char **argv) {
   start = std::chrono::steady_clock::now();
   window.followHistory();
   QApplication::processEvents();
-  double answered = millisecondsSince(start);
-  answered = std::max(answered, longestStallUntilRead(window));
+  const double refreshed = millisecondsSince(start);
+  const double stalled = longestStallUntilRead(window);
   start = std::chrono::steady_clock::now();
   window.grab();
-  answered = std::max(answered, millisecondsSince(start));
+  const double repainted = millisecondsSince(start);
+  const double answered = std::max({refreshed, stalled, repainted});
+  start = std::chrono::steady_clock::now();
+  window.markPlot->grab();
+  const double plotPainted = millisecondsSince(start);
+  if (std::getenv("ACCORDS_BENCH_DETAIL"))
+    std::fprintf(stderr, "answer: refresh (every tab's figures) %s, plots shown %s, window repaint %s, one plot's paint %s\n",
+                 decimalText(refreshed, 1, '.').c_str(), decimalText(stalled, 1, '.').c_str(),
+                 decimalText(repainted, 1, '.').c_str(), decimalText(plotPainted, 1, '.').c_str());
   std::printf("progress %s %s %s %s %zu\n", decimalText(switched, 1, '.').c_str(), decimalText(shown, 1, '.').c_str(),
               decimalText(answered, 1, '.').c_str(), decimalText(read, 0, '.').c_str(),
               window.markPlot->pointCount());
