@@ -12,6 +12,14 @@
 //                                           FLOOR" (the first in the process, after a bare
 //                                           window that loads fonts and style, the FLOOR;
 //                                           then the median of 5 more)
+//   accords_bench_history --progress FIXTURE the statistics window open on another tab, then
+//                                           the "Progrès" tab brought to the front and a new
+//                                           answer written by another program: the longest
+//                                           the window's thread was held by each step, and the
+//                                           reading off that thread: "progress SWITCH SHOWN
+//                                           ANSWER READ POINTS" (ms, ms, ms, ms, points drawn)
+//   accords_bench_history --check FIXTURE    PRAGMA quick_check on the whole file, as it runs
+//                                           after start-up off the window's thread: "check MS"
 //   accords_bench_history --review FIXTURE  the review's evidence read for a series of
 //                                           category 1, 3 and 6: "review MEDIAN WORST" over
 //                                           30 reads
@@ -25,14 +33,17 @@
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
 #include "history/HistoryQueries.h"
+#include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
 #include "history/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
+#include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -43,6 +54,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace accords;
@@ -327,6 +339,92 @@ int benchWindow(const fs::path &fixture, int argc, char **argv) {
   return 0;
 }
 
+// The longest the event loop was held while the progress plots' reading ran and was shown.
+double longestStallUntilRead(const StatisticsWindow &window) {
+  double longest = 0;
+  while (window.progressReading()) {
+    const auto start = std::chrono::steady_clock::now();
+    QApplication::processEvents();
+    longest = std::max(longest, millisecondsSince(start));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return longest;
+}
+
+int benchProgress(const fs::path &fixture, int argc, char **argv) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  QApplication application(argc, argv);
+  HistoryStore store(file, Now);
+  StatisticsWindow window(store, ',', Now);
+  window.show();
+  QApplication::processEvents();
+  window.grab();
+  int progressTab = 0;
+  for (int i = 0; i < window.tabs->count(); ++i)
+    if (window.tabs->tabText(i) == QStringLiteral("Progrès"))
+      progressTab = i;
+  // The tab to the front: its handler and the paint that follows.
+  auto start = std::chrono::steady_clock::now();
+  window.tabs->setCurrentIndex(progressTab);
+  QApplication::processEvents();
+  window.grab();
+  const double switched = millisecondsSince(start);
+  start = std::chrono::steady_clock::now();
+  double shown = longestStallUntilRead(window);
+  const double read = millisecondsSince(start);
+  start = std::chrono::steady_clock::now();
+  window.grab(); // the plots with their points
+  shown = std::max(shown, millisecondsSince(start));
+  // An answer from the trainer, through its own connection: the window's one-second look
+  // finds it, reads again, and the plots follow.
+  {
+    HistoryStore trainer(file, Now);
+    QuestionRecord q;
+    q.askedAtUtcMs = Now;
+    q.askedType = 3;
+    q.chordNotes = "485360";
+    q.outcome = Outcome::Right;
+    q.presses = {{3, 1500}};
+    q.reflectionMs = 1500;
+    SeriesRecord series;
+    series.startedAtUtcMs = Now;
+    series.questionCount = 1;
+    trainer.record(0, series, &q);
+  }
+  start = std::chrono::steady_clock::now();
+  window.followHistory();
+  QApplication::processEvents();
+  const double refreshed = millisecondsSince(start);
+  const double stalled = longestStallUntilRead(window);
+  start = std::chrono::steady_clock::now();
+  window.grab();
+  const double repainted = millisecondsSince(start);
+  const double answered = std::max({refreshed, stalled, repainted});
+  start = std::chrono::steady_clock::now();
+  window.markPlot->grab();
+  const double plotPainted = millisecondsSince(start);
+  if (std::getenv("ACCORDS_BENCH_DETAIL"))
+    std::fprintf(stderr, "answer: refresh (every tab's figures) %s, plots shown %s, window repaint %s, one plot's paint %s\n",
+                 decimalText(refreshed, 1, '.').c_str(), decimalText(stalled, 1, '.').c_str(),
+                 decimalText(repainted, 1, '.').c_str(), decimalText(plotPainted, 1, '.').c_str());
+  std::printf("progress %s %s %s %s %zu\n", decimalText(switched, 1, '.').c_str(), decimalText(shown, 1, '.').c_str(),
+              decimalText(answered, 1, '.').c_str(), decimalText(read, 0, '.').c_str(),
+              window.markPlot->pointCount());
+  fs::remove_all(folder);
+  return 0;
+}
+
+int benchCheck(const fs::path &fixture) {
+  const auto start = std::chrono::steady_clock::now();
+  const HistoryCheck result = checkHistoryFile(fixture);
+  const double ms = millisecondsSince(start);
+  if (result != HistoryCheck::Sound)
+    return 1;
+  std::printf("check %s\n", decimalText(ms, 0, '.').c_str());
+  return 0;
+}
+
 int benchReview(const fs::path &fixture) {
   fs::path folder;
   const fs::path file = copyOf(fixture, folder);
@@ -424,6 +522,10 @@ int main(int argc, char **argv) {
     return benchRecord(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--window") == 0)
     return benchWindow(argv[2], argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "--progress") == 0)
+    return benchProgress(argv[2], argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "--check") == 0)
+    return benchCheck(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--review") == 0)
     return benchReview(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--migrate") == 0)

@@ -421,19 +421,22 @@ def history(build, answers):
         record = words("--record")
         window = words("--window", env=env)
         review = words("--review")
+        progress = words("--progress", env=env)
+        check = words("--check")
         migrate = words("--migrate")
         memory = words("--memory")
     return ((float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3])),
             (float(review[1]), float(review[2])), (float(migrate[1]), float(migrate[2])),
-            (float(memory[1]), float(memory[2])))
+            (float(progress[1]), float(progress[2]), float(progress[3]), float(progress[4]), int(progress[5])),
+            float(check[1]), (float(memory[1]), float(memory[2])))
 
 
 def history_rows(build, row):
     for answers in (100000, 1000000):
         print(f"run_bench: history of {answers:,} answers", file=sys.stderr)
         (record_median, record_worst), (window_first, window_median, window_floor), \
-            (review_median, review_worst), (migrate, migrate_slowness), (memory_median, memory_worst) = \
-            history(build, answers)
+            (review_median, review_worst), (migrate, migrate_slowness), \
+            (switched, shown, answered, read, points), check, (memory_median, memory_worst) = history(build, answers)
         size = f"{answers:,}"
         row(f"7. record one answer into a history of {size} (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
             f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row, the totals",
@@ -445,6 +448,12 @@ def history_rows(build, row):
         row(f"7. review series start: the evidence read on {size} answers (median of 30)",
             f"{review_median:.2f} ms", "<= 20 ms", f"worst {review_worst:.2f} ms; categories 1, 3 and 6",
             review_median <= 20)
+        held = max(switched, shown, answered)
+        row(f"7. Progrès tab on {size} answers: the window's thread held at most", f"{held:.1f} ms", "<= 50 ms",
+            f"tab to the front {switched:.1f} ms, plots shown {shown:.1f} ms, a new answer followed {answered:.1f} ms; "
+            f"read off the window's thread in {read:.0f} ms, {points} points drawn", held <= 50)
+        row(f"7. damage check (PRAGMA quick_check) of a {size}-answer history", f"{check:.0f} ms", "-",
+            "after start-up, off the window's thread", None)
         row(f"7. migration of a {size}-answer history made before the totals", f"{migrate:.0f} ms", "-",
             "once, in one transaction; a line on standard error past one second", None)
         row(f"7. migration of a {size}-answer history made before the slowness was kept", f"{migrate_slowness:.0f} ms",

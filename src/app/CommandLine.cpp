@@ -5,13 +5,14 @@ namespace accords {
 
 namespace {
 
-// An option that takes a value: "--name VALUE" or "--name=VALUE".
+// An option that takes a value: "--name VALUE" or "--name=VALUE". A next argument that is an
+// option ("--full") is not taken as the value: "--name=--VALUE" says so when meant.
 bool takeValue(const std::vector<std::string> &arguments, std::size_t &i, const std::string &name, std::string &value,
                std::string &error)
 {
     const std::string &argument = arguments[i];
     if (argument == name) {
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty() || arguments[i + 1].rfind("--", 0) == 0) {
             error = "l'option " + name + " demande une valeur";
             return true;
         }

@@ -2,6 +2,7 @@
 #include "app/DeferredHistory.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -14,9 +15,30 @@ DeferredHistory::~DeferredHistory() = default;
 
 HistoryStore &DeferredHistory::store()
 {
-    if (!m_store)
+    if (!m_store) {
         m_store = std::make_unique<HistoryStore>(HistoryStore::defaultFile(), m_clocks.utcMilliseconds());
+        if (m_store->available())
+            checkWholeFile();
+    }
     return *m_store;
+}
+
+void DeferredHistory::checkWholeFile()
+{
+    // The file checked is the one open now: if damage met meanwhile puts it aside, the
+    // check's answer is about a file no longer written and is dropped.
+    const std::optional<std::filesystem::path> asideBefore = m_store->movedAside();
+    m_check = std::make_unique<HistoryFileCheck>(m_store->file(), [this, asideBefore](HistoryCheck result) {
+        if (result != HistoryCheck::Damaged)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, asideBefore] {
+                if (m_store->movedAside() == asideBefore)
+                    m_store->damageFound();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 HistoryRecorder &DeferredHistory::recorder()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/HistoryRecorder.h"
+#include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 
 #include <QObject>
@@ -15,7 +16,9 @@ namespace accords {
 
 // Opening the history (SQLite, the file, its schema) is not on the way to the window: the
 // store and its recorder are made on first use, at the latest just after the window's first
-// frame. As the trainer's observer it forwards every event to the recorder.
+// frame. As the trainer's observer it forwards every event to the recorder. Once open, the
+// whole file is checked for damage on a thread of its own (HistoryFileCheck); damage found is
+// handled on this object's thread: the file put aside, its readable rows taken into a new one.
 class DeferredHistory final : public QObject, public TrainerObserver {
 public:
     explicit DeferredHistory(HistoryClocks clocks);
@@ -39,9 +42,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void checkWholeFile();
+
     HistoryClocks m_clocks;
     std::unique_ptr<HistoryStore> m_store;
-    std::unique_ptr<HistoryRecorder> m_recorder; // last: it writes into the store
+    std::unique_ptr<HistoryRecorder> m_recorder; // it writes into the store
+    std::unique_ptr<HistoryFileCheck> m_check;    // last: stopped first
 };
 
 } // namespace accords

@@ -49,6 +49,7 @@
 #include <QTimer>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +153,14 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     // The progression's notes go to the output from the scheduler's thread, the keyboard's
     // from the input's own thread: through one lock.
     SharedOutputPort shared(port);
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, showNoDeviceBox);
+    // The box, then what was wrong with the soundfont or port the user named.
+    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
+    const auto reportNoDevice = [&port, soundNamed] {
+        showNoDeviceBox();
+        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+            std::fprintf(stderr, "accords : %s\n", why.c_str());
+    };
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, reportNoDevice);
     Midi = midi.get();
     const int program = settings.load().program;
     if (program != 1)
@@ -341,6 +349,10 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
 int main(int argc, char **argv)
 {
     using namespace accords;
+
+    // A pipe or socket whose reader went away (a JACK server stopping under its client) must
+    // not end the program: each write then fails with EPIPE where it is made.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // Options are read before anything else so that a wrong one stops the program before
     // any window or sound.

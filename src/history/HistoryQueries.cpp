@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <array>
 #include <limits>
 #include <map>
@@ -275,18 +276,18 @@ std::vector<Confusion> HistoryQueries::confusions(const HistoryFilter &filter) c
     return summary(filter).confusions;
 }
 
-std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) const
+namespace {
+
+// The series' query on `connection`; SQLITE_DONE in `step` when read to the end.
+std::vector<SeriesPoint> seriesFrom(sqlite3 *connection, const HistoryFilter &filter, int &step)
 {
     std::vector<SeriesPoint> result;
-    if (!m_store.available())
-        return result;
-    SqliteStatement query(m_store.connection(),
+    SqliteStatement query(connection,
                           "SELECT id, started_at, question_count, mark, mean_reflection_s,"
                           " EXISTS (SELECT 1 FROM questions q WHERE q.series_id = series.id AND q.review = 1)"
                           " FROM series"
                               + filterClause("started_at") + " AND question_count > 0 ORDER BY started_at, id");
     bindFilter(query, filter);
-    int step;
     while ((step = query.step()) == SQLITE_ROW) {
         SeriesPoint point;
         point.seriesId = query.integer(0);
@@ -298,9 +299,141 @@ std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) con
         point.review = query.integer(5) != 0;
         result.push_back(point);
     }
+    return result;
+}
+
+ProgressPoint pointOf(const SeriesPoint &series)
+{
+    ProgressPoint point;
+    point.startedAtUtcMs = series.startedAtUtcMs;
+    point.questions = series.questions;
+    point.mark = series.mark;
+    point.markLow = point.markHigh = series.mark.value_or(0);
+    point.meanReflectionSeconds = point.reflectionLow = point.reflectionHigh = series.meanReflectionSeconds;
+    point.review = series.review;
+    return point;
+}
+
+// The series of days [first, first + days) as points, one a stretch of `days` days.
+std::vector<ProgressPoint> pointsByStretch(const std::vector<SeriesPoint> &series, const std::vector<std::int64_t> &day,
+                                           std::int64_t days)
+{
+    std::vector<ProgressPoint> points;
+    const std::int64_t first = day.front();
+    std::int64_t stretch = 0;
+    double markSum = 0;
+    int marks = 0;
+    double reflectionSum = 0;
+    const auto finish = [&] {
+        ProgressPoint &point = points.back();
+        if (marks > 0)
+            point.mark = markSum / marks;
+        point.meanReflectionSeconds = reflectionSum / point.seriesCount;
+    };
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const SeriesPoint &s = series[i];
+        const std::int64_t at = (day[i] - first) / days;
+        if (points.empty() || at != stretch) {
+            if (!points.empty())
+                finish();
+            stretch = at;
+            points.push_back(pointOf(s));
+            points.back().mark.reset();
+            markSum = reflectionSum = 0;
+            marks = 0;
+            if (s.mark) {
+                markSum = *s.mark;
+                marks = 1;
+            }
+            reflectionSum = s.meanReflectionSeconds;
+            continue;
+        }
+        ProgressPoint &point = points.back();
+        ++point.seriesCount;
+        point.questions += s.questions;
+        point.review = point.review || s.review;
+        if (s.mark) {
+            point.markLow = marks == 0 ? *s.mark : std::min(point.markLow, *s.mark);
+            point.markHigh = marks == 0 ? *s.mark : std::max(point.markHigh, *s.mark);
+            markSum += *s.mark;
+            ++marks;
+        }
+        reflectionSum += s.meanReflectionSeconds;
+        point.reflectionLow = std::min(point.reflectionLow, s.meanReflectionSeconds);
+        point.reflectionHigh = std::max(point.reflectionHigh, s.meanReflectionSeconds);
+    }
+    if (!points.empty())
+        finish();
+    return points;
+}
+
+} // namespace
+
+std::vector<SeriesPoint> HistoryQueries::series(const HistoryFilter &filter) const
+{
+    if (!m_store.available())
+        return {};
+    int step = SQLITE_DONE;
+    std::vector<SeriesPoint> result = seriesFrom(m_store.connection(), filter, step);
     if (step != SQLITE_DONE)
         m_store.fail("lecture");
     return result;
+}
+
+std::vector<SeriesPoint> readSeries(const std::filesystem::path &file, const HistoryFilter &filter)
+{
+    sqlite3 *connection = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(connection);
+        return {};
+    }
+    sqlite3_busy_timeout(connection, HistoryStore::BusyTimeoutMs);
+    int step = SQLITE_DONE;
+    std::vector<SeriesPoint> result = seriesFrom(connection, filter, step);
+    sqlite3_close_v2(connection);
+    return result;
+}
+
+std::int64_t localDayNumber(std::int64_t utcMs)
+{
+    const std::time_t seconds = static_cast<std::time_t>(utcMs / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    // Days from a civil date (Howard Hinnant's algorithm), so that a day has one number
+    // whatever its length across a change of daylight saving time.
+    int year = local.tm_year + 1900;
+    const int month = local.tm_mon + 1;
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return std::int64_t{era} * 146097 + dayOfEra;
+}
+
+std::vector<ProgressPoint> progressPoints(const std::vector<SeriesPoint> &series, std::size_t maxPoints,
+                                          const std::function<std::int64_t(std::int64_t utcMs)> &dayOf)
+{
+    std::vector<ProgressPoint> points;
+    if (series.size() <= maxPoints) {
+        points.reserve(series.size());
+        for (const SeriesPoint &s : series)
+            points.push_back(pointOf(s));
+        return points;
+    }
+    std::vector<std::int64_t> day;
+    day.reserve(series.size());
+    for (const SeriesPoint &s : series)
+        day.push_back(dayOf(s.startedAtUtcMs));
+    // Stretches of one day, or of as many as keep the points within maxPoints.
+    const std::int64_t span = day.back() - day.front() + 1;
+    std::int64_t days = std::max<std::int64_t>(1, (span + static_cast<std::int64_t>(maxPoints) - 1)
+                                                      / static_cast<std::int64_t>(std::max<std::size_t>(maxPoints, 1)));
+    for (;; ++days) {
+        points = pointsByStretch(series, day, days);
+        if (points.size() <= maxPoints)
+            return points;
+    }
 }
 
 std::vector<AnswerRow> HistoryQueries::answers(const HistoryFilter &filter) const

@@ -4,6 +4,8 @@
 #include "history/HistoryRecords.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +63,36 @@ struct SeriesPoint {
 
     bool operator==(const SeriesPoint &) const = default;
 };
+
+// One point of the progress plots: a series, or, when the series are too many to draw one
+// each, the mean of a stretch of days (one day, or more when even the days are too many)
+// with the lowest and highest value of its series.
+struct ProgressPoint {
+    std::int64_t startedAtUtcMs = 0; // the series' start, or its stretch's first series'
+    int seriesCount = 1;
+    int questions = 0;          // of all its series
+    std::optional<double> mark; // out of 20; the mean of the series that have one
+    double markLow = 0;
+    double markHigh = 0;
+    double meanReflectionSeconds = 0;
+    double reflectionLow = 0;
+    double reflectionHigh = 0;
+    bool review = false; // one of its series at least was a review series
+
+    bool operator==(const ProgressPoint &) const = default;
+};
+
+// The series as at most maxPoints points: one a series while they fit; otherwise one for each
+// stretch of days (dayOf: a day's number, from a UTC time), of one day or of as many as it
+// takes. The series come oldest first, as HistoryQueries::series gives them.
+std::vector<ProgressPoint> progressPoints(const std::vector<SeriesPoint> &series, std::size_t maxPoints,
+                                          const std::function<std::int64_t(std::int64_t utcMs)> &dayOf);
+// The local day (the process's time zone, not its locale) of a UTC time: a day's number.
+std::int64_t localDayNumber(std::int64_t utcMs);
+
+// HistoryQueries::series from a read-only connection of its own on `file`, for a thread other
+// than the store's; what was read before a failure (which it does not report).
+std::vector<SeriesPoint> readSeries(const std::filesystem::path &file, const HistoryFilter &filter);
 
 struct AnswerRow {
     std::int64_t seriesId = 0;

@@ -118,9 +118,34 @@ HistoryStore::HistoryStore(fs::path file, std::int64_t nowUtcMs, Report report)
         if (!m_movedAside)
             return;
         result = open();
+        if (result == SQLITE_OK)
+            recoverMovedAside();
     }
     if (result != SQLITE_OK)
         closeConnection();
+}
+
+void HistoryStore::recoverMovedAside()
+{
+    m_recovered = recoverHistoryRows(*m_movedAside, m_connection);
+    // A series whose row came back goes on in it; the others start a new row with their next
+    // write, which holds the whole series so far.
+    for (auto row = m_rows.begin(); row != m_rows.end();) {
+        SqliteStatement exists(m_connection, "SELECT 1 FROM series WHERE id = ?1");
+        exists.bind(1, row->second);
+        row = exists.step() == SQLITE_ROW ? std::next(row) : m_rows.erase(row);
+    }
+    if (m_recovered->rows > 0 && m_report)
+        m_report("Historique des réponses : " + std::to_string(m_recovered->rows) + " lignes lisibles reprises de "
+                 + m_movedAside->string() + " (dont " + std::to_string(m_recovered->answers) + " réponses)");
+}
+
+void HistoryStore::damageFound()
+{
+    if (!m_connection)
+        return;
+    m_damageSeen = true;
+    setAsideIfDamaged();
 }
 
 HistoryStore::~HistoryStore()
@@ -362,7 +387,12 @@ bool HistoryStore::flush()
                 continue;
             return false;
         }
-        fail("enregistrement");
+        // The writes stay kept for the next attempt: delayed, not lost (finish says what is lost).
+        if (!isDamage(sqlite3_extended_errcode(m_connection)))
+            failWith("Historique des réponses : écriture différée (" + m_file.string() + ") : "
+                     + sqlite3_errmsg(m_connection) + " ; les réponses sont gardées pour la suivante");
+        else
+            fail("enregistrement");
         sqliteExecute(m_connection, "ROLLBACK");
         return false;
     }
@@ -381,13 +411,14 @@ bool HistoryStore::setAsideIfDamaged()
 bool HistoryStore::replaceDamaged()
 {
     closeConnection();
-    m_rows.clear(); // the series written so far are in the file put aside
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     moveAside(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
     if (!m_movedAside || !fs::exists(*m_movedAside) || fs::exists(m_file) || open() != SQLITE_OK) {
         closeConnection();
+        m_rows.clear(); // the series written so far are in the file put aside
         return false;
     }
+    recoverMovedAside();
     return true;
 }
 

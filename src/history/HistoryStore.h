@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/HistoryRecords.h"
+#include "history/HistoryRecovery.h"
 
 #include <cstdint>
 #include <deque>
@@ -36,7 +37,8 @@ public:
     // Opens `file`, creating its folder and the file when missing, and brings the schema up to
     // HistorySchemaVersion. A file that is no database or is damaged is renamed aside, with
     // its -wal and -shm companions, as "<file>.damaged-YYYYMMDD-HHMMSS" (nowUtcMs, UTC; "-2",
-    // "-3"... when taken), and a new file is started. Never deletes nor overwrites a file.
+    // "-3"... when taken), and a new file is started with the rows that could still be read
+    // (recovered()). Never deletes nor overwrites a file.
     HistoryStore(std::filesystem::path file, std::int64_t nowUtcMs, Report report = reportOnStandardError);
     ~HistoryStore();
     HistoryStore(const HistoryStore &) = delete;
@@ -64,6 +66,13 @@ public:
     void finish();
     // The waits in milliseconds (tests shorten them).
     void setBusyTimeouts(int busyMs, int exitBusyMs);
+
+    // The rows taken back from the damaged file last put aside (see recoverHistoryRows), when
+    // one was.
+    const std::optional<RecoveredRows> &recovered() const { return m_recovered; }
+    // Damage found by a check of the whole file (HistoryFileCheck): the file is put aside at
+    // once, its readable rows taken into a new one, with the writes kept.
+    void damageFound();
 
     // A number that changes whenever the file's content changed, through this connection or
     // another program's; 0 when unavailable. Cheap enough to be asked every second.
@@ -95,6 +104,9 @@ private:
     int migrateSteps();
     void closeConnection();
     void moveAside(std::int64_t nowUtcMs);
+    // After a new file opened in place of the one put aside: its readable rows copied in,
+    // and the series being written kept where their rows came back.
+    void recoverMovedAside();
     // Damage seen on a statement: the file aside and a new one open; false when it failed.
     bool replaceDamaged();
     void failWith(const std::string &text);
@@ -114,6 +126,7 @@ private:
     sqlite3 *m_connection = nullptr;
     std::string m_failure;
     std::optional<std::filesystem::path> m_movedAside;
+    std::optional<RecoveredRows> m_recovered;
     std::unique_ptr<SqliteStatement> m_insertSeries;
     std::unique_ptr<SqliteStatement> m_updateSeries;
     std::unique_ptr<SqliteStatement> m_insertQuestion;

@@ -43,6 +43,11 @@ public:
     // synth's soundfont): run once, on the thread that made the port, after outputCount()
     // has answered, while the port may already be in use.
     virtual void finishStarting() {}
+    // Returns once a note sent now sounds at once: the rest of the start-up done and the
+    // audio output running and keeping time again after it stood still (the synth's first
+    // soundfont loading, its output stopped while idle). At once when it already is, and for
+    // a port that cannot tell. Any thread.
+    virtual void waitUntilReady() {}
     // The instruments of bank 0 that the output offers, by program number; empty when the
     // port cannot tell (an external port, no output).
     virtual std::vector<Instrument> instruments() { return {}; }

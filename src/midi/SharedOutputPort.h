@@ -19,6 +19,8 @@ public:
     std::int32_t sendShort(std::uint32_t message) override;
     std::int32_t close() override;
     std::vector<Instrument> instruments() override;
+    // Not under the lock: the keyboard's notes go on meanwhile.
+    void waitUntilReady() override { m_port.waitUntilReady(); }
 
 private:
     OutputPort &m_port;

@@ -73,6 +73,8 @@ void TMidi::PlayNote(std::uint8_t note, std::int32_t milliseconds)
 void TMidi::PlayArpeggio(const std::string &notes, std::int32_t millisecondsPerNote)
 {
     const std::size_t count = notes.size() / 2;
+    if (count > 0)
+        m_port.waitUntilReady();
     for (std::size_t i = 0; i < count; ++i) {
         if (const auto note = noteOfPair(notes, i))
             PlayNote(*note, millisecondsPerNote);
@@ -84,6 +86,7 @@ void TMidi::PlayArpeggio(const std::string &notes, std::int32_t millisecondsPerN
 void TMidi::PlayBlock(const std::string &notes, std::int32_t milliseconds)
 {
     const std::size_t count = notes.size() / 2;
+    m_port.waitUntilReady();
     for (std::size_t i = 0; i < count; ++i)
         if (const auto note = noteOfPair(notes, i))
             SendShort(ShortMessage::noteOn(*note));

@@ -13,7 +13,9 @@ namespace accords {
 class RandomSource;
 
 // All sound of the trainer: notes on MIDI channel 1 at velocity 95, played synchronously
-// (note on, a plain wait on the calling thread, note off).
+// (note on, a plain wait on the calling thread, note off). A chord or a jingle starts once the
+// output is ready (OutputPort::waitUntilReady), so that its steps keep their spacing also
+// when it is asked while the soundfont still loads.
 class TMidi {
 public:
     // Create: Handle null, then Open, whose result goes to OpenResult. reportNoDevice shows

@@ -124,7 +124,8 @@ def answers_during_an_outside_lock_are_all_kept(program):
         with sqlite3.connect(history_file(session)) as db:
             series = db.execute("SELECT question_count, correct_count FROM series").fetchall()
         assert series == [(2, 2)], series
-        assert sum("Historique des r\u00e9ponses non enregistr\u00e9" in line for line in errors) == 1, errors
+        assert sum("Historique des r\u00e9ponses : \u00e9criture diff\u00e9r\u00e9e" in line for line in errors) == 1, errors
+        assert not any("non enregistr" in line for line in errors), errors
         assert not any("en attente" in line for line in errors), errors
 
 

@@ -270,3 +270,101 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
 }
 
 } // namespace
+
+namespace {
+
+SeriesPoint seriesPoint(std::int64_t at, std::optional<double> mark, double seconds, bool review = false)
+{
+    return SeriesPoint{0, at, 20, mark, seconds, review};
+}
+
+std::int64_t utcDay(std::int64_t utcMs) { return utcMs / Day; }
+
+} // namespace
+
+// Few series: one point each. Too many: one a day, its mean and range; too many days: one a
+// stretch of days, never more points than asked.
+TEST(ProgressPoints, OneASeriesWhileTheyFitThenADaysMeanWithItsRange)
+{
+    const std::int64_t d0 = March14 / Day * Day;
+    const std::vector<SeriesPoint> series = {
+        seriesPoint(d0 + 1000, 10.0, 3.0),
+        seriesPoint(d0 + 2000, std::nullopt, 5.0, true),
+        seriesPoint(d0 + 3000, 16.0, 1.0),
+        seriesPoint(d0 + Day + 1000, 12.0, 2.0),
+    };
+    const std::vector<ProgressPoint> each = progressPoints(series, 4, utcDay);
+    ASSERT_EQ(each.size(), 4u);
+    EXPECT_EQ(each[1].mark, std::nullopt);
+    EXPECT_TRUE(each[1].review);
+    EXPECT_EQ(each[2].markLow, 16.0);
+
+    const std::vector<ProgressPoint> daily = progressPoints(series, 3, utcDay);
+    ASSERT_EQ(daily.size(), 2u);
+    EXPECT_EQ(daily[0].seriesCount, 3);
+    EXPECT_EQ(daily[0].questions, 60);
+    EXPECT_EQ(daily[0].mark, 13.0) << "the mean of the marks given";
+    EXPECT_EQ(daily[0].markLow, 10.0);
+    EXPECT_EQ(daily[0].markHigh, 16.0);
+    EXPECT_EQ(daily[0].meanReflectionSeconds, 3.0);
+    EXPECT_EQ(daily[0].reflectionLow, 1.0);
+    EXPECT_EQ(daily[0].reflectionHigh, 5.0);
+    EXPECT_TRUE(daily[0].review);
+    EXPECT_EQ(daily[1].startedAtUtcMs, d0 + Day + 1000);
+    EXPECT_FALSE(daily[1].review);
+
+    // Ten days, two series each, at most four points.
+    std::vector<SeriesPoint> tenDays;
+    for (int day = 0; day < 10; ++day)
+        for (int k = 0; k < 2; ++k)
+            tenDays.push_back(seriesPoint(d0 + day * Day + k, 10.0 + day, 2.0));
+    const std::vector<ProgressPoint> stretches = progressPoints(tenDays, 4, utcDay);
+    ASSERT_LE(stretches.size(), 4u);
+    ASSERT_GE(stretches.size(), 3u);
+    int counted = 0;
+    for (const ProgressPoint &p : stretches)
+        counted += p.seriesCount;
+    EXPECT_EQ(counted, 20);
+    EXPECT_EQ(stretches[0].markLow, 10.0);
+    EXPECT_EQ(stretches[0].mark, 11.0);
+}
+
+// A million answers as their series rows alone (50,000 series of 20 questions over two
+// years): read from the file off the store's connection and brought down to what a plot
+// can draw.
+TEST(ProgressPoints, AMillionAnswersGiveAtMostTwoThousandPoints)
+{
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.sqlite";
+    {
+        HistoryStore store(file, March14, [](const std::string &) {});
+        ASSERT_TRUE(store.available());
+        sqlite3 *db = store.connection();
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "INSERT INTO series (started_at, ended_at, category, chord_type_count,"
+                                     " position_mode, arpeggiated, instrument, question_count, correct_count,"
+                                     " wrong_count, abandon_count, mark, mean_reflection_s)"
+                                     " VALUES (?1, ?1, 1, 8, 1, 0, 0, 20, 15, 5, 0, ?2, 3.5)",
+                                     -1, &insert, nullptr),
+                  SQLITE_OK);
+        for (int i = 0; i < 50000; ++i) {
+            sqlite3_reset(insert);
+            sqlite3_bind_int64(insert, 1, March14 - 730 * Day + static_cast<std::int64_t>(i) * (730 * Day / 50000));
+            sqlite3_bind_double(insert, 2, i % 21);
+            ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        }
+        sqlite3_finalize(insert);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const std::vector<SeriesPoint> series = readSeries(file, {});
+    ASSERT_EQ(series.size(), 50000u);
+    const std::vector<ProgressPoint> points = progressPoints(series, 2000, localDayNumber);
+    EXPECT_LE(points.size(), 2000u);
+    EXPECT_GE(points.size(), 700u) << "one a day";
+    long long answers = 0;
+    for (const ProgressPoint &p : points)
+        answers += p.questions;
+    EXPECT_EQ(answers, 1000000);
+}

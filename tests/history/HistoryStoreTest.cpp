@@ -7,6 +7,7 @@
 #include "ResultsLogTestSupport.h"
 
 #include "history/HistoryQueries.h"
+#include "history/HistoryRecovery.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
 
@@ -226,6 +227,9 @@ TEST_F(HistoryStoreTest, AnswersGivenDuringAnotherProgramsLockAreKeptAndWrittenI
     }
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_NE(reports.texts[0].find("locked"), std::string::npos) << reports.texts[0];
+    // Delayed, not lost: the answers are written below.
+    EXPECT_NE(reports.texts[0].find("différée"), std::string::npos) << reports.texts[0];
+    EXPECT_EQ(reports.texts[0].find("non enregistré"), std::string::npos) << reports.texts[0];
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -337,11 +341,140 @@ TEST_F(HistoryStoreTest, DamageFoundWhileRunningIsPutAsideAndTheKeptAnswersGoToA
     EXPECT_EQ(store->pendingWrites(), 0u);
     HistoryQueries queries(*store);
     const auto answers = queries.answers({});
-    ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[2].question, third);
-    EXPECT_EQ(queries.series({}).at(0).questions, 3);
+    // The readable answers of the file put aside came along.
+    ASSERT_TRUE(store->recovered());
+    ASSERT_EQ(answers.size(), static_cast<std::size_t>(store->recovered()->answers) + 3);
+    EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [&third](const AnswerRow &a) { return a.question == third; }),
+              1);
+    EXPECT_EQ(queries.series({}).back().questions, 3);
     ASSERT_GE(reports.texts.size(), 2u); // the lock, then the damaged file put aside
-    EXPECT_NE(reports.texts.back().find(store->movedAside()->string()), std::string::npos);
+    bool saidWhere = false;
+    for (const std::string &text : reports.texts)
+        saidWhere = saidWhere || text.find(store->movedAside()->string()) != std::string::npos;
+    EXPECT_TRUE(saidWhere);
+}
+
+// The pages of one table's rows (leaves), in file order, through SQLite's dbstat table.
+std::vector<std::int64_t> leafPages(const fs::path &file, const std::string &table)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno", -1,
+                       &statement, nullptr);
+    sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::int64_t> pages;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        pages.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return pages;
+}
+
+// A page of the file overwritten with noise, its size kept.
+void damagePage(const fs::path &file, std::int64_t page)
+{
+    std::string bytes = readBytes(file);
+    std::mt19937 random(static_cast<unsigned>(page));
+    const std::size_t start = static_cast<std::size_t>(page - 1) * 4096;
+    for (std::size_t i = start; i < start + 4096 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(random() & 0xff);
+    writeBytes(file, bytes);
+}
+
+std::string integrityOf(const fs::path &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    std::string result;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        result += reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST_F(HistoryStoreTest, AnEmptyOrMissingFileIsNoDamage)
+{
+    EXPECT_EQ(checkHistoryFile(file), HistoryCheck::Unknown) << "missing";
+    fs::create_directories(file.parent_path());
+    writeBytes(file, "");
+    EXPECT_EQ(checkHistoryFile(file), HistoryCheck::Sound) << "empty";
+    {
+        auto store = open();
+        EXPECT_TRUE(store->available()) << store->failure();
+        EXPECT_FALSE(store->movedAside());
+        EXPECT_EQ(checkHistoryFile(file), HistoryCheck::Sound) << "a new history";
+        store->damageFound(); // nothing to recover from a sound file, but it was asked
+    }
+    EXPECT_TRUE(reports.texts.size() <= 2u);
+    writeBytes(file, "Ceci n'est pas une base de données, mais un texte assez long.\n");
+    EXPECT_EQ(checkHistoryFile(file), HistoryCheck::Damaged) << "text";
+}
+
+// A series under way when a check of the whole file finds a page damaged away from the
+// write path: the file goes aside, its readable rows come back into a new one (the damaged
+// page's rows only are lost), and the series goes on in a row that the new file holds,
+// whether its own row came back (damage among the questions) or not (damage on the series'
+// page).
+TEST_F(HistoryStoreTest, DamageFoundByTheCheckKeepsTheReadableRowsAndTheSeriesGoesOn)
+{
+    for (const char *damagedTable : {"questions", "series"}) {
+        SCOPED_TRACE(damagedTable);
+        fs::remove_all(file.parent_path());
+        reports.texts.clear();
+        auto store = open();
+        constexpr int Asked = 300;
+        std::int64_t key = 0;
+        for (int i = 0; i < Asked; ++i) {
+            const QuestionRecord q = question(March14 + i * 1000, 1 + i % 8, {1 + i % 8}, Outcome::Right, 500 + i);
+            key = store->record(key, seriesAt(March14, {}, 20.0, i + 1), &q).value();
+        }
+        ASSERT_EQ(sqlite3_wal_checkpoint_v2(store->connection(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+                  SQLITE_OK);
+        const std::vector<std::int64_t> pages = leafPages(file, damagedTable);
+        ASSERT_FALSE(pages.empty());
+        if (std::string(damagedTable) == "questions") {
+            ASSERT_GE(pages.size(), 3u) << "a page in the middle";
+        }
+        damagePage(file, pages[pages.size() / 2]);
+        ASSERT_EQ(checkHistoryFile(file), HistoryCheck::Damaged);
+
+        store->damageFound();
+        ASSERT_TRUE(store->movedAside());
+        EXPECT_TRUE(store->available());
+        ASSERT_TRUE(store->recovered());
+        const std::int64_t recovered = store->recovered()->answers;
+        if (std::string(damagedTable) == "questions") {
+            EXPECT_GT(recovered, Asked / 2);
+            EXPECT_LT(recovered, Asked);
+        } else {
+            EXPECT_EQ(recovered, Asked);
+        }
+        EXPECT_NE(reports.texts.back().find(std::to_string(store->recovered()->rows) + " lignes lisibles reprises"),
+                  std::string::npos)
+            << reports.texts.back();
+
+        const QuestionRecord next = question(March14 + Asked * 1000, 2, {2}, Outcome::Right, 700);
+        EXPECT_EQ(store->record(key, seriesAt(March14, {}, 20.0, Asked + 1), &next), key);
+        EXPECT_EQ(store->pendingWrites(), 0u);
+        EXPECT_EQ(integrityOf(file), "ok");
+        HistoryQueries queries(*store);
+        const auto answers = queries.answers({});
+        ASSERT_EQ(answers.size(), static_cast<std::size_t>(recovered + 1));
+        EXPECT_EQ(answers.back().question, next);
+        const auto series = queries.series({});
+        ASSERT_EQ(series.size(), 1u) << "the series shows in Progrès";
+        EXPECT_EQ(series[0].seriesId, answers.back().seriesId);
+        EXPECT_EQ(series[0].questions, Asked + 1);
+        // The totals that the statistics read were rebuilt from the rows taken back.
+        int counted = 0;
+        for (const ChordTypeStatistics &type : queries.chordTypes({}))
+            counted += type.questions;
+        EXPECT_EQ(counted, recovered + 1);
+    }
 }
 
 // Two programs record at once, each through its own connection, one transaction a question.

@@ -8,6 +8,7 @@
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
 #include "history/ReviewEvidenceQuery.h"
+#include "history/SlownessJudge.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -351,6 +352,41 @@ TEST(ReviewEvidenceBoundedRead, EqualsTheOnePassRuleAfterTheMigrationOfAVersionS
 
     writeAsTrainersDo(file, answers, March14 - 20 * Day + 1200 * 1000, 600);
     expectTheOnePassRule(file);
+}
+
+// An answer written after others asked later (a clock set back): up to the cap, the later
+// ones are judged again with it; past the cap they keep their flags. Category one has the
+// cap's number of later answers, category two one more. Each later answer took 1 s and was
+// not slow; the earlier one took 0.1 s, so that the first later one, judged again, is slow.
+TEST(SlownessJudge, LaterAnswersAreJudgedAgainUpToTheCapAndKeepTheirFlagsPastIt)
+{
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14, nullptr);
+    const std::int64_t t = March14 - Day;
+    const struct {
+        HistorySettings settings;
+        int later;
+        bool firstLaterSlow;
+    } cases[] = {
+        {CategoryOne, SlownessJudge::LaterAnswersJudgedAgain, true},
+        {CategoryTwo, SlownessJudge::LaterAnswersJudgedAgain + 1, false},
+    };
+    for (const auto &c : cases) {
+        std::int64_t key = 0;
+        for (int i = 0; i < c.later; ++i) {
+            const QuestionRecord q = question(t + 1000 + i, 1, {1}, Outcome::Right, 1000, c.settings);
+            key = store.record(key, seriesAt(t, c.settings), &q).value();
+        }
+        const QuestionRecord earlier = question(t, 1, {1}, Outcome::Right, 100, c.settings);
+        store.record(0, seriesAt(t, c.settings), &earlier);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.later);
+        const std::map<std::int64_t, bool> flags = slowFlags(store.connection(), c.settings.category);
+        ASSERT_EQ(flags.size(), static_cast<std::size_t>(c.later) + 1);
+        EXPECT_EQ(flags.begin()->second, c.firstLaterSlow) << "the first later answer";
+        EXPECT_FALSE(flags.rbegin()->second) << "the earlier answer, fastest of all";
+    }
 }
 
 } // namespace

@@ -77,26 +77,45 @@ TEST(SharedOutputPort, TwoThreadsSendingLoseNoMessage)
     EXPECT_EQ(recording.acceptedMessages().size(), 4000u);
 }
 
-TEST(RtMidiInPort, PacksChannelMessagesAndRefusesTheRest)
+// Every byte is checked: a malformed message is dropped whole, never masked into a note.
+TEST(RtMidiInPort, ReadsWellFormedMessagesAndDropsMalformedBytes)
 {
     using Bytes = std::vector<unsigned char>;
+    using Kind = RtMidiInPort::BytesKind;
     const struct {
         Bytes bytes;
+        Kind kind;
         std::uint32_t message;
     } cases[] = {
-        {{0x90, 60, 100}, 0x643C90u},
-        {{0x8F, 60, 0}, 0x003C8Fu},
-        {{0xC3, 5}, 0x05C3u},
-        {{0xD0, 0x40}, 0x40D0u},
-        {{0xB0, 64, 127}, 0x7F40B0u},
-        {{0x90, 60}, 0},        // cut short
-        {{0xF8}, 0},            // clock
-        {{0xF0, 1, 2, 0xF7}, 0}, // system exclusive
-        {{0x3C, 0x40}, 0},      // running status is not ours to guess
-        {{}, 0},
+        {{0x90, 60, 100}, Kind::ChannelMessage, 0x643C90u},
+        {{0x8F, 60, 0}, Kind::ChannelMessage, 0x003C8Fu},
+        {{0xC3, 5}, Kind::ChannelMessage, 0x05C3u},
+        {{0xD0, 0x40}, Kind::ChannelMessage, 0x40D0u},
+        {{0xB0, 64, 127}, Kind::ChannelMessage, 0x7F40B0u},
+        {{0xF8}, Kind::SystemMessage, 0},             // clock
+        {{0xF2, 0x10, 0x20}, Kind::SystemMessage, 0}, // song position
+        {{0xF0, 1, 2, 0xF7}, Kind::SystemMessage, 0}, // system exclusive
+        {{0x90, 0xC8, 0xC8}, Kind::Malformed, 0},     // was masked into note 72
+        {{0x90, 60, 0x80}, Kind::Malformed, 0},
+        {{0xC0, 0x85}, Kind::Malformed, 0},
+        {{0x90, 60}, Kind::Malformed, 0},             // cut short
+        {{0x90, 60, 100, 64}, Kind::Malformed, 0},    // a byte too many
+        {{0xF2, 0x10}, Kind::Malformed, 0},
+        {{0xF0, 1, 0x90, 0xF7}, Kind::Malformed, 0},  // a status inside system exclusive
+        {{0xF0, 1, 2}, Kind::Malformed, 0},           // system exclusive without its end
+        {{0xF4}, Kind::Malformed, 0},                 // undefined statuses
+        {{0xFD}, Kind::Malformed, 0},
+        {{0x3C, 0x40}, Kind::Malformed, 0},           // running status is not ours to guess
+        {{}, Kind::Malformed, 0},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(RtMidiInPort::packShortMessage(c.bytes), c.message) << c.bytes.size();
+    for (const auto &c : cases) {
+        const RtMidiInPort::ReadBytes read = RtMidiInPort::readBytes(c.bytes);
+        std::string bytes;
+        for (const unsigned char b : c.bytes)
+            bytes += std::to_string(b) + " ";
+        EXPECT_EQ(read.kind, c.kind) << bytes;
+        EXPECT_EQ(read.message, c.message) << bytes;
+    }
 }
 
 // Neither API has such a port (here no ALSA sequencer device or JACK server may exist at

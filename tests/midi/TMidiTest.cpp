@@ -256,3 +256,51 @@ TEST(TMidiAbandon, StaysWithin72To95OverManyDraws)
 
 } // namespace
 } // namespace accords
+
+namespace accords {
+namespace {
+
+// An output whose sound is ready 300 ms after the first question asks for it (the soundfont
+// still loading): the chord starts then, its steps 500 ms apart, as they would be at once.
+class ReadyLaterPort final : public OutputPort {
+public:
+    ReadyLaterPort(OutputPort &recording, fakes::ManualClock &clock) : m_recording(recording), m_clock(clock) {}
+    unsigned outputCount() override { return m_recording.outputCount(); }
+    std::int32_t openDefault() override { return m_recording.openDefault(); }
+    std::int32_t sendShort(std::uint32_t message) override { return m_recording.sendShort(message); }
+    std::int32_t close() override { return m_recording.close(); }
+    void waitUntilReady() override
+    {
+        if (!m_ready)
+            m_clock.advanceMilliseconds(300);
+        m_ready = true;
+    }
+
+private:
+    OutputPort &m_recording;
+    fakes::ManualClock &m_clock;
+    bool m_ready = false;
+};
+
+TEST(TMidiReady, AChordAskedBeforeTheSoundIsReadyStartsWhenItIsAndKeepsItsSteps)
+{
+    fakes::ManualClock clock;
+    RecordingPort recording([&clock] { return clock.elapsedMilliseconds(); });
+    ReadyLaterPort port(recording, clock);
+    RandomSource random(Seed);
+    TMidi midi(port, clock.sleeper(), random, nullptr);
+    recording.clearMessages();
+    midi.PlayArpeggio("526467", 500);
+    midi.PlayBlock("5264", 1000);
+    std::vector<std::pair<long long, std::string>> timed;
+    for (const auto &m : recording.messages())
+        timed.emplace_back(m.milliseconds, RecordingPort::describe(m.message));
+    EXPECT_EQ(timed, (std::vector<std::pair<long long, std::string>>{{300, "on 52"}, {800, "off 52"}, {800, "on 64"},
+                                                                       {1300, "off 64"}, {1300, "on 67"},
+                                                                       {1800, "off 67"}, {1800, "on 52"},
+                                                                       {1800, "on 64"}, {2800, "off 52"},
+                                                                       {2800, "off 64"}}));
+}
+
+} // namespace
+} // namespace accords

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace accords {
 
@@ -202,6 +203,47 @@ void FluidSynthPort::waitForSoundfont()
 {
     std::unique_lock lock(m_soundfontMutex);
     m_soundfontSettled.wait(lock, [this] { return m_soundfont != Soundfont::Later; });
+}
+
+void FluidSynthPort::waitUntilReady()
+{
+    bool stood = soundfontLoading();
+    waitForSoundfont();
+    fluid_synth_t *synth = m_fluid->synth.get();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_open || m_audioDriver.empty() || !synth)
+            return;
+        if (!m_fluid->driver && idleStops()) {
+            const TimePoint now = m_idle.now();
+            if (!startDriver(m_audioDriver))
+                return;
+            m_idle.checkAt(now + m_idle.quiet);
+            m_lastHeard = now;
+            stood = true;
+        }
+        if (!stood || !m_fluid->driver)
+            return;
+    }
+    // The driver renders ahead by its latency: once that much is rendered since it stood, it
+    // renders at the pace of the clock again. A sequencer on the synth's own sample timer
+    // tells how much was rendered, in milliseconds.
+    int periods = 0;
+    int periodSize = 0;
+    double sampleRate = 44100;
+    fluid_settings_getint(m_fluid->settings.get(), "audio.periods", &periods);
+    fluid_settings_getint(m_fluid->settings.get(), "audio.period-size", &periodSize);
+    fluid_settings_getnum(m_fluid->settings.get(), "synth.sample-rate", &sampleRate);
+    const auto latencyMs = static_cast<unsigned>(1000.0 * periods * periodSize / std::max(sampleRate, 1.0)) + 1;
+    fluid_sequencer_t *rendered = new_fluid_sequencer2(0);
+    if (!rendered)
+        return;
+    fluid_sequencer_register_fluidsynth(rendered, synth);
+    const unsigned start = fluid_sequencer_get_tick(rendered);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (fluid_sequencer_get_tick(rendered) - start < latencyMs && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    delete_fluid_sequencer(rendered);
 }
 
 bool FluidSynthPort::startDriver(const std::string &name)

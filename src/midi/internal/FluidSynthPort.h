@@ -73,6 +73,10 @@ public:
     // Loads the soundfont put off by Options::soundfontLater; else nothing. A soundfont that
     // fails to load now is said on standard error, and the port stays silent.
     void finishStarting() override;
+    // Waits for a soundfont put off, and starts the audio output when it stopped; then, when
+    // either was the case, waits until the output has rendered its latency's worth of frames
+    // since (at most a second): the first note then sounds at once and in time with the next.
+    void waitUntilReady() override;
     std::string silenceReason() const override { return m_silenceReason; }
     std::int32_t openDefault() override;
     // Channel messages go to the synth at once; MIDI channel 1 is the synth's channel 0.

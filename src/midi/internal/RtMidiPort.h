@@ -2,10 +2,13 @@
 #pragma once
 
 #include "midi/OutputPort.h"
+#include "midi/internal/JackWatch.h"
+#include "midi/internal/PortKeeper.h"
 #include "midi/internal/RtMidiTarget.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +19,10 @@ namespace accords {
 
 // An external MIDI port through RtMidi: an ALSA sequencer port or a JACK MIDI port, found
 // by name when the port is made. No RtMidi exception leaves this class: failures become
-// result codes, and a port that cannot be found or reached has no outputs.
+// result codes, and a port that cannot be found or reached has no outputs. Once open, a port
+// that goes away (its JACK server stops, its ALSA client leaves) is said lost once on
+// standard error; meanwhile messages go nowhere, and the port is taken back as soon as it is
+// there again (PortKeeper).
 class RtMidiPort final : public OutputPort {
 public:
     using Api = rtmidi::Api;
@@ -57,13 +63,27 @@ public:
     std::string silenceReason() const override { return m_silenceReason; }
 
 private:
+    // The PortKeeper's steps, on its thread.
+    PortKeeper::Steps keeperSteps();
+    bool present();
+    void drop();
+    bool reopen();
+
+    Api m_api = Api::AlsaSequencer;
+    // Guards m_out, m_failed and m_open: the keeper's thread replaces the client.
+    std::mutex m_mutex;
     // Set by RtMidi's error callback; cleared before each call into RtMidi.
     bool m_failed = false;
     std::unique_ptr<RtMidiOut> m_out;
+    // While open: the JACK server watched; a client of our own that lists the ports.
+    std::unique_ptr<rtmidi::JackWatch> m_watch;
+    bool m_listerFailed = false;
+    std::unique_ptr<RtMidiOut> m_lister;
     std::optional<std::size_t> m_portIndex;
     std::string m_portName;
     std::string m_silenceReason;
     bool m_open = false;
+    std::unique_ptr<PortKeeper> m_keeper; // last: stopped first
 };
 
 } // namespace accords

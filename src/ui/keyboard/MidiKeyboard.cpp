@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,17 @@ MidiKeyboard::MidiKeyboard(QWidget &window, std::unique_ptr<PlayedChords> chords
 {
     if (!m_system.report)
         m_system.report = reportOnStandardError;
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(FollowIntervalMs);
+    connect(m_followTimer, &QTimer::timeout, this, [this] { followInput(); });
+}
+
+void MidiKeyboard::followInput()
+{
+    const bool open = isOpen();
+    if (open != m_inputWasOpen)
+        m_chords->forgetKeys();
+    m_inputWasOpen = open;
 }
 
 MidiKeyboard::~MidiKeyboard()
@@ -61,14 +73,19 @@ MidiKeyboard::~MidiKeyboard()
 
 bool MidiKeyboard::open(const std::string &name)
 {
+    m_followTimer->stop();
+    m_inputWasOpen = false;
     m_input.reset();
     m_chords->forgetKeys();
     m_name = name;
     if (name.empty())
         return true;
     m_input = m_system.open(name, [this](std::uint32_t message) { receive(message); });
-    if (m_input && m_input->isOpen())
+    if (m_input && m_input->isOpen()) {
+        m_inputWasOpen = true;
+        m_followTimer->start();
         return true;
+    }
     m_input.reset();
     if (std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
         m_reported.push_back(name);

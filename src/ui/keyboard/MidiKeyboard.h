@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QTimer;
 
 namespace accords {
 
@@ -31,8 +32,9 @@ struct TrainerState;
 // for the trainer's window, or to ProgressionKeyboardAnswers for the progression window alone
 // (--progressions). A
 // port that cannot be found is said once on standard error and the trainer goes on without
-// it; a port that goes away while open just falls silent. Made on the window's thread; the
-// window and the output port must outlive it.
+// it; a port that goes away while open falls silent until it comes back (the port takes it
+// back by itself), and the keys held when it went or came are let go. Made on the window's
+// thread; the window and the output port must outlive it.
 class MidiKeyboard : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,10 @@ public:
     KeyboardAnswers &answers() const { return *m_answers; }
     // What a message from the input does, as the input's thread calls it.
     void receive(std::uint32_t message) { m_thru.receive(message); }
+    // Whether the input went or came back since the last look: the keys held are then let
+    // go. A timer looks every FollowIntervalMs while an input is named.
+    void followInput();
+    static constexpr int FollowIntervalMs = 250;
 
 private:
     MidiKeyboard(QWidget &window, std::unique_ptr<PlayedChords> chords, OutputPort &port, const Clock &clock,
@@ -83,6 +89,8 @@ private:
     std::vector<std::string> m_reported;
     SettingsFile *m_settingsFile = nullptr;
     QAction *m_entry = nullptr;
+    QTimer *m_followTimer = nullptr;
+    bool m_inputWasOpen = false;
     std::unique_ptr<InputPort> m_input; // last: closed first, while the rest still stands
 };
 

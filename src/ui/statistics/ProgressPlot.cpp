@@ -6,7 +6,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QToolTip>
 
 #include <algorithm>
@@ -22,6 +22,7 @@ constexpr int BottomMargin = 22;
 constexpr int NearPoint = 6;
 const QColor LineColour(31, 95, 170);
 const QColor ReviewColour(214, 110, 0);
+const QColor BandColour(31, 95, 170, 40);
 
 // The fewest decimals (up to 3) that write `value` exactly.
 int decimalsOf(double value)
@@ -124,8 +125,13 @@ QPointF ProgressPlot::pointAt(std::size_t i) const
     const double x = m_points.size() < 2 ? area.center().x()
                                          : area.left() + area.width() * static_cast<double>(i)
                                                              / static_cast<double>(m_points.size() - 1);
-    const double y = area.bottom() - area.height() * std::clamp(m_points[i].value / m_top, 0.0, 1.0);
-    return {x, y};
+    return {x, yOf(m_points[i].value)};
+}
+
+double ProgressPlot::yOf(double value) const
+{
+    const QRect area = plotArea();
+    return area.bottom() - area.height() * std::clamp(value / m_top, 0.0, 1.0);
 }
 
 int ProgressPlot::pointNear(const QPoint &at) const
@@ -193,11 +199,25 @@ void ProgressPlot::paintEvent(QPaintEvent *)
     }
 
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath line(pointAt(0));
-    for (std::size_t i = 1; i < m_points.size(); ++i)
-        line.lineTo(pointAt(i));
+    QPolygonF band;
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (m_points[i].range)
+            band << QPointF(pointAt(i).x(), yOf(m_points[i].range->second));
+    if (!band.isEmpty()) {
+        for (std::size_t i = m_points.size(); i-- > 0;)
+            if (m_points[i].range)
+                band << QPointF(pointAt(i).x(), yOf(m_points[i].range->first));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(BandColour);
+        painter.drawPolygon(band);
+    }
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(m_points.size()));
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        line << pointAt(i);
     painter.setPen(QPen(LineColour, 2));
-    painter.drawPath(line);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(line);
     const bool dots = m_points.size() <= 60;
     bool anyReview = false;
     for (std::size_t i = 0; i < m_points.size(); ++i) {

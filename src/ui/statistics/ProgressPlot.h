@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace accords {
@@ -15,11 +17,14 @@ struct PlotPoint {
     QString date;    // under the time axis
     QString tooltip; // what a pause of the mouse over the point tells
     bool review = false;
+    // The lowest and highest value behind a mean (a stretch of days), drawn as a band.
+    std::optional<std::pair<double, double>> range;
 };
 
 // A line plot of one figure per series, the oldest at the left: a title, a vertical scale
 // from 0 to its top with labelled gridlines, dates along the time axis, a tooltip on each
-// point, review series drawn as diamonds. Drawn with QPainter.
+// point, review series drawn as diamonds, the range of a mean as a band behind the line.
+// Drawn with QPainter from the points given, which the caller keeps to a few thousand.
 class ProgressPlot : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +35,7 @@ public:
 
     // Where the point of index `i` is drawn.
     QPointF pointAt(std::size_t i) const;
+    std::size_t pointCount() const { return m_points.size(); }
     // The scale's top in force.
     double top() const { return m_top; }
     // The gridlines' values from the bottom (0, the middle, the top) and their labels, each
@@ -48,6 +54,7 @@ protected:
 
 private:
     QRect plotArea() const;
+    double yOf(double value) const;
     int dateWidth() const;
 
     QString m_title;

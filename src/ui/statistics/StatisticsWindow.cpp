@@ -17,6 +17,7 @@
 #include "history/HistoryStore.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
+#include "ui/statistics/ProgressReading.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
@@ -75,6 +76,8 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     build();
+    m_progressReading = new ProgressReading([this](const std::vector<ProgressPoint> &points) { showProgress(points); },
+                                            this);
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(FollowIntervalMs);
     connect(m_followTimer, &QTimer::timeout, this, [this] { followHistory(); });
@@ -327,9 +330,15 @@ void StatisticsWindow::refresh()
     // Damage met by the reading above: the file goes aside now that nothing reads it.
     m_store.setAsideIfDamaged();
     QStringList problems;
-    if (m_store.movedAside())
-        problems << QStringLiteral("Un historique endommagé a été mis de côté : %1")
-                        .arg(QString::fromStdString(m_store.movedAside()->string()));
+    if (m_store.movedAside()) {
+        QString aside = QStringLiteral("Un historique endommagé a été mis de côté : %1")
+                            .arg(QString::fromStdString(m_store.movedAside()->string()));
+        if (const auto &recovered = m_store.recovered(); recovered && recovered->rows > 0)
+            aside += QStringLiteral(" ; %1 lignes lisibles en ont été reprises, dont %2 réponses")
+                         .arg(recovered->rows)
+                         .arg(recovered->answers);
+        problems << aside;
+    }
     if (!m_store.failure().empty())
         problems << utf8(m_store.failure());
     failureText->setText(problems.join(QLatin1Char('\n')));
@@ -389,27 +398,59 @@ void StatisticsWindow::fillConfusions(const std::vector<ChordTypeStatistics> &ty
 void StatisticsWindow::fillProgress()
 {
     m_progressStale = false;
-    const std::vector<SeriesPoint> series = m_queries.series(filter());
+    if (m_store.available())
+        m_progressReading->read(m_store.file(), filter());
+}
+
+bool StatisticsWindow::progressReading() const { return m_progressReading->busy(); }
+
+void StatisticsWindow::showProgress(const std::vector<ProgressPoint> &points)
+{
     std::vector<PlotPoint> marks;
     std::vector<PlotPoint> times;
     int number = 0;
-    for (const SeriesPoint &point : series) {
-        ++number;
+    const auto range = [this](double low, double high, const QString &unit) {
+        return QStringLiteral(" (de %1 à %2%3)").arg(this->number(low, 2), this->number(high, 2), unit);
+    };
+    for (const ProgressPoint &point : points) {
         const QDateTime started = QDateTime::fromMSecsSinceEpoch(point.startedAtUtcMs).toLocalTime();
         const QString date = localDate(point.startedAtUtcMs);
-        const QString seriesText = date + QStringLiteral(" à ") + started.toString(QStringLiteral("HH:mm"))
-                                   + QStringLiteral(", série %1").arg(number)
-                                   + (point.review ? QStringLiteral(" (révision)") : QString())
-                                   + QStringLiteral(", %1 question%2").arg(point.questions)
-                                         .arg(point.questions > 1 ? QStringLiteral("s") : QString());
-        if (point.mark)
-            marks.push_back({*point.mark, date, seriesText + QStringLiteral(" : note ") + this->number(*point.mark, 2)
-                                                    + QStringLiteral(" sur 20"),
-                             point.review});
-        times.push_back({point.meanReflectionSeconds, date,
-                         seriesText + QStringLiteral(" : réflexion moyenne ")
-                             + this->number(point.meanReflectionSeconds, 2) + QStringLiteral(" s"),
-                         point.review});
+        const bool one = point.seriesCount == 1;
+        number += point.seriesCount;
+        const QString questions = QStringLiteral("%1 question%2").arg(point.questions)
+                                    .arg(point.questions > 1 ? QStringLiteral("s") : QString());
+        // A series is told with its time and number; a stretch of days by its first day and
+        // its number of series.
+        const QString pointText = one ? date + QStringLiteral(" à ") + started.toString(QStringLiteral("HH:mm"))
+                                            + QStringLiteral(", série %1").arg(number)
+                                            + (point.review ? QStringLiteral(" (révision)") : QString())
+                                            + QStringLiteral(", ") + questions
+                                      : QStringLiteral("Depuis le ") + date
+                                            + QStringLiteral(", %1 séries").arg(point.seriesCount)
+                                            + (point.review ? QStringLiteral(" (dont révision)") : QString())
+                                            + QStringLiteral(", ") + questions;
+        if (point.mark) {
+            PlotPoint mark;
+            mark.value = *point.mark;
+            mark.date = date;
+            mark.tooltip = pointText + (one ? QStringLiteral(" : note ") : QStringLiteral(" : note moyenne "))
+                           + this->number(*point.mark, 2) + QStringLiteral(" sur 20")
+                           + (one ? QString() : range(point.markLow, point.markHigh, QString()));
+            mark.review = point.review;
+            if (!one)
+                mark.range = std::make_pair(point.markLow, point.markHigh);
+            marks.push_back(mark);
+        }
+        PlotPoint time;
+        time.value = point.meanReflectionSeconds;
+        time.date = date;
+        time.tooltip = pointText + QStringLiteral(" : réflexion moyenne ") + this->number(point.meanReflectionSeconds, 2)
+                       + QStringLiteral(" s")
+                       + (one ? QString() : range(point.reflectionLow, point.reflectionHigh, QStringLiteral(" s")));
+        time.review = point.review;
+        if (!one)
+            time.range = std::make_pair(point.reflectionLow, point.reflectionHigh);
+        times.push_back(time);
     }
     markPlot->setPoints(std::move(marks), 20);
     timePlot->setPoints(std::move(times), 0);

@@ -20,6 +20,7 @@ class ConfusionHeatMap;
 class MemoryView;
 class HistoryStore;
 class ProgressPlot;
+class ProgressReading;
 
 // The statistics of the history of answers, in French: filters (period, category, voicing
 // width, style), then the tabs: per chord type, confusions, progress, the progression exercise, memory. An empty history
@@ -64,6 +65,8 @@ public:
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;
     static const char *const EmptyFilterText;
+    // Whether the progress plots wait for their points.
+    bool progressReading() const;
 
 private:
     void build();
@@ -72,8 +75,10 @@ private:
     void keyPressEvent(QKeyEvent *event) override;
     void fillChordTable(const std::vector<ChordTypeStatistics> &types);
     void fillConfusions(const std::vector<ChordTypeStatistics> &types, const std::vector<Confusion> &confusions);
-    // The progress tab's plots, from the series read now.
+    // The progress tab's plots: their points read off the window's thread (ProgressReading),
+    // shown by showProgress when read.
     void fillProgress();
+    void showProgress(const std::vector<ProgressPoint> &points);
     // False when the history holds no chord of the progression exercise and no dictation.
     bool fillProgressions();
     void exportAnswers();
@@ -85,6 +90,7 @@ private:
     std::int64_t m_readStamp = 0;
     int m_progressTab = -1;
     bool m_progressStale = false; // read again when its tab shows
+    ProgressReading *m_progressReading = nullptr;
     char m_decimalSeparator;
     std::int64_t m_nowUtcMs;
 };

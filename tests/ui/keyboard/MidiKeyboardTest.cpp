@@ -47,6 +47,8 @@ public:
     bool isOpen() const override { return m_open; }
     std::string portName() const override { return m_open ? m_name : std::string(); }
     void play(std::uint32_t message) { m_receiver(message); }
+    // Unplugged (false) and plugged back (true), as the real port follows its device.
+    void setOpen(bool open) { m_open = open; }
 
 private:
     std::string m_name;
@@ -278,6 +280,98 @@ TEST_F(MidiKeyboardTest, TheMenuEntryListsTheInputsAndKeepsTheChoice)
     EXPECT_TRUE(reports.empty());
 }
 
+// "Clavier MIDI…" shows the input in use as its choice, also one kept by name while it is
+// unplugged (listed first, as no port lists it).
+TEST_F(MidiKeyboardTest, TheMenuEntryPreselectsTheInputInUseEvenUnplugged)
+{
+    const QString settingsPath = temporaryFolder.filePath(QStringLiteral("Accords.conf"));
+    SettingsFile settings(settingsPath);
+    keyboard->addMenuEntry(settings);
+    const std::vector<std::string> listedPorts = {"alsa:Keystation 49:Keystation MIDI 1 24:0", "jack:clavier:out",
+                                                  "jack:piano:out"};
+    const struct {
+        std::string inUse;
+        QStringList listed;
+    } cases[] = {
+        {"jack:clavier:out", {"Aucun", "alsa:Keystation 49:Keystation MIDI 1 24:0", "jack:clavier:out", "jack:piano:out"}},
+        {"jack:piano:out", {"Aucun", "alsa:Keystation 49:Keystation MIDI 1 24:0", "jack:clavier:out", "jack:piano:out"}},
+        {"alsa:Oxygen 25", {"Aucun", "alsa:Oxygen 25", "alsa:Keystation 49:Keystation MIDI 1 24:0", "jack:clavier:out",
+                            "jack:piano:out"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inUse);
+        ports = listedPorts;
+        keyboard->open(c.inUse);
+        QStringList listed;
+        QString preselected;
+        QTimer::singleShot(0, [&listed, &preselected] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            listed = dialog->comboBoxItems();
+            preselected = dialog->textValue();
+            dialog->reject();
+        });
+        keyboard->menuEntry()->trigger();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(preselected.toStdString(), c.inUse);
+    }
+}
+
+// Keys held down on one keyboard are let go when another is chosen, and when the keyboard
+// is unplugged or plugged back: they would otherwise join every chord played after.
+TEST_F(MidiKeyboardTest, KeysHeldWhenTheKeyboardChangesOrGoesAreLetGo)
+{
+    ports = {"jack:clavier:out", "jack:piano:out"};
+    const auto holdKey = [this] {
+        keys->play(0x600091u + 61u * 256u);
+        QCoreApplication::processEvents();
+    };
+    const auto judged = [this] { return state.CorrectCount + state.WrongCount; };
+    ASSERT_TRUE(keyboard->open("jack:clavier:out"));
+    ask();
+    holdKey();
+    ASSERT_TRUE(keyboard->open("jack:piano:out"));
+    playChord(chordOf(state.AskedChord));
+    EXPECT_EQ(state.CorrectCount, 1) << "switched keyboards";
+
+    for (const bool unpluggedWhileHeld : {true, false}) {
+        SCOPED_TRACE(unpluggedWhileHeld);
+        ask();
+        const int before = judged();
+        if (unpluggedWhileHeld)
+            holdKey();
+        keys->setOpen(false);
+        keyboard->followInput();
+        if (!unpluggedWhileHeld)
+            holdKey(); // a key down as the device comes back
+        keys->setOpen(true);
+        keyboard->followInput();
+        playChord(chordOf(state.AskedChord));
+        EXPECT_EQ(judged(), before + 1);
+        EXPECT_FALSE(state.QuestionPending);
+    }
+}
+
+// The last chord type of each family (V +4 of the dominant sevenths, the diminished
+// seventh...) is an answer from the keyboard as the grid's last cell in play is.
+TEST_F(MidiKeyboardTest, TheLastChordTypeOfEachFamilyIsAnAnswer)
+{
+    openKeyboard();
+    const auto families = {&TForm1::Ascendants1Click, &TForm1::Descendants1Click, &TForm1::Ascendantsetdescendants1Click,
+                           &TForm1::Simultans1Click, &TForm1::N2Click, &TForm1::N1Click};
+    for (const auto chooseFamily : families) {
+        (form.get()->*chooseFamily)();
+        SCOPED_TRACE(state.ChordTypeCount);
+        ask();
+        const int last = state.ChordTypeCount;
+        playChord(chordOf(last));
+        EXPECT_EQ(state.ClickedCell, last);
+        EXPECT_FALSE(unrecognised()->isVisible()) << unrecognised()->text().toStdString();
+        if (state.QuestionPending)
+            pressCell(state.AskedChord);
+    }
+}
+
 TEST_F(MidiKeyboardTest, AGreyedCellIsNoAnswerFromTheKeyboardEither)
 {
     openKeyboard();
@@ -477,6 +571,25 @@ TEST_F(ProgressionKeyboardTest, TheTrainersWindowTakesTheChordsWhenItIsTheActive
 }
 
 } // namespace
+
+// A chord played while no progression waits for an answer (none asked yet) is nothing:
+// no "Non reconnu", whatever it is.
+TEST_F(ProgressionKeyboardTest, NothingIsSaidOfAChordWhenNoProgressionWaits)
+{
+    keyboard.reset();
+    keys = nullptr;
+    ProgressionWindow idle(*sound, clock, random, ',', nullptr, form.get());
+    idle.show();
+    MidiKeyboard alone(idle, port, clock, handPlayed());
+    ASSERT_TRUE(alone.open("jack:clavier:out"));
+    ASSERT_FALSE(idle.exercise().pending());
+    for (const std::vector<int> &notes : {std::vector<int>{60, 64, 68}, std::vector<int>{48, 52, 55}}) {
+        playChord(notes);
+        const auto *label = idle.findChild<QLabel *>(QStringLiteral("NonReconnu"));
+        EXPECT_TRUE(label == nullptr || label->isHidden());
+        EXPECT_EQ(idle.exercise().score().wrongPresses + idle.exercise().score().rightFirst, 0);
+    }
+}
 
 TEST_F(ProgressionKeyboardTest, TheProgressionWindowAloneTakesEveryChord)
 {

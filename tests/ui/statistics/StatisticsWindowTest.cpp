@@ -47,6 +47,12 @@ QuestionRecord answer(std::int64_t at, int asked, std::vector<int> cells, Outcom
     return q;
 }
 
+// The progress plots are read off the window's thread: true once they are shown.
+bool progressRead(const StatisticsWindow &window)
+{
+    return QTest::qWaitFor([&window] { return !window.progressReading(); }, 10000);
+}
+
 class StatisticsWindowTest : public ::testing::Test {
 protected:
     // Two days ago: 6 4 majeur six times (first presses 6, 6, 6, 3, 3, 2; one given up),
@@ -176,6 +182,23 @@ TEST_F(StatisticsWindowTest, AHistoryThatCannotBeReadIsSaidSo)
         << window.failureText->text().toStdString();
 }
 
+// Damage found by the check after start-up: the window says where the file went and how
+// much of it came back, and counts what came back.
+TEST_F(StatisticsWindowTest, AHistorySetAsideSaysHowManyRowsCameBack)
+{
+    StatisticsWindow window(store, ',', March14);
+    window.show();
+    store.damageFound();
+    window.refresh();
+    ASSERT_TRUE(store.movedAside());
+    EXPECT_TRUE(window.failureText->isVisible());
+    const QString text = window.failureText->text();
+    EXPECT_TRUE(text.contains(QString::fromStdString(store.movedAside()->string()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("lignes lisibles en ont été reprises, dont 13 réponses")))
+        << text.toStdString();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("13 réponses"))) << window.windowTitle().toStdString();
+}
+
 TEST_F(StatisticsWindowTest, ExportWritesTheFilteredAnswersAsCsv)
 {
     StatisticsWindow window(store, ',', March14);
@@ -242,6 +265,7 @@ TEST_F(StatisticsWindowTest, TheProgressPlotsDateTheirPointsTellThemAndMarkRevie
     window.resize(1000, 700);
     window.tabs->setCurrentIndex(2);
     window.show();
+    ASSERT_TRUE(progressRead(window));
     const QString lastDate = QDateTime::fromMSecsSinceEpoch(t).toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
     const QString lastTime = QDateTime::fromMSecsSinceEpoch(t).toLocalTime().toString(QStringLiteral("HH:mm"));
 
@@ -278,9 +302,11 @@ TEST_F(StatisticsWindowTest, TheProgressTabShowsTheSeriesWrittenWhileAnotherTabW
     write(March14 - Day, 15, {answer(March14 - Day + 1, 6, {6}, Outcome::Right, 800)});
     window.followHistory();
     window.tabs->setCurrentIndex(2);
+    ASSERT_TRUE(progressRead(window));
     EXPECT_EQ(plotted(), 3u);
     write(March14 - 1000, 16, {answer(March14 - 999, 6, {6}, Outcome::Right, 800)});
     window.followHistory();
+    ASSERT_TRUE(progressRead(window));
     EXPECT_EQ(plotted(), 4u);
 }
 
