@@ -266,8 +266,11 @@ bool StatisticsWindow::fillProgressions()
     std::vector<PlotPoint> marks;
     for (const DictationMarkPoint &point : dictationMarks(m_store)) {
         const QString date = localDate(point.markedAtUtcMs);
-        marks.push_back({point.mark, date, date + QStringLiteral(" : dictée notée ") + number(point.mark, 1)
-                                               + QStringLiteral(" / 20")});
+        PlotPoint mark;
+        mark.value = point.mark;
+        mark.date = date;
+        mark.tooltip = date + QStringLiteral(" : dictée notée ") + number(point.mark, 1) + QStringLiteral(" / 20");
+        marks.push_back(std::move(mark));
     }
     dictationPlot->setVisible(!marks.empty());
     const bool dictations = !marks.empty();

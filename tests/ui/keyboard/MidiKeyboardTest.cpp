@@ -366,7 +366,7 @@ TEST_F(MidiKeyboardTest, TheLastChordTypeOfEachFamilyIsAnAnswer)
         const int last = state.ChordTypeCount;
         playChord(chordOf(last));
         EXPECT_EQ(state.ClickedCell, last);
-        EXPECT_FALSE(unrecognised()->isVisible()) << unrecognised()->text().toStdString();
+        EXPECT_FALSE(unrecognised()) << unrecognised().value_or("");
         if (state.QuestionPending)
             pressCell(state.AskedChord);
     }
@@ -578,7 +578,7 @@ TEST_F(ProgressionKeyboardTest, NothingIsSaidOfAChordWhenNoProgressionWaits)
 {
     keyboard.reset();
     keys = nullptr;
-    ProgressionWindow idle(*sound, clock, random, ',', nullptr, form.get());
+    ProgressionWindow idle(sound, clock, random, ',', nullptr, form.get());
     idle.show();
     MidiKeyboard alone(idle, port, clock, handPlayed());
     ASSERT_TRUE(alone.open("jack:clavier:out"));
