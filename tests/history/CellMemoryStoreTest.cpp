@@ -99,7 +99,9 @@ TEST(CellMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
                                "DROP TABLE cell_memory; DROP TABLE cell_confusions;"
-                               " DROP TRIGGER questions_cell_confusions; PRAGMA user_version = 7;",
+                               " DROP TRIGGER questions_cell_confusions;"
+                               " ALTER TABLE progression_chords DROP COLUMN wrong_degree_presses;"
+                               " DROP TABLE dictation_measures; DROP TABLE dictations; PRAGMA user_version = 7;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);

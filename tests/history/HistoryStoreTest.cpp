@@ -555,7 +555,7 @@ TEST_F(HistoryStoreTest, AReadOnlyFolderMakesTheStoreUnavailableAndSaysSoOnce)
 
 TEST_F(HistoryStoreTest, AFullDiskKeepsTheWritesThatDoNotFitAndSaysSoOnce)
 {
-    MountedFolder tiny(folder.path() / "share", "size=256k", 0);
+    MountedFolder tiny(folder.path() / "share", "size=512k", 0);
     if (!tiny.mounted())
         GTEST_SKIP() << tiny.why();
     HistoryStore store(folder.path() / "share" / "history.sqlite", March14, reports.sink());
@@ -566,7 +566,7 @@ TEST_F(HistoryStoreTest, AFullDiskKeepsTheWritesThatDoNotFitAndSaysSoOnce)
     {
         std::ofstream filler(folder.path() / "share" / "filler", std::ios::binary);
         const std::string block(4096, 'f');
-        for (int i = 0; i < 100 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+        for (int i = 0; i < 200 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
         }
     }
 
@@ -585,7 +585,7 @@ TEST_F(HistoryStoreTest, AFullDiskKeepsTheWritesThatDoNotFitAndSaysSoOnce)
     const std::size_t kept = store.pendingAnswers();
     const std::size_t before = HistoryQueries(store).answers({}).size();
     store.record(series, seriesAt(March14), &q);
-    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_EQ(store.pendingWrites(), 0u) << store.failure() << " | " << (reports.texts.empty() ? "" : reports.texts.back());
     EXPECT_EQ(HistoryQueries(store).answers({}).size(), before + kept + 1);
 }
 
