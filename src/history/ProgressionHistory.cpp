@@ -120,10 +120,12 @@ std::vector<ProgressionChordSuccess> progressionChordSuccess(HistoryStore &store
     if (!store.connection())
         return rows;
     SqliteStatement read(store.connection(),
-                         "SELECT degree, chord_type, count(*), sum(first_press_right) FROM progression_chords"
-                         " WHERE outcome <> 0 GROUP BY degree, chord_type ORDER BY count(*) DESC, degree, chord_type");
+                         "SELECT degree, chord_type, count(*), sum(first_press_right), mode = 'minor' FROM progression_chords"
+                         " WHERE outcome <> 0 GROUP BY mode, degree, chord_type"
+                         " ORDER BY count(*) DESC, mode, degree, chord_type");
     while (read.step() == SQLITE_ROW)
-        rows.push_back({read.integer32(0), read.integer32(1), read.integer32(2), read.integer32(3)});
+        rows.push_back({read.integer32(0), read.integer32(1), read.integer32(2), read.integer32(3),
+                        read.integer32(4) != 0 ? Mode::Minor : Mode::Major});
     return rows;
 }
 
@@ -133,13 +135,16 @@ std::vector<ProgressionConfusion> progressionConfusions(HistoryStore &store, int
     if (!store.connection())
         return rows;
     SqliteStatement read(store.connection(),
-                         "SELECT degree, chord_type, first_degree, first_chord_type, count(*) FROM progression_chords"
-                         " WHERE first_degree IS NOT NULL AND first_press_right = 0"
-                         " GROUP BY degree, chord_type, first_degree, first_chord_type"
-                         " ORDER BY count(*) DESC, degree, chord_type, first_degree, first_chord_type LIMIT ?");
+                         "SELECT degree, chord_type, first_degree, first_chord_type, count(*), mode = 'minor'"
+                         " FROM progression_chords WHERE first_degree IS NOT NULL AND first_press_right = 0"
+                         " GROUP BY mode, degree, chord_type, first_degree, first_chord_type"
+                         " ORDER BY count(*) DESC, mode, degree, chord_type, first_degree, first_chord_type LIMIT ?");
     read.bind(1, limit);
     while (read.step() == SQLITE_ROW)
-        rows.push_back({{read.integer32(0), read.integer32(1)}, {read.integer32(2), read.integer32(3)}, read.integer32(4)});
+        rows.push_back({{read.integer32(0), read.integer32(1)},
+                        {read.integer32(2), read.integer32(3)},
+                        read.integer32(4),
+                        read.integer32(5) != 0 ? Mode::Minor : Mode::Major});
     return rows;
 }
 

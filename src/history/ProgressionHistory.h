@@ -2,6 +2,8 @@
 // The progression exercise's chords in the history: written as each is answered, read back per degree and figure.
 #pragma once
 
+#include "theory/progression/Key.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,13 +54,14 @@ struct ChordKey {
     friend bool operator==(const ChordKey &, const ChordKey &) = default;
 };
 
-// Per degree and chord type asked: chords asked (right or given up; open ones left out) and
-// right at the first press, most asked first.
+// Per mode, degree and chord type asked: chords asked (right or given up; open ones left out)
+// and right at the first press, most asked first. The mode tells how its figure is written.
 struct ProgressionChordSuccess {
     int degree = 1;
     int chordType = 1;
     int asked = 0;
     int rightFirst = 0;
+    Mode mode = Mode::Major;
 
     friend bool operator==(const ProgressionChordSuccess &, const ProgressionChordSuccess &) = default;
 };
@@ -69,6 +72,7 @@ struct ProgressionConfusion {
     ChordKey asked;
     ChordKey pressed;
     int count = 0;
+    Mode mode = Mode::Major; // of the key both were heard in
 
     friend bool operator==(const ProgressionConfusion &, const ProgressionConfusion &) = default;
 };

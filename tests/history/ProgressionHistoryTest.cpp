@@ -51,10 +51,11 @@ TEST(ProgressionHistory, progressionsWrittenUnderNewIdsAndReadBack)
 
     // Open chords are not counted as asked.
     EXPECT_EQ(progressionChordSuccess(store),
-              (std::vector<ProgressionChordSuccess>{{1, 5, 3, 1}, {2, 26, 1, 0}, {5, 1, 1, 0}}));
+              (std::vector<ProgressionChordSuccess>{
+                  {1, 5, 3, 1, Mode::Minor}, {2, 26, 1, 0, Mode::Minor}, {5, 1, 1, 0, Mode::Minor}}));
     // Confusions count the first pair pressed, open chords too.
     EXPECT_EQ(progressionConfusions(store, 2),
-              (std::vector<ProgressionConfusion>{{{5, 1}, {5, 9}, 2}, {{1, 5}, {5, 9}, 1}}));
+              (std::vector<ProgressionConfusion>{{{5, 1}, {5, 9}, 2, Mode::Minor}, {{1, 5}, {5, 9}, 1, Mode::Minor}}));
 }
 
 TEST(ProgressionHistory, aRowOutOfItsRangesIsRefusedAndNothingOfItsProgressionKept)

@@ -9,6 +9,7 @@
 
 #include "history/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
+#include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
 
 #include "theory/ChordTypeNames.h"
@@ -245,21 +246,23 @@ void StatisticsWindow::followHistory()
 
 bool StatisticsWindow::fillProgressions()
 {
-    const auto chordText = [](int degree, int chordType) {
-        return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ') + utf8(figureText(chordType));
+    // The figure as written in a key of the chord's mode: the "+" where the leading tone is.
+    const auto chordText = [](Mode mode, int degree, int chordType) {
+        return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
+               + utf8(figureTextInKey(Key{0, mode}, ChordInKey{degree, chordType}));
     };
     const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
     progressionTable->setRowCount(static_cast<int>(chords.size()));
     for (int row = 0; row < static_cast<int>(chords.size()); ++row) {
         const ProgressionChordSuccess &c = chords[static_cast<std::size_t>(row)];
-        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.degree, c.chordType)));
+        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.mode, c.degree, c.chordType)));
         progressionTable->setItem(row, 1, numberItem(QString::number(c.asked)));
         progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
     }
     QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
     for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
-        text += QStringLiteral("<br>") + chordText(c.asked.degree, c.asked.chordType).toHtmlEscaped()
-                + QStringLiteral(" pris pour ") + chordText(c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
+        text += QStringLiteral("<br>") + chordText(c.mode, c.asked.degree, c.asked.chordType).toHtmlEscaped()
+                + QStringLiteral(" pris pour ") + chordText(c.mode, c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
                 + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
     progressionConfusions->setText(text);
 

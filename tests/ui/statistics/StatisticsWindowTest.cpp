@@ -409,16 +409,19 @@ TEST(StatisticsWindowProgressions, EachDegreeAndFigureWithItsConfusions)
                                    firstDegree, firstType, 1, 1000};
     };
     ASSERT_TRUE(recordProgressionChords(store, March14, {chord(1, 1, 5, true, 1, 5), chord(2, 5, 9, false, 5, 11),
-                                                        chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11)}));
+                                                        chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11),
+                                                        chord(5, 2, 26, true, 2, 26)}));
     StatisticsWindow window(store, ',', March14);
     window.show();
     EXPECT_TRUE(window.tabs->isVisible());
     EXPECT_EQ(window.tabs->tabText(3), QString::fromUtf8("Enchaînements"));
-    ASSERT_EQ(window.progressionTable->rowCount(), 2);
+    ASSERT_EQ(window.progressionTable->rowCount(), 3);
     EXPECT_EQ(window.progressionTable->item(0, 0)->text(), QStringLiteral("I 5"));
     EXPECT_EQ(window.progressionTable->item(0, 1)->text(), QStringLiteral("2"));
     EXPECT_EQ(window.progressionTable->item(0, 2)->text(), QStringLiteral("50,0 %"));
     EXPECT_EQ(window.progressionTable->item(1, 0)->text(), QStringLiteral("V 7 +"));
+    // Figures as written in the key: II6 in minor has no "+" (its sixth is not the leading tone).
+    EXPECT_EQ(window.progressionTable->item(2, 0)->text(), QStringLiteral("II 6"));
     EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 : 2 fois")))
         << window.progressionConfusions->text().toStdString();
 }
