@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/internal/JackWatch.h"
 
+#include "midi/internal/RtMidiClient.h"
+
 #include <dlfcn.h>
 #include <jack/jack.h>
 
@@ -26,6 +28,7 @@ JackWatch::JackWatch()
     const auto close = jackFunction<decltype(jack_client_close)>("jack_client_close");
     if (!open || !onShutdown || !activate || !close)
         return;
+    const std::lock_guard lock(jackClientsLock());
     jack_client_t *client = open(WatchName, static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);
     if (!client)
         client = open(WatchName, JackNoStartServer, nullptr);
@@ -42,8 +45,10 @@ JackWatch::JackWatch()
 JackWatch::~JackWatch()
 {
     // Also after the server stopped: libjack then only frees the client.
-    if (const auto close = jackFunction<decltype(jack_client_close)>("jack_client_close"); close && m_client)
+    if (const auto close = jackFunction<decltype(jack_client_close)>("jack_client_close"); close && m_client) {
+        const std::lock_guard lock(jackClientsLock());
         close(static_cast<jack_client_t *>(m_client));
+    }
 }
 
 } // namespace accords::rtmidi

@@ -91,8 +91,15 @@ RtMidi::Api rtMidiApi(Api api) { return api == Api::Jack ? RtMidi::UNIX_JACK : R
 QuietCerr::QuietCerr() : m_previous(std::cerr.rdbuf(&m_null)) {}
 QuietCerr::~QuietCerr() { std::cerr.rdbuf(m_previous); }
 
+std::recursive_mutex &jackClientsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 std::vector<std::string> portNames(RtMidi &client, bool &failed)
 {
+    const std::lock_guard lock(jackClientsLock());
     std::vector<std::string> names;
     try {
         failed = false;

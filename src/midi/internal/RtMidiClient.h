@@ -7,12 +7,35 @@
 #include <RtMidi.h>
 
 #include <memory>
+#include <mutex>
 #include <streambuf>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace accords::rtmidi {
+
+// libjack 1 keeps process-wide state that each client's opening and closing changes without a
+// lock of its own (the thread of its message buffer, started and joined at every open and
+// close): two threads opening or closing clients at once can leave a jack_client_close
+// joining a thread that never ends. Every client of ours (RtMidi's, JackWatch's, the probe
+// of prepareClient) is opened, closed, and opens or closes its port under this one lock.
+std::recursive_mutex &jackClientsLock();
+
+// Deletes an RtMidi client (closing its JACK client) under jackClientsLock.
+template<class Client>
+struct ClientDeleter {
+    void operator()(Client *client) const
+    {
+        const std::lock_guard lock(jackClientsLock());
+        try {
+            delete client;
+        } catch (...) {
+        }
+    }
+};
+template<class Client>
+using ClientPointer = std::unique_ptr<Client, ClientDeleter<Client>>;
 
 // Quiets ALSA's and JACK's own messages; false when a client of the API is not worth making
 // (JACK without a running server: RtMidi's JACK client would keep buffers it never frees).
@@ -43,13 +66,14 @@ private:
 // A client of the API (RtMidiOut or RtMidiIn) whose errors set `failed`, or null when the API
 // cannot be reached (no ALSA sequencer device: RtMidi throws from its constructor).
 template<class Client>
-std::unique_ptr<Client> makeClient(Api api, bool &failed)
+ClientPointer<Client> makeClient(Api api, bool &failed)
 {
+    const std::lock_guard lock(jackClientsLock());
     if (!prepareClient(api))
         return nullptr;
     const QuietCerr quiet;
     try {
-        auto client = std::make_unique<Client>(rtMidiApi(api), ClientName);
+        ClientPointer<Client> client(new Client(rtMidiApi(api), ClientName));
         client->setErrorCallback(recordError, &failed);
         return client;
     } catch (...) {
@@ -58,7 +82,8 @@ std::unique_ptr<Client> makeClient(Api api, bool &failed)
 }
 
 // The names of the client's ports; empty when there are none. A name that RtMidi cannot read
-// (the port went away meanwhile) is kept as an empty string so that indices hold.
+// (the port went away meanwhile) is kept as an empty string so that indices hold. Under
+// jackClientsLock: RtMidi opens its JACK client when it first lists.
 std::vector<std::string> portNames(RtMidi &client, bool &failed);
 
 // The ports of Client's kind (RtMidiOut or RtMidiIn) on every API, each named as the user
@@ -69,7 +94,7 @@ std::vector<std::string> listClientPorts()
     std::vector<std::string> result;
     for (const Api api : {Api::AlsaSequencer, Api::Jack}) {
         bool failed = false;
-        const std::unique_ptr<Client> client = makeClient<Client>(api, failed);
+        const ClientPointer<Client> client = makeClient<Client>(api, failed);
         if (!client)
             continue;
         for (const std::string &name : portNames(*client, failed))

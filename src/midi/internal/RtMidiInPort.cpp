@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/internal/RtMidiInPort.h"
 
+#include "midi/internal/BoundedRun.h"
+#include "midi/internal/JackWatch.h"
 #include "midi/internal/RtMidiClient.h"
 #include "midi/ShortMessage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdio>
 
 namespace accords {
@@ -80,127 +84,167 @@ std::vector<std::string> RtMidiInPort::listPorts()
     return listClientPorts<RtMidiIn>();
 }
 
-std::unique_ptr<RtMidiIn> RtMidiInPort::openClient(const std::string &wanted, bool &failed)
+struct RtMidiInPort::Core {
+    // Guards receiver: cleared when the port is destroyed, while RtMidi's thread may be calling it.
+    std::mutex receiverMutex;
+    InputReceiver receiver;
+    Api api = Api::AlsaSequencer;
+    // Set by RtMidi's error callback; cleared before each call into RtMidi.
+    bool failed = false;
+    ClientPointer<RtMidiIn> in;
+    std::string portName; // with its API's prefix
+    std::string apiPortName; // as the API lists it
+    std::atomic<bool> open{false};
+    std::atomic<unsigned long> malformed{0};
+    // While open: the JACK server watched; a client of our own that lists the ports.
+    std::unique_ptr<JackWatch> watch;
+    bool listerFailed = false;
+    ClientPointer<RtMidiIn> lister;
+
+    ~Core() { closeClients(); }
+
+    static void received(double, std::vector<unsigned char> *bytes, void *self);
+    // A client of the API with the named port open on it, or null.
+    ClientPointer<RtMidiIn> openClient(const std::string &wanted, bool &openFailed);
+    // Closing the port stops RtMidi's thread, so the receiver is not called afterwards.
+    void closeClients();
+    // The PortKeeper's steps, on its thread.
+    bool present();
+    void drop();
+    bool reopen();
+};
+
+ClientPointer<RtMidiIn> RtMidiInPort::Core::openClient(const std::string &wanted, bool &openFailed)
 {
-    std::unique_ptr<RtMidiIn> in = makeClient<RtMidiIn>(m_api, failed);
-    if (!in)
+    ClientPointer<RtMidiIn> client = makeClient<RtMidiIn>(api, openFailed);
+    if (!client)
         return nullptr;
     // RtMidi must never open a port when it lists none: its JACK back end then crashes.
-    const std::vector<std::string> names = portNames(*in, failed);
+    const std::vector<std::string> names = portNames(*client, openFailed);
     const std::optional<std::size_t> index = matchPort(names, wanted);
     if (!index)
         return nullptr;
     try {
-        failed = false;
-        in->ignoreTypes(true, true, true);
-        in->setCallback(&RtMidiInPort::received, this);
-        in->openPort(static_cast<unsigned>(*index), InputName);
+        openFailed = false;
+        client->ignoreTypes(true, true, true);
+        client->setCallback(&Core::received, this);
+        const std::lock_guard jackLock(jackClientsLock());
+        client->openPort(static_cast<unsigned>(*index), InputName);
     } catch (...) {
         return nullptr;
     }
-    if (failed || !in->isPortOpen())
+    if (openFailed || !client->isPortOpen())
         return nullptr;
-    m_apiPortName = names[*index];
-    return in;
+    apiPortName = names[*index];
+    return client;
 }
 
-RtMidiInPort::RtMidiInPort(const std::string &portName, InputReceiver receiver) : m_receiver(std::move(receiver))
+void RtMidiInPort::Core::closeClients()
 {
-    const Target target = parseTarget(portName);
-    m_api = target.api;
-    m_in = openClient(target.name, m_failed);
-    if (!m_in)
-        return;
-    m_portName = prefix(target.api) + m_apiPortName;
-    m_open = true;
-    if (m_api == Api::Jack)
-        m_watch = std::make_unique<JackWatch>();
-    m_lister = makeClient<RtMidiIn>(m_api, m_listerFailed);
-    m_keeper = std::make_unique<PortKeeper>(
-        keeperSteps(),
-        "le clavier MIDI « " + m_portName + " » est perdu ; l'entraînement continue sans lui jusqu'à son retour",
-        "le clavier MIDI « " + m_portName + " » est repris");
-}
-
-PortKeeper::Steps RtMidiInPort::keeperSteps()
-{
-    PortKeeper::Steps steps;
-    steps.present = [this] { return present(); };
-    steps.drop = [this] { drop(); };
-    steps.reopen = [this] { return reopen(); };
-    return steps;
-}
-
-bool RtMidiInPort::present()
-{
-    if (m_watch && m_watch->serverGone())
-        return false;
-    if (!m_lister)
-        return true;
-    const std::vector<std::string> names = portNames(*m_lister, m_listerFailed);
-    return m_listerFailed || std::find(names.begin(), names.end(), m_apiPortName) != names.end();
-}
-
-void RtMidiInPort::drop()
-{
-    m_open = false;
     try {
-        if (m_in) {
-            m_in->closePort();
-            m_in->cancelCallback();
+        if (in) {
+            const std::lock_guard jackLock(jackClientsLock());
+            in->closePort();
+            in->cancelCallback();
         }
-        m_in.reset();
-        m_lister.reset();
+        in.reset();
+        lister.reset();
     } catch (...) {
     }
-    m_watch.reset();
+    watch.reset();
 }
 
-bool RtMidiInPort::reopen()
+RtMidiInPort::RtMidiInPort(const std::string &portName, InputReceiver receiver) : m_core(std::make_shared<Core>())
 {
-    const std::string wanted = m_apiPortName;
-    bool failed = false;
-    std::unique_ptr<RtMidiIn> in = openClient(wanted, failed);
-    if (!in)
+    Core &core = *m_core;
+    core.receiver = std::move(receiver);
+    const Target target = parseTarget(portName);
+    core.api = target.api;
+    core.in = core.openClient(target.name, core.failed);
+    if (!core.in)
+        return;
+    core.portName = prefix(target.api) + core.apiPortName;
+    core.open = true;
+    if (core.api == Api::Jack)
+        core.watch = std::make_unique<JackWatch>();
+    core.lister = makeClient<RtMidiIn>(core.api, core.listerFailed);
+    PortKeeper::Steps steps;
+    steps.present = [shared = m_core] { return shared->present(); };
+    steps.drop = [shared = m_core] { shared->drop(); };
+    steps.reopen = [shared = m_core] { return shared->reopen(); };
+    m_keeper = std::make_unique<PortKeeper>(
+        std::move(steps),
+        "le clavier MIDI « " + core.portName + " » est perdu ; l'entraînement continue sans lui jusqu'à son retour",
+        "le clavier MIDI « " + core.portName + " » est repris", PortKeeper::DefaultInterval, CloseBound);
+}
+
+bool RtMidiInPort::isOpen() const { return m_core->open.load(); }
+std::string RtMidiInPort::portName() const { return m_core->portName; }
+unsigned long RtMidiInPort::malformedMessages() const { return m_core->malformed.load(); }
+
+bool RtMidiInPort::Core::present()
+{
+    if (watch && watch->serverGone())
         return false;
-    in->setErrorCallback(recordError, &m_failed);
-    m_in = std::move(in);
-    if (m_api == Api::Jack)
-        m_watch = std::make_unique<JackWatch>();
-    m_lister = makeClient<RtMidiIn>(m_api, m_listerFailed);
-    m_open = true;
+    if (!lister)
+        return true;
+    const std::vector<std::string> names = portNames(*lister, listerFailed);
+    return listerFailed || std::find(names.begin(), names.end(), apiPortName) != names.end();
+}
+
+void RtMidiInPort::Core::drop()
+{
+    open = false;
+    closeClients();
+}
+
+bool RtMidiInPort::Core::reopen()
+{
+    const std::string wanted = apiPortName;
+    bool openFailed = false;
+    ClientPointer<RtMidiIn> client = openClient(wanted, openFailed);
+    if (!client)
+        return false;
+    client->setErrorCallback(recordError, &failed);
+    in = std::move(client);
+    if (api == Api::Jack)
+        watch = std::make_unique<JackWatch>();
+    lister = makeClient<RtMidiIn>(api, listerFailed);
+    open = true;
     return true;
 }
 
 RtMidiInPort::~RtMidiInPort()
 {
-    m_keeper.reset();
-    if (const unsigned long malformed = m_malformed.load(); malformed > 0)
+    {
+        // From here on no message reaches the receiver, whatever the threads below still do.
+        const std::lock_guard lock(m_core->receiverMutex);
+        m_core->receiver = nullptr;
+    }
+    if (m_keeper)
+        m_keeper->stop();
+    if (const unsigned long malformed = m_core->malformed.load(); malformed > 0)
         std::fprintf(stderr, "accords : %lu message%s MIDI mal formé%s ignoré%s sur l'entrée %s\n", malformed,
                      malformed > 1 ? "s" : "", malformed > 1 ? "s" : "", malformed > 1 ? "s" : "",
-                     m_portName.c_str());
-    // Closing the port stops RtMidi's thread, so the receiver is not called afterwards.
-    try {
-        if (m_in) {
-            m_in->closePort();
-            m_in->cancelCallback();
-        }
-        m_in.reset();
-        m_lister.reset();
-    } catch (...) {
-    }
+                     m_core->portName.c_str());
+    // The clients close on a thread of their own, waited for a bounded time: if the keeper's
+    // thread still holds the core, the core closes when that thread lets it go.
+    runWithin(CloseBound, [core = std::move(m_core)]() mutable { core.reset(); });
 }
 
-void RtMidiInPort::received(double, std::vector<unsigned char> *bytes, void *self)
+void RtMidiInPort::Core::received(double, std::vector<unsigned char> *bytes, void *self)
 {
     if (!bytes)
         return;
-    auto &port = *static_cast<RtMidiInPort *>(self);
+    auto &core = *static_cast<Core *>(self);
     const ReadBytes read = readBytes(*bytes);
-    if (read.kind == BytesKind::ChannelMessage)
-        port.m_receiver(read.message);
-    else if (read.kind == BytesKind::Malformed)
-        ++port.m_malformed;
+    if (read.kind == BytesKind::ChannelMessage) {
+        const std::lock_guard lock(core.receiverMutex);
+        if (core.receiver)
+            core.receiver(read.message);
+    } else if (read.kind == BytesKind::Malformed) {
+        ++core.malformed;
+    }
 }
 
 } // namespace accords

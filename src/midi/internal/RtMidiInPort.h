@@ -3,11 +3,10 @@
 #pragma once
 
 #include "midi/InputPort.h"
-#include "midi/internal/JackWatch.h"
 #include "midi/internal/PortKeeper.h"
 #include "midi/internal/RtMidiTarget.h"
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +20,8 @@ namespace accords {
 // RtMidi exception leaves this class, and no port is opened when the API lists none. A port
 // that goes away once open (the keyboard unplugged, its JACK server stopped) is said lost
 // once on standard error, isOpen() turns false, and it is taken back as soon as it is there
-// again (PortKeeper), with the same receiver.
+// again (PortKeeper), with the same receiver. Destroying it waits a bounded time for the
+// keeper and for libjack (CloseBound), whatever the JACK server did.
 class RtMidiInPort final : public InputPort {
 public:
     // What the bytes of one message RtMidi received are: a channel message, packed; a
@@ -44,35 +44,23 @@ public:
     RtMidiInPort(const RtMidiInPort &) = delete;
     RtMidiInPort &operator=(const RtMidiInPort &) = delete;
 
-    bool isOpen() const override { return m_open.load(); }
-    std::string portName() const override { return m_portName; }
+    bool isOpen() const override;
+    std::string portName() const override;
     // Messages dropped as malformed since the port opened.
-    unsigned long malformedMessages() const { return m_malformed.load(); }
+    unsigned long malformedMessages() const;
+
+    // How long closing waits for the keeper and then for the client (a JACK client closing
+    // against a server that stopped or came back may never return).
+    static constexpr std::chrono::milliseconds CloseBound{2000};
 
 private:
-    static void received(double, std::vector<unsigned char> *bytes, void *self);
-    // A client of the API with the named port open on it, or null.
-    std::unique_ptr<RtMidiIn> openClient(const std::string &wanted, bool &failed);
-    // The PortKeeper's steps, on its thread.
-    PortKeeper::Steps keeperSteps();
-    bool present();
-    void drop();
-    bool reopen();
+    // The client, the receiver and what the keeper's steps use, shared with the keeper's
+    // thread and with RtMidi's: a step left blocking in libjack when the port closes keeps it
+    // alive until it returns, and no message reaches the receiver once the port is destroyed.
+    struct Core;
 
-    InputReceiver m_receiver;
-    rtmidi::Api m_api = rtmidi::Api::AlsaSequencer;
-    // Set by RtMidi's error callback; cleared before each call into RtMidi.
-    bool m_failed = false;
-    std::unique_ptr<RtMidiIn> m_in;
-    std::string m_portName; // with its API's prefix
-    std::string m_apiPortName; // as the API lists it
-    std::atomic<bool> m_open{false};
-    std::atomic<unsigned long> m_malformed{0};
-    // While open: the JACK server watched; a client of our own that lists the ports.
-    std::unique_ptr<rtmidi::JackWatch> m_watch;
-    bool m_listerFailed = false;
-    std::unique_ptr<RtMidiIn> m_lister;
-    std::unique_ptr<PortKeeper> m_keeper; // last: stopped first
+    std::shared_ptr<Core> m_core;
+    std::unique_ptr<PortKeeper> m_keeper;
 };
 
 } // namespace accords

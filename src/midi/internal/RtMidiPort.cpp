@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/internal/RtMidiPort.h"
 
+#include "midi/internal/BoundedRun.h"
+#include "midi/internal/JackWatch.h"
 #include "midi/internal/RtMidiClient.h"
 #include "midi/ShortMessage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace accords {
 
@@ -36,15 +40,46 @@ std::vector<std::string> RtMidiPort::listPorts()
     return listClientPorts<RtMidiOut>();
 }
 
-RtMidiPort::RtMidiPort(const std::string &portName)
+struct RtMidiPort::Core {
+    Api api = Api::AlsaSequencer;
+    std::string portName; // as the API lists it
+    // Guards out, failed and open: the keeper's thread replaces the client.
+    std::mutex mutex;
+    // Set by RtMidi's error callback; cleared before each call into RtMidi.
+    bool failed = false;
+    ClientPointer<RtMidiOut> out;
+    bool open = false;
+    // While open: the JACK server watched; a client of our own that lists the ports.
+    std::unique_ptr<JackWatch> watch;
+    bool listerFailed = false;
+    ClientPointer<RtMidiOut> lister;
+
+    ~Core()
+    {
+        try {
+            lister.reset();
+            out.reset();
+        } catch (...) {
+        }
+    }
+
+    // The PortKeeper's steps, on its thread.
+    bool present();
+    void drop();
+    bool reopen();
+};
+
+RtMidiPort::RtMidiPort(const std::string &portName) : m_core(std::make_shared<Core>())
 {
     const Target target = parseTarget(portName);
-    m_api = target.api;
-    m_out = makeClient<RtMidiOut>(target.api, m_failed);
-    const std::vector<std::string> names = m_out ? portNames(*m_out, m_failed) : std::vector<std::string>{};
+    m_core->api = target.api;
+    m_core->out = makeClient<RtMidiOut>(target.api, m_core->failed);
+    const std::vector<std::string> names =
+        m_core->out ? portNames(*m_core->out, m_core->failed) : std::vector<std::string>{};
     m_portIndex = matchPort(names, target.name);
     if (m_portIndex) {
         m_portName = names[*m_portIndex];
+        m_core->portName = m_portName;
         return;
     }
     std::string known;
@@ -56,11 +91,11 @@ RtMidiPort::RtMidiPort(const std::string &portName)
 
 RtMidiPort::~RtMidiPort()
 {
-    m_keeper.reset();
-    try {
-        m_out.reset();
-    } catch (...) {
-    }
+    if (m_keeper)
+        m_keeper->stop();
+    // The client closes on a thread of its own, waited for a bounded time: if the keeper's
+    // thread still holds the core, the core closes when that thread lets it go.
+    runWithin(CloseBound, [core = std::move(m_core)]() mutable { core.reset(); });
 }
 
 unsigned RtMidiPort::outputCount() { return m_portIndex ? 1 : 0; }
@@ -69,134 +104,168 @@ std::int32_t RtMidiPort::openDefault()
 {
     if (!m_portIndex)
         return PortResult::BadDeviceId;
+    Core &core = *m_core;
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_open || m_keeper)
+        const std::lock_guard<std::mutex> lock(core.mutex);
+        if (core.open || m_keeper || !core.out)
             return PortResult::Error;
         // The port list may have changed since the port was found. RtMidi must never open a
         // port when it lists none: its JACK back end then crashes.
-        const std::vector<std::string> names = portNames(*m_out, m_failed);
+        const std::vector<std::string> names = portNames(*core.out, core.failed);
         const std::optional<std::size_t> index = matchPort(names, m_portName);
         if (!index)
             return PortResult::BadDeviceId;
         try {
-            m_failed = false;
-            m_out->openPort(static_cast<unsigned>(*index), OutputName);
+            core.failed = false;
+            const std::lock_guard jackLock(jackClientsLock());
+            core.out->openPort(static_cast<unsigned>(*index), OutputName);
         } catch (...) {
             return PortResult::Error;
         }
-        if (m_failed || !m_out->isPortOpen())
+        if (core.failed || !core.out->isPortOpen())
             return PortResult::Error;
-        m_open = true;
+        core.open = true;
     }
-    if (m_api == Api::Jack)
-        m_watch = std::make_unique<JackWatch>();
-    m_lister = makeClient<RtMidiOut>(m_api, m_listerFailed);
-    const std::string name = prefix(m_api) + m_portName;
+    if (core.api == Api::Jack)
+        core.watch = std::make_unique<JackWatch>();
+    core.lister = makeClient<RtMidiOut>(core.api, core.listerFailed);
+    const std::string name = prefix(core.api) + m_portName;
+    PortKeeper::Steps steps;
+    steps.present = [core = m_core] { return core->present(); };
+    steps.drop = [core = m_core] { core->drop(); };
+    steps.reopen = [core = m_core] { return core->reopen(); };
     m_keeper = std::make_unique<PortKeeper>(
-        keeperSteps(),
+        std::move(steps),
         "la sortie MIDI « " + name + " » est perdue ; l'entraînement continue sans son jusqu'à son retour",
         "la sortie MIDI « " + name + " » est reprise");
     return PortResult::Ok;
 }
 
-PortKeeper::Steps RtMidiPort::keeperSteps()
+bool RtMidiPort::Core::present()
 {
-    PortKeeper::Steps steps;
-    steps.present = [this] { return present(); };
-    steps.drop = [this] { drop(); };
-    steps.reopen = [this] { return reopen(); };
-    return steps;
-}
-
-bool RtMidiPort::present()
-{
-    if (m_watch && m_watch->serverGone())
+    if (watch && watch->serverGone())
         return false;
     // A lister that cannot list (its API went away) says nothing either way.
-    if (!m_lister)
+    if (!lister)
         return true;
-    const std::vector<std::string> names = portNames(*m_lister, m_listerFailed);
-    return m_listerFailed || std::find(names.begin(), names.end(), m_portName) != names.end();
+    const std::vector<std::string> names = portNames(*lister, listerFailed);
+    return listerFailed || std::find(names.begin(), names.end(), portName) != names.end();
 }
 
-void RtMidiPort::drop()
+void RtMidiPort::Core::drop()
 {
-    std::unique_ptr<RtMidiOut> out;
+    ClientPointer<RtMidiOut> gone;
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = false;
-        out = std::move(m_out);
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = false;
+        gone = std::move(out);
     }
     // Closing a JACK client whose server stopped waits for a cycle that never comes (a second).
     try {
-        out.reset();
-        m_lister.reset();
+        gone.reset();
+        lister.reset();
     } catch (...) {
     }
-    m_watch.reset();
+    watch.reset();
 }
 
-bool RtMidiPort::reopen()
+bool RtMidiPort::Core::reopen()
 {
-    bool failed = false;
-    std::unique_ptr<RtMidiOut> out = makeClient<RtMidiOut>(m_api, failed);
-    if (!out)
+    bool openFailed = false;
+    ClientPointer<RtMidiOut> client = makeClient<RtMidiOut>(api, openFailed);
+    if (!client)
         return false;
-    const std::optional<std::size_t> index = matchPort(portNames(*out, failed), m_portName);
-    if (!index || failed)
+    const std::optional<std::size_t> index = matchPort(portNames(*client, openFailed), portName);
+    if (!index || openFailed)
         return false;
     try {
-        out->openPort(static_cast<unsigned>(*index), OutputName);
+        const std::lock_guard jackLock(jackClientsLock());
+        client->openPort(static_cast<unsigned>(*index), OutputName);
     } catch (...) {
         return false;
     }
-    if (failed || !out->isPortOpen())
+    if (openFailed || !client->isPortOpen())
         return false;
-    if (m_api == Api::Jack)
-        m_watch = std::make_unique<JackWatch>();
-    m_lister = makeClient<RtMidiOut>(m_api, m_listerFailed);
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    out->setErrorCallback(recordError, &m_failed);
-    m_out = std::move(out);
-    m_open = true;
+    if (api == Api::Jack)
+        watch = std::make_unique<JackWatch>();
+    lister = makeClient<RtMidiOut>(api, listerFailed);
+    const std::lock_guard<std::mutex> lock(mutex);
+    client->setErrorCallback(recordError, &failed);
+    out = std::move(client);
+    open = true;
     return true;
 }
 
 std::int32_t RtMidiPort::sendShort(std::uint32_t message)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_open)
+    if (!m_core)
+        return PortResult::InvalidHandle;
+    Core &core = *m_core;
+    const std::lock_guard<std::mutex> lock(core.mutex);
+    if (!core.open)
         return m_keeper ? PortResult::Error : PortResult::InvalidHandle;
     const std::vector<unsigned char> bytes = unpackShortMessage(message);
     if (bytes.empty())
         return PortResult::InvalidParameter;
     try {
-        m_failed = false;
-        m_out->sendMessage(bytes.data(), bytes.size());
+        core.failed = false;
+        core.out->sendMessage(bytes.data(), bytes.size());
     } catch (...) {
         return PortResult::Error;
     }
-    return m_failed ? PortResult::Error : PortResult::Ok;
+    return core.failed ? PortResult::Error : PortResult::Ok;
 }
 
 std::int32_t RtMidiPort::close()
 {
     const bool kept = m_keeper != nullptr;
+    const bool keeperEnded = !m_keeper || m_keeper->stop();
     m_keeper.reset();
-    m_lister.reset();
-    m_watch.reset();
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_open)
-        return kept ? PortResult::Ok : PortResult::InvalidHandle;
-    m_open = false;
-    try {
-        m_failed = false;
-        m_out->closePort();
-    } catch (...) {
+    if (!keeperEnded) {
+        // A step still under way in libjack keeps the core and closes it when it returns;
+        // this port goes on with a closed one.
+        auto fresh = std::make_shared<Core>();
+        fresh->api = m_core->api;
+        fresh->portName = m_core->portName;
+        m_core = std::move(fresh);
         return PortResult::Error;
     }
-    return m_failed ? PortResult::Error : PortResult::Ok;
+    ClientPointer<RtMidiOut> out;
+    {
+        const std::lock_guard<std::mutex> lock(m_core->mutex);
+        if (!m_core->open)
+            return kept ? PortResult::Ok : PortResult::InvalidHandle;
+        m_core->open = false;
+        out = std::move(m_core->out);
+    }
+    // Closing the port and the clients may block in libjack: on a thread of its own, for a
+    // bounded time. The lister and the watch go with it.
+    struct Closing {
+        ClientPointer<RtMidiOut> out;
+        ClientPointer<RtMidiOut> lister;
+        std::unique_ptr<JackWatch> watch;
+        bool failed = false;
+        std::atomic<bool> closed{false};
+    };
+    auto closing = std::make_shared<Closing>();
+    closing->out = std::move(out);
+    closing->lister = std::move(m_core->lister);
+    closing->watch = std::move(m_core->watch);
+    const bool inTime = runWithin(CloseBound, [closing] {
+        try {
+            closing->out->setErrorCallback(recordError, &closing->failed);
+            {
+                const std::lock_guard jackLock(jackClientsLock());
+                closing->out->closePort();
+            }
+            closing->closed = !closing->failed;
+            closing->out.reset();
+            closing->lister.reset();
+        } catch (...) {
+        }
+        closing->watch.reset();
+    });
+    return inTime && closing->closed.load() ? PortResult::Ok : PortResult::Error;
 }
 
 } // namespace accords

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "midi/OutputPort.h"
-#include "midi/internal/JackWatch.h"
 #include "midi/internal/PortKeeper.h"
 #include "midi/internal/RtMidiTarget.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +21,8 @@ namespace accords {
 // result codes, and a port that cannot be found or reached has no outputs. Once open, a port
 // that goes away (its JACK server stops, its ALSA client leaves) is said lost once on
 // standard error; meanwhile messages go nowhere, and the port is taken back as soon as it is
-// there again (PortKeeper).
+// there again (PortKeeper). Closing and destroying it wait a bounded time for the keeper and
+// for libjack, whatever the JACK server did.
 class RtMidiPort final : public OutputPort {
 public:
     using Api = rtmidi::Api;
@@ -56,34 +56,25 @@ public:
     std::int32_t openDefault() override;
     // Sends the message's bytes at once.
     std::int32_t sendShort(std::uint32_t message) override;
+    // Stops the keeper and closes the client, waiting a bounded time for each (CloseBound):
+    // closing never hangs on a JACK server that stopped or came back.
     std::int32_t close() override;
+    static constexpr std::chrono::milliseconds CloseBound{2000};
 
     // The full name of the port that was found, empty when none was.
     const std::string &portName() const { return m_portName; }
     std::string silenceReason() const override { return m_silenceReason; }
 
 private:
-    // The PortKeeper's steps, on its thread.
-    PortKeeper::Steps keeperSteps();
-    bool present();
-    void drop();
-    bool reopen();
+    // The client and what the keeper's steps use, shared with the keeper's thread: a step
+    // left blocking in libjack when the port closes keeps it alive until it returns.
+    struct Core;
 
-    Api m_api = Api::AlsaSequencer;
-    // Guards m_out, m_failed and m_open: the keeper's thread replaces the client.
-    std::mutex m_mutex;
-    // Set by RtMidi's error callback; cleared before each call into RtMidi.
-    bool m_failed = false;
-    std::unique_ptr<RtMidiOut> m_out;
-    // While open: the JACK server watched; a client of our own that lists the ports.
-    std::unique_ptr<rtmidi::JackWatch> m_watch;
-    bool m_listerFailed = false;
-    std::unique_ptr<RtMidiOut> m_lister;
+    std::shared_ptr<Core> m_core;
     std::optional<std::size_t> m_portIndex;
     std::string m_portName;
     std::string m_silenceReason;
-    bool m_open = false;
-    std::unique_ptr<PortKeeper> m_keeper; // last: stopped first
+    std::unique_ptr<PortKeeper> m_keeper;
 };
 
 } // namespace accords
