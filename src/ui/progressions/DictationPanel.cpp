@@ -7,6 +7,7 @@
 #include "trainer/progression/DictationNotes.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
+#include "ui/progressions/ProgressionWidgets.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
@@ -24,21 +25,6 @@ namespace accords {
 
 namespace {
 
-// The window's places: the grid, the score, the buttons and the staff stay where they are in
-// the degrees' mode.
-constexpr int GridTop = 134;
-constexpr int ScoreTop = 392;
-constexpr int ButtonsTop = 446;
-constexpr int StaffTop = 478;
-
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-}
-
 QLabel *label(QWidget *parent, const char *name, QRect geometry, const QColor &colour)
 {
     auto *l = new QLabel(parent);
@@ -47,18 +33,6 @@ QLabel *label(QWidget *parent, const char *name, QRect geometry, const QColor &c
     setColours(l, colour, activeCaptionColour());
     l->setGeometry(geometry);
     return l;
-}
-
-QPushButton *glyphButton(QWidget *parent, const char *name, const QImage &glyph, QRect geometry, const char *accessible)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(glyphPixmap(glyph)));
-    button->setIconSize(glyph.size());
-    button->setGeometry(geometry);
-    button->setAccessibleName(QString::fromUtf8(accessible));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 QPushButton *textButton(QWidget *parent, const char *name, const char *text, QRect geometry, const char *tip)
@@ -157,6 +131,9 @@ void DictationPanel::buildControls()
     stopButton = glyphButton(this, "dictationStop", drawStopGlyph(), QRect(482, ScoreTop + 1, 37, 37), "Abandonner");
     replayButton = glyphButton(this, "dictationReplay", drawLoudspeakerGlyph(), QRect(437, ScoreTop + 1, 37, 37),
                                "Réécouter");
+    // The keys write notes: only "?" takes the focus among the glyph buttons.
+    stopButton->setFocusPolicy(Qt::NoFocus);
+    replayButton->setFocusPolicy(Qt::NoFocus);
     replayButton->setToolTip(QString::fromUtf8("Réécouter (Espace)"));
     cadenceButton = textButton(this, "dictationCadence", "Cadence", QRect(437, ButtonsTop, 80, 22), "Cadence (Maj+C)");
     bassButton = textButton(this, "dictationBass", "Basse", QRect(525, ButtonsTop, 80, 22), "Basse (Maj+B)");

@@ -10,6 +10,7 @@
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
+#include "ui/progressions/ProgressionWidgets.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
@@ -35,24 +36,12 @@ constexpr int SlotWidth = 68;
 constexpr int SlotGap = 6;
 constexpr int SlotHeight = 30;
 constexpr int DegreesTop = 102;
-constexpr int GridTop = 134;
-constexpr int ScoreTop = 392;
-constexpr int ButtonsTop = 446;
 constexpr int WrongPartLeft = 335; // beside "Note :", clear of its text
-constexpr int StaffTop = 478;
 constexpr std::array<int, 8> Tempos = {40, 50, 60, 80, 100, 120, 140, 160};
 
 QString fromUtf8(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
 }
 
 QLabel *scoreLabel(QWidget *parent, const char *name, int x, int y)
@@ -63,17 +52,6 @@ QLabel *scoreLabel(QWidget *parent, const char *name, int x, int y)
     setColours(label, QColor(255, 0, 0), activeCaptionColour());
     label->setGeometry(x, y, 190, LabelHeight + 2);
     return label;
-}
-
-QPushButton *glyphButton(QWidget *parent, const char *name, const QImage &glyph, QRect geometry, const char *accessible)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(glyphPixmap(glyph)));
-    button->setIconSize(glyph.size());
-    button->setGeometry(geometry);
-    button->setAccessibleName(QString::fromUtf8(accessible));
-    return button;
 }
 
 QPushButton *textButton(QWidget *parent, const char *name, const char *text, QRect geometry)
