@@ -5,6 +5,7 @@
 #include "base/HomeFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,8 @@ namespace {
 
 TEST(HomeFolder, HomeWhenAFolderElseThePasswordDatabase)
 {
-    const fs::path temporary = fs::temp_directory_path() / "accords-home-test";
+    // One folder a process: the three locales' runs of this program go side by side.
+    const fs::path temporary = fs::temp_directory_path() / ("accords-home-test-" + std::to_string(::getpid()));
     fs::remove_all(temporary);
     const fs::path latin1 = temporary / "\xe9l\xe8ve"; // "élève" in Latin-1: no UTF-8
     fs::create_directories(latin1);
