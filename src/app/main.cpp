@@ -9,7 +9,6 @@
 #include "base/Clock.h"
 #include "base/RandomSource.h"
 #include "app/DeferredHistory.h"
-#include "history/DictationHistory.h"
 #include "history/ProgressionHistory.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
@@ -36,6 +35,7 @@
 #include "trainer/progression/ScheduledProgressionSound.h"
 #include "ui/progressions/ProgressionHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
+#include "ui/progressions/DictationHistoryKeeper.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/progressions/ProgressionsEntry.h"
@@ -131,11 +131,12 @@ std::uint32_t progressionSeed()
     return RandomSource::seedFromClock();
 }
 
-DictationPanel::DictationEnded keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
+// Every dictation goes into the history from its first note written, and again at each change.
+DictationPanel::DictationChanged keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
 {
-    return [&history, &historyClocks](const DictationExercise &exercise) {
-        recordDictation(history.store(), dictationRow(exercise, historyClocks.utcMilliseconds()));
-    };
+    auto keeper = std::make_shared<DictationHistoryKeeper>([&history]() -> HistoryStore & { return history.store(); },
+                                                           [&historyClocks] { return historyClocks.utcMilliseconds(); });
+    return [keeper](const DictationExercise &exercise, DictationEvent event) { keeper->told(exercise, event); };
 }
 
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
@@ -173,7 +174,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.addProgressionObserver(keeper);
-        window.dictationPanel()->setDictationEnded(keepDictations(history, historyClocks));
+        window.dictationPanel()->setDictationChanged(keepDictations(history, historyClocks));
         if (options.dictation)
             window.dictationPanel()->setDictationMode(true);
         std::unique_ptr<MidiKeyboard> keyboard;
@@ -247,7 +248,7 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
         full.progressionSettings.get(), full.progressionHistory.get());
-    full.progressions->setDictationEnded(keepDictations(deferredHistory, historyClocks));
+    full.progressions->setDictationChanged(keepDictations(deferredHistory, historyClocks));
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", "Clavier MIDI…" (startKeyboard), then
     // "Séance du jour" (startDaySession).

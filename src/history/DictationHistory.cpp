@@ -36,6 +36,83 @@ void bindNote(SqliteStatement &statement, int index, const std::optional<int> &n
     }
 }
 
+// Binds the dictation's own columns, 1 .. 16, to statement.
+void bindDictation(SqliteStatement &statement, const DictationRow &d)
+{
+    statement.bind(1, d.markedAtUtcMs);
+    statement.bind(2, d.level);
+    statement.bind(3, d.tonic);
+    statement.bind(4, d.mode);
+    statement.bind(5, d.formula);
+    statement.bind(6, d.hearingLimit);
+    statement.bind(7, d.hearingsUsed);
+    statement.bind(8, d.givenUp);
+    statement.bind(9, d.bassRight);
+    statement.bind(10, d.bassCount);
+    statement.bind(11, d.sopranoRight);
+    statement.bind(12, d.sopranoCount);
+    statement.bind(13, d.figuresRight);
+    statement.bind(14, d.figureCount);
+    statement.bind(15, d.mark);
+    statement.bind(16, d.marked);
+}
+
+// Writes the measures of dictation id, inside the caller's transaction: an SQLite result code.
+int insertMeasures(sqlite3 *db, std::int64_t id, const std::vector<DictationMeasureRow> &measures)
+{
+    SqliteStatement measure(db, "INSERT INTO dictation_measures (dictation_id, position, degree, chord_type,"
+                                " chord_notes, bass_note, bass_written, soprano_note, soprano_written, figure,"
+                                " bass_right, soprano_right, figure_right)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const DictationMeasureRow &m : measures) {
+        measure.reset();
+        measure.bind(1, id);
+        measure.bind(2, m.position);
+        measure.bind(3, m.degree);
+        measure.bind(4, m.chordType);
+        measure.bind(5, m.chordNotes);
+        bindNote(measure, 6, m.bassNote, m.bassWritten);
+        bindNote(measure, 8, m.sopranoNote, m.sopranoWritten);
+        if (m.figure == 0)
+            measure.bindNull(10);
+        else
+            measure.bind(10, m.figure);
+        measure.bind(11, m.bassRight);
+        measure.bind(12, m.sopranoRight);
+        measure.bind(13, m.figureRight);
+        if (const int result = measure.step(); result != SQLITE_DONE)
+            return result;
+    }
+    return SQLITE_OK;
+}
+
+int stepDone(SqliteStatement &statement)
+{
+    const int result = statement.step();
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+// Runs write in one transaction; false (the store told) when it or the transaction failed.
+template <typename Write> bool inTransaction(HistoryStore &store, Write write)
+{
+    sqlite3 *db = store.connection();
+    if (!db)
+        return false;
+    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        store.fail("enregistrement d'une dictée");
+        return false;
+    }
+    int result = write(db);
+    if (result == SQLITE_OK)
+        result = sqliteExecute(db, "COMMIT");
+    if (result != SQLITE_OK) {
+        store.fail("enregistrement d'une dictée");
+        sqliteExecute(db, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string writtenNoteText(int letter, int accidental, int octave)
@@ -60,6 +137,7 @@ DictationRow dictationRow(const DictationExercise &exercise, std::int64_t marked
     row.hearingLimit = exercise.hearings().limit();
     row.hearingsUsed = exercise.hearings().used();
     row.givenUp = exercise.state() == DictationState::GivenUp;
+    row.marked = row.givenUp || exercise.state() == DictationState::Corrected;
     row.bassRight = marks.bassRightCount;
     row.bassCount = marks.bassCount;
     row.sopranoRight = marks.sopranoRightCount;
@@ -93,72 +171,47 @@ DictationRow dictationRow(const DictationExercise &exercise, std::int64_t marked
 
 std::optional<std::int64_t> recordDictation(HistoryStore &store, const DictationRow &d)
 {
-    sqlite3 *db = store.connection();
-    if (!db)
-        return std::nullopt;
-    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        store.fail("enregistrement d'une dictée");
-        return std::nullopt;
-    }
     std::int64_t id = 0;
-    int result = SQLITE_OK;
-    {
+    const bool written = inTransaction(store, [&](sqlite3 *db) {
         SqliteStatement insert(db, "INSERT INTO dictations (marked_at, level, tonic, mode, formula, hearing_limit,"
                                    " hearings_used, given_up, bass_right, bass_count, soprano_right, soprano_count,"
-                                   " figures_right, figure_count, mark)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(1, d.markedAtUtcMs);
-        insert.bind(2, d.level);
-        insert.bind(3, d.tonic);
-        insert.bind(4, d.mode);
-        insert.bind(5, d.formula);
-        insert.bind(6, d.hearingLimit);
-        insert.bind(7, d.hearingsUsed);
-        insert.bind(8, d.givenUp);
-        insert.bind(9, d.bassRight);
-        insert.bind(10, d.bassCount);
-        insert.bind(11, d.sopranoRight);
-        insert.bind(12, d.sopranoCount);
-        insert.bind(13, d.figuresRight);
-        insert.bind(14, d.figureCount);
-        insert.bind(15, d.mark);
-        result = insert.step();
-        result = result == SQLITE_DONE ? SQLITE_OK : result;
+                                   " figures_right, figure_count, mark, marked)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        bindDictation(insert, d);
+        if (const int result = stepDone(insert); result != SQLITE_OK)
+            return result;
         id = sqlite3_last_insert_rowid(db);
-    }
-    SqliteStatement measure(db, "INSERT INTO dictation_measures (dictation_id, position, degree, chord_type,"
-                                " chord_notes, bass_note, bass_written, soprano_note, soprano_written, figure,"
-                                " bass_right, soprano_right, figure_right)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const DictationMeasureRow &m : d.measures) {
-        if (result != SQLITE_OK)
-            break;
-        measure.reset();
-        measure.bind(1, id);
-        measure.bind(2, m.position);
-        measure.bind(3, m.degree);
-        measure.bind(4, m.chordType);
-        measure.bind(5, m.chordNotes);
-        bindNote(measure, 6, m.bassNote, m.bassWritten);
-        bindNote(measure, 8, m.sopranoNote, m.sopranoWritten);
-        if (m.figure == 0)
-            measure.bindNull(10);
-        else
-            measure.bind(10, m.figure);
-        measure.bind(11, m.bassRight);
-        measure.bind(12, m.sopranoRight);
-        measure.bind(13, m.figureRight);
-        result = measure.step();
-        result = result == SQLITE_DONE ? SQLITE_OK : result;
-    }
-    if (result == SQLITE_OK)
-        result = sqliteExecute(db, "COMMIT");
-    if (result != SQLITE_OK) {
-        store.fail("enregistrement d'une dictée");
-        sqliteExecute(db, "ROLLBACK");
-        return std::nullopt;
-    }
-    return id;
+        return insertMeasures(db, id, d.measures);
+    });
+    return written ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
+std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std::int64_t> id, const DictationRow &d)
+{
+    if (!id)
+        return recordDictation(store, d);
+    bool found = false;
+    const bool written = inTransaction(store, [&](sqlite3 *db) {
+        SqliteStatement update(db, "UPDATE dictations SET marked_at = ?, level = ?, tonic = ?, mode = ?, formula = ?,"
+                                   " hearing_limit = ?, hearings_used = ?, given_up = ?, bass_right = ?,"
+                                   " bass_count = ?, soprano_right = ?, soprano_count = ?, figures_right = ?,"
+                                   " figure_count = ?, mark = ?, marked = ? WHERE id = ?");
+        bindDictation(update, d);
+        update.bind(17, *id);
+        if (const int result = stepDone(update); result != SQLITE_OK)
+            return result;
+        found = sqlite3_changes(db) == 1;
+        if (!found)
+            return SQLITE_OK;
+        SqliteStatement clear(db, "DELETE FROM dictation_measures WHERE dictation_id = ?");
+        clear.bind(1, *id);
+        if (const int result = stepDone(clear); result != SQLITE_OK)
+            return result;
+        return insertMeasures(db, *id, d.measures);
+    });
+    if (written && !found)
+        return recordDictation(store, d);
+    return written ? id : std::nullopt;
 }
 
 std::vector<DictationRow> dictations(HistoryStore &store)
@@ -168,7 +221,7 @@ std::vector<DictationRow> dictations(HistoryStore &store)
         return rows;
     SqliteStatement read(store.connection(),
                          "SELECT id, marked_at, level, tonic, mode, formula, hearing_limit, hearings_used, given_up,"
-                         " bass_right, bass_count, soprano_right, soprano_count, figures_right, figure_count, mark"
+                         " bass_right, bass_count, soprano_right, soprano_count, figures_right, figure_count, mark, marked"
                          " FROM dictations ORDER BY marked_at, id");
     SqliteStatement measures(store.connection(),
                              "SELECT position, degree, chord_type, chord_notes, bass_note, coalesce(bass_written, ''),"
@@ -177,7 +230,7 @@ std::vector<DictationRow> dictations(HistoryStore &store)
                              " ORDER BY position");
     while (read.step() == SQLITE_ROW) {
         DictationRow d{read.integer(1), read.integer32(2), read.integer32(3), read.text(4), read.integer32(5),
-                       read.integer32(6), read.integer32(7), read.integer(8) != 0, read.integer32(9),
+                       read.integer32(6), read.integer32(7), read.integer(8) != 0, read.integer(16) != 0, read.integer32(9),
                        read.integer32(10), read.integer32(11), read.integer32(12), read.integer32(13),
                        read.integer32(14), read.real(15), {}};
         measures.reset();
@@ -210,7 +263,7 @@ std::vector<DictationMarkPoint> dictationMarks(HistoryStore &store)
     std::vector<DictationMarkPoint> points;
     if (!store.connection())
         return points;
-    SqliteStatement read(store.connection(), "SELECT marked_at, mark FROM dictations ORDER BY marked_at, id");
+    SqliteStatement read(store.connection(), "SELECT marked_at, mark FROM dictations WHERE marked ORDER BY marked_at, id");
     while (read.step() == SQLITE_ROW)
         points.push_back({read.integer(0), read.real(1)});
     return points;

@@ -38,6 +38,7 @@ struct DictationRow {
     int hearingLimit = 0; // 0 unlimited
     int hearingsUsed = 0;
     bool givenUp = false;
+    bool marked = true; // false while it is being written
     int bassRight = 0;
     int bassCount = 0;
     int sopranoRight = 0;
@@ -50,17 +51,23 @@ struct DictationRow {
     friend bool operator==(const DictationRow &, const DictationRow &) = default;
 };
 
-// The row of a dictation marked (corrected or given up) at markedAtUtcMs.
+// The row of a dictation as it stands at markedAtUtcMs: marked (corrected or given up), or
+// being written (its counts and rights 0).
 DictationRow dictationRow(const DictationExercise &exercise, std::int64_t markedAtUtcMs);
 
 // Writes one dictation and its measures in one transaction: its id, none when nothing was
 // written (the store reports the failure).
 std::optional<std::int64_t> recordDictation(HistoryStore &store, const DictationRow &dictation);
+// Puts dictation in place of the one kept under id, its measures too, in one transaction;
+// writes it as a new one when id is none or no longer in the history (a damaged history's
+// rows recovered into a new file, say). Its id; none when nothing was written.
+std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std::int64_t> id,
+                                          const DictationRow &dictation);
 
-// Every dictation kept, oldest first, with its measures.
+// Every dictation kept, marked or not, oldest first, with its measures.
 std::vector<DictationRow> dictations(HistoryStore &store);
 
-// The marks over time, oldest first.
+// The marks of the marked dictations over time, oldest first.
 struct DictationMarkPoint {
     std::int64_t markedAtUtcMs = 0;
     double mark = 0;

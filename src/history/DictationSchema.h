@@ -49,4 +49,13 @@ CREATE TABLE dictation_measures (
 ) WITHOUT ROWID;
 )sql";
 
+// Schema step 11: a dictation is kept from its first note written, and rewritten at each
+// change, so that a kill loses at most the note being written. Until it is marked (corrected
+// or given up) it holds marked = 0, marked_at the time of its last change, its counts and
+// rights 0; one never marked (the window closed, the program killed) stays so. The rows of
+// step 10 were all marked.
+inline constexpr const char *DictationMarkedSql = R"sql(
+ALTER TABLE dictations ADD COLUMN marked INTEGER NOT NULL DEFAULT 1;
+)sql";
+
 } // namespace accords

@@ -265,10 +265,15 @@ END;
 // Version 10: the dictations (DictationSchema.h).
 constexpr const char *Version10 = DictationTablesSql;
 
+// Version 11: dictations kept note by note while they are written (DictationSchema.h).
+constexpr const char *Version11 = DictationMarkedSql;
+
 constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
-                                                                  Version6, Version7, Version8, Version9, Version10};
+                                                                  Version6, Version7, Version8, Version9, Version10,
+                                                                  Version11};
 constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories, nullptr};
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories, nullptr,
+    nullptr};
 
 } // namespace
 

@@ -6,7 +6,9 @@ each time): the first dictation is given up at once (STOP), which puts its corri
 history; the second writes that corrigé through the keys (letters, Up/Down, Ctrl+Up/Down,
 Left/Right, Tab, the grid's arrows and Enter, Enter to correct) and is marked 20 / 20; the
 third writes it with a wrong bass, a soprano in the wrong octave and a wrong figure, and is
-marked accordingly. The history's rows say the same, measure by measure."""
+marked accordingly. The history's rows say the same, measure by measure. A fourth dictation,
+killed after two basses are typed, is in the history unmarked with those two basses: each note
+is kept as it is written."""
 import os
 import sqlite3
 import time
@@ -29,7 +31,7 @@ TONIC_LETTER_MAJOR = [0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6]
 TONIC_LETTER_MINOR = [0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6]
 
 
-def history(session):
+def history(session, marked=1):
     path = os.path.join(session.env["XDG_DATA_HOME"], "accords", "history.sqlite")
     if not os.path.exists(path):
         return [], []
@@ -37,10 +39,11 @@ def history(session):
     try:
         dictations = db.execute("SELECT id, tonic, mode, given_up, bass_right, bass_count, soprano_right,"
                                 " soprano_count, figures_right, figure_count, mark, hearings_used"
-                                " FROM dictations ORDER BY id").fetchall()
-        measures = db.execute("SELECT dictation_id, position, chord_type, chord_notes, bass_note, soprano_note,"
-                              " figure, bass_right, soprano_right, figure_right"
-                              " FROM dictation_measures ORDER BY dictation_id, position").fetchall()
+                                " FROM dictations WHERE marked = ? ORDER BY id", (marked,)).fetchall()
+        measures = db.execute("SELECT m.dictation_id, m.position, m.chord_type, m.chord_notes, m.bass_note,"
+                              " m.soprano_note, m.figure, m.bass_right, m.soprano_right, m.figure_right"
+                              " FROM dictation_measures AS m JOIN dictations AS d ON d.id = m.dictation_id"
+                              " WHERE d.marked = ? ORDER BY m.dictation_id, m.position", (marked,)).fetchall()
         return dictations, measures
     except sqlite3.OperationalError:  # not made yet
         return [], []
@@ -195,8 +198,26 @@ def scenario(program):
         assert [(m[7], m[8], m[9]) for m in rows] == [
             (int(p != 2), int(p != sp), int(p != count)) for p in range(1, count + 1)], rows
         assert rows[1][4] == wrong[("bass", 2)] and rows[sp - 1][5] == wrong[("soprano", sp)], rows
+
+        # Two basses typed, then the program killed: both are in the history already.
+        start(session)
+        session.xdotool("key", "space")
+        previous = spelt_step(corrige[0][1][0], tonic, mode, True)
+        keys = []
+        for position in (2, 3):
+            typed, previous = keys_for(corrige[position - 1][1][0], previous, "bass", tonic, mode)
+            keys += typed + ["Right"]
+        session.xdotool("key", "--delay", "15", *keys)
+        expected = [c[1][0] for c in corrige[:3]] + [None]
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and [m[4] for m in history(session, marked=0)[1]][:4] != expected:
+            time.sleep(0.05)
+        session.app.kill()
+        session.app.wait()
+        unmarked, written = history(session, marked=0)
+        assert len(unmarked) == 1 and [m[4] for m in written][:4] == expected, written
         print(f"e2e dictation: {count} measures written right (20 / 20) and with three faults"
-              f" ({marked[10]} / 20), as the history keeps them")
+              f" ({marked[10]} / 20), as the history keeps them; a kill keeps the notes written")
 
 
 if __name__ == "__main__":

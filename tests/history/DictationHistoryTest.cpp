@@ -10,6 +10,7 @@
 #include "trainer/progression/DictationExercise.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace accords;
 using namespace accords::testfiles;
@@ -81,5 +82,39 @@ TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
     EXPECT_EQ(dictations(store), (std::vector<DictationRow>{row, later}));
     EXPECT_EQ(dictationMarks(store),
               (std::vector<DictationMarkPoint>{{March14, row.mark}, {March14 + Day, 17.5}}));
+    EXPECT_TRUE(store.failure().empty());
+}
+
+// A dictation being written is rewritten under its id, its measures replaced; when its row is
+// gone (a damaged history recovered into a new file without it), it is written anew.
+TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
+{
+    SilentSound sound;
+    RandomSource random(1);
+    DictationExercise exercise(sound, random);
+    exercise.ask(threeChords());
+    exercise.entry().play(45);
+
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14);
+    ASSERT_TRUE(store.available()) << store.failure();
+    const DictationRow writing = dictationRow(exercise, March14);
+    EXPECT_FALSE(writing.marked);
+    const auto id = keepDictation(store, std::nullopt, writing);
+    ASSERT_TRUE(id);
+
+    exercise.entry().letter(2);
+    exercise.correct();
+    exercise.giveUp();
+    const DictationRow marked = dictationRow(exercise, March14 + 1000);
+    EXPECT_TRUE(marked.marked);
+    EXPECT_EQ(keepDictation(store, id, marked), id);
+    EXPECT_EQ(dictations(store), (std::vector<DictationRow>{marked}));
+
+    sqlite3_exec(store.connection(), "DELETE FROM dictation_measures; DELETE FROM dictations", nullptr, nullptr,
+                 nullptr);
+    EXPECT_TRUE(keepDictation(store, id, writing));
+    EXPECT_EQ(dictations(store), (std::vector<DictationRow>{writing}));
+    EXPECT_TRUE(dictationMarks(store).empty());
     EXPECT_TRUE(store.failure().empty());
 }

@@ -21,6 +21,14 @@ enum class DictationState {
     GivenUp,   // STOP: marked as it stood, the corrigé shown
 };
 
+// What became of a dictation, for those who keep it: asked, changed by a note, a figure or a
+// hearing (or maybe not: a move of the cursor tells too), marked.
+enum class DictationEvent {
+    Asked,
+    Changed,
+    Marked,
+};
+
 // The progression exercise's settings (level, modes, tempo, style) apply as they do there.
 class DictationExercise {
 public:

@@ -272,6 +272,7 @@ void DictationPanel::ask()
     messageLabel->clear();
     refresh();
     staff->setFocus();
+    tell(DictationEvent::Asked);
 }
 
 void DictationPanel::ask(const Progression &progression)
@@ -282,6 +283,7 @@ void DictationPanel::ask(const Progression &progression)
     messageLabel->clear();
     refresh();
     staff->setFocus();
+    tell(DictationEvent::Asked);
 }
 
 bool DictationPanel::correct()
@@ -309,8 +311,13 @@ void DictationPanel::ended()
     messageLabel->clear();
     refresh();
     questionButton->setFocus();
-    if (m_ended)
-        m_ended(m_exercise);
+    tell(DictationEvent::Marked);
+}
+
+void DictationPanel::tell(DictationEvent event)
+{
+    if (m_changed)
+        m_changed(m_exercise, event);
 }
 
 void DictationPanel::pressFigure(int chordType)
@@ -321,6 +328,7 @@ void DictationPanel::pressFigure(int chordType)
     messageLabel->clear();
     refresh();
     staff->setFocus();
+    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::notesPlayed(const std::vector<int> &notes)
@@ -349,6 +357,7 @@ void DictationPanel::entered(const EntryResult &result)
 {
     messageLabel->setText(QString::fromStdString(result.refusal));
     refresh();
+    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::hear(bool heard)
@@ -356,6 +365,7 @@ void DictationPanel::hear(bool heard)
     if (!heard && m_exercise.writing())
         messageLabel->setText(QString::fromUtf8("Plus d'écoute : les %1 sont prises").arg(m_exercise.hearings().limit()));
     refresh();
+    tell(DictationEvent::Changed);
 }
 
 std::vector<StaffMeasure> DictationPanel::staffMeasures() const

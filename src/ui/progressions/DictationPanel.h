@@ -34,15 +34,16 @@ class PictureBox;
 class DictationPanel : public QWidget {
     Q_OBJECT
 public:
-    // What to keep of a dictation marked (corrected or given up).
-    using DictationEnded = std::function<void(const DictationExercise &exercise)>;
+    // Told when a dictation is asked, after each key, click, MIDI note or hearing that may have
+    // changed it, and when it is marked (corrected or given up).
+    using DictationChanged = std::function<void(const DictationExercise &exercise, DictationEvent event)>;
 
     // Covers its parent (the progression window) but for its settings button. settingsPath
     // keeps the mode and the hearings; empty for none.
     DictationPanel(ProgressionSound &sound, RandomSource &random, char decimalSeparator, const QString &settingsPath,
                    QWidget *parent);
 
-    void setDictationEnded(DictationEnded ended) { m_ended = std::move(ended); }
+    void setDictationChanged(DictationChanged changed) { m_changed = std::move(changed); }
     // Appends the answer's mode and "Écoutes" to the window's Paramètres menu; settingsButton
     // stays usable over the panel.
     void addSettingsEntries(QMenu *menu, QWidget *settingsButton);
@@ -93,6 +94,7 @@ private:
     void entered(const EntryResult &result);
     void hear(bool heard);
     void ended();
+    void tell(DictationEvent event);
     void refresh();
     void placeGrid();
     int cellsInPlay() const;
@@ -103,7 +105,7 @@ private:
     char m_decimalSeparator;
     std::optional<DictationSettingsFile> m_settingsFile;
     DictationSettings m_settings;
-    DictationEnded m_ended;
+    DictationChanged m_changed;
     QWidget *m_settingsButton = nullptr;
     QAction *m_degreesEntry = nullptr;
     QAction *m_dictationEntry = nullptr;

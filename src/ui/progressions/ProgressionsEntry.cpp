@@ -29,7 +29,7 @@ void ProgressionsEntry::open()
         m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_trainer.widget());
         if (m_history)
             m_window->addProgressionObserver(*m_history);
-        m_window->dictationPanel()->setDictationEnded(m_dictationEnded);
+        m_window->dictationPanel()->setDictationChanged(m_dictationChanged);
     }
     m_window->show();
     m_window->raise();

@@ -27,8 +27,8 @@ public:
     ~ProgressionsEntry() override;
 
     QAction *entry() const { return m_entry; }
-    // What to keep of each dictation marked in the window's dictation mode.
-    void setDictationEnded(DictationPanel::DictationEnded ended) { m_dictationEnded = std::move(ended); }
+    // Told of each dictation of the window's dictation mode (DictationPanel::DictationChanged).
+    void setDictationChanged(DictationPanel::DictationChanged changed) { m_dictationChanged = std::move(changed); }
     ProgressionWindow *window() const { return m_window.data(); }
     void open();
 
@@ -40,7 +40,7 @@ private:
     char m_decimalSeparator;
     ProgressionSettingsFile *m_settingsFile;
     ProgressionObserver *m_history; // told of the exercise's events after the window; may be null
-    DictationPanel::DictationEnded m_dictationEnded;
+    DictationPanel::DictationChanged m_dictationChanged;
     QAction *m_entry = nullptr;
     QPointer<ProgressionWindow> m_window; // a child of the trainer's window
 };

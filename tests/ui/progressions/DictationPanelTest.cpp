@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dictation mode of "Enchaînements" offscreen: chosen in Paramètres and kept, a dictation
 // taken from "?" to its marks with the keyboard alone, the marks drawn on the staff (a wrong
-// note in red, the right one beside it in green), the hearings and the refusals said.
+// note in red, the right one beside it in green), the hearings and the refusals said, each
+// note kept in the history as it is written.
 #include "ManualClock.h"
 #include "base/RandomSource.h"
+#include "history/DictationHistory.h"
+#include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
 #include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/progressions/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using namespace accords;
@@ -53,7 +58,13 @@ protected:
         settingsFile = std::make_unique<ProgressionSettingsFile>(path());
         window = std::make_unique<ProgressionWindow>(sound, clock, random, ',', settingsFile.get());
         panel = window->dictationPanel();
-        panel->setDictationEnded([this](const DictationExercise &e) { ended.push_back(e.marks().mark); });
+        history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
+                                                 Now);
+        panel->setDictationChanged([this](const DictationExercise &e, DictationEvent event) {
+            if (event == DictationEvent::Marked)
+                ended.push_back(e.marks().mark);
+            keeper.told(e, event);
+        });
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -78,9 +89,13 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
     }
 
+    static constexpr std::int64_t Now = 1710425262000;
     QTemporaryDir folder;
     fakes::ManualClock clock;
     RandomSource random{5};
+    std::unique_ptr<HistoryStore> history;
+    std::int64_t now = Now;
+    DictationHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [this] { return now++; }};
     RecordingSound sound;
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<ProgressionWindow> window;
@@ -213,4 +228,49 @@ TEST_F(DictationPanelTest, midiKeysWriteNotes)
     EXPECT_EQ(panel->exercise().entry().voice(), Bass);
     keyboard.chordPlayed({90});
     EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("Trop aigu pour la basse (mi 2 à ré 4)"));
+}
+
+// Each note is in the history once written, the dictation unmarked until it is marked: a kill
+// loses at most the note being written. Moves and hearings alone write nothing new.
+TEST_F(DictationPanelTest, eachNoteKeptAsItIsWritten)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    panel->ask(cadenceInC());
+    type({{Qt::Key_Space, None}, {Qt::Key_Right, None}, {Qt::Key_Left, None}});
+    EXPECT_TRUE(dictations(*history).empty()) << "nothing written yet";
+
+    type({{Qt::Key_F, None}});
+    auto kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_FALSE(kept[0].marked);
+    EXPECT_EQ(kept[0].hearingsUsed, 2);
+    EXPECT_EQ(kept[0].measures[1].bassWritten, "F3");
+    const std::int64_t firstWrite = kept[0].markedAtUtcMs;
+
+    type({{Qt::Key_Right, None}, {Qt::Key_Left, None}});
+    EXPECT_EQ(dictations(*history)[0].markedAtUtcMs, firstWrite) << "a move rewrote the dictation";
+    type({{Qt::Key_Tab, None}, {Qt::Key_C, None}});
+    kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0].measures[1].sopranoWritten, "C5");
+    type({{Qt::Key_Tab, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(dictations(*history)[0].measures[1].figure, 1);
+    EXPECT_TRUE(dictationMarks(*history).empty()) << "an unmarked dictation has no mark";
+
+    type({{Qt::Key_Escape, None}});
+    kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U) << "marked in place of the row being written";
+    EXPECT_TRUE(kept[0].marked);
+    EXPECT_TRUE(kept[0].givenUp);
+    EXPECT_EQ(kept[0].bassRight, 1);
+    EXPECT_EQ(dictationMarks(*history).size(), 1U);
+
+    // The next dictation has a row of its own; left unmarked when the window closes, it stays.
+    panel->ask(cadenceInC());
+    type({{Qt::Key_G, None}});
+    window->close();
+    kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 2U);
+    EXPECT_FALSE(kept[1].marked);
+    EXPECT_EQ(kept[1].measures[1].bassWritten, "G2");
 }
