@@ -2,6 +2,7 @@
 // The dictations in the history: a marked dictation's row from the exercise, written and read
 // back with its measures, and the marks over time in order.
 #include "HistoryTestSupport.h"
+#include "RecordingProgressionSound.h"
 #include "ResultsLogTestSupport.h"
 
 #include "base/RandomSource.h"
@@ -17,13 +18,6 @@ using namespace accords::testfiles;
 using namespace accords::testhistory;
 
 namespace {
-
-class SilentSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &) override {}
-    void jingle(ProgressionJingle) override {}
-    void stop() override {}
-};
 
 // I V I in D major: the bass D3 A2 D3, the soprano F sharp 4, E4, D4.
 Progression threeChords()
@@ -41,7 +35,7 @@ Progression threeChords()
 
 TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
 {
-    SilentSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random(1);
     DictationExercise exercise(sound, random);
     exercise.setHearingLimit(3);
@@ -89,7 +83,7 @@ TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
 // gone (a damaged history recovered into a new file without it), it is written anew.
 TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
 {
-    SilentSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random(1);
     DictationExercise exercise(sound, random);
     exercise.ask(threeChords());

@@ -2,6 +2,7 @@
 // The dictation: key presses, clicks and MIDI keys to notes (nearest octave, semitones spelt in
 // the key, octaves, the signature's accidentals, refusals out of range), the marking against
 // the corrigé, and the hearings counted as an exam counts them.
+#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "trainer/progression/DictationExercise.h"
 #include "trainer/progression/DictationNotes.h"
@@ -69,14 +70,6 @@ Progression cadenceInC()
     p.cadence = p.voices;
     return p;
 }
-
-class RecordingSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
-    void jingle(ProgressionJingle) override {}
-    void stop() override {}
-    std::vector<std::vector<SoundStep>> played;
-};
 
 } // namespace
 
@@ -211,7 +204,7 @@ TEST(DictationExercise, hearingsCountedAsAnExamCountsThem)
         {0, "rrrrrrcb", 9, "Écoutes : 7"},  // unlimited: the cadence and the bass not counted
     };
     for (const Row &row : rows) {
-        RecordingSound sound;
+        fakes::RecordingProgressionSound sound;
         RandomSource random(7);
         DictationExercise exercise(sound, random);
         EXPECT_FALSE(exercise.replay()); // nothing asked
@@ -229,7 +222,7 @@ TEST(DictationExercise, hearingsCountedAsAnExamCountsThem)
         EXPECT_EQ(exercise.hearings().text(), row.text) << row.presses;
     }
     // A new dictation counts anew; a dictation marked plays nothing more.
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random(7);
     DictationExercise exercise(sound, random);
     exercise.setHearingLimit(3);
@@ -246,7 +239,7 @@ TEST(DictationExercise, hearingsCountedAsAnExamCountsThem)
 
 TEST(DictationExercise, correctOnlyOnceEveryMeasureIsWritten)
 {
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random(7);
     DictationExercise exercise(sound, random);
     exercise.ask(cadenceInC());

@@ -2,6 +2,7 @@
 // The progression's notes in time: each chord on its beat, one beat of rest after the cadence,
 // silenced at once; and the scheduler's thread, which never makes its caller wait.
 #include "ManualClock.h"
+#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "trainer/progression/PlaybackScheduler.h"
 #include "trainer/progression/ProgressionExercise.h"
@@ -16,14 +17,6 @@
 using namespace accords;
 
 namespace {
-
-class RecordingSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
-    void jingle(ProgressionJingle) override {}
-    void stop() override {}
-    std::vector<std::vector<SoundStep>> played;
-};
 
 // Plays events through a timeline on a manual clock, as the scheduler's thread would: the
 // notes sounding after each instant with events.
@@ -66,7 +59,7 @@ TEST(NoteTimeline, everyChordOnItsBeatAndOneBeatOfRest)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.tempo) + (c.arpeggiated ? " arpeggiated" : " block"));
         fakes::ManualClock clock;
-        RecordingSound sound;
+        fakes::RecordingProgressionSound sound;
         RandomSource random(1);
         ProgressionExercise exercise(sound, clock, random);
         exercise.setSettings({1, ModeChoice::Both, c.tempo, c.arpeggiated});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progression exercise's cycle: what it plays, how presses are judged, counted and timed.
 #include "ManualClock.h"
+#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "trainer/progression/ProgressionExercise.h"
 #include "trainer/progression/ProgressionSettingsText.h"
@@ -17,20 +18,9 @@ using namespace accords;
 namespace {
 
 // Records what is played, returning at once as the program's sound does.
-class RecordingSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
-    void jingle(ProgressionJingle j) override { jingles.push_back(j); }
-    void stop() override { ++stops; }
-
-    std::vector<std::vector<SoundStep>> played;
-    std::vector<ProgressionJingle> jingles;
-    int stops = 0;
-};
-
 struct Fixture {
     fakes::ManualClock clock;
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random{42};
     ProgressionExercise exercise{sound, clock, random};
     Progression cadence; // I IV V I in C major

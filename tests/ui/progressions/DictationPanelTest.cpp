@@ -4,6 +4,7 @@
 // note in red, the right one beside it in green), the hearings and the refusals said, each
 // note kept in the history as it is written.
 #include "ManualClock.h"
+#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "history/DictationHistory.h"
 #include "history/HistoryStore.h"
@@ -31,14 +32,6 @@
 using namespace accords;
 
 namespace {
-
-class RecordingSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
-    void jingle(ProgressionJingle) override {}
-    void stop() override {}
-    std::vector<std::vector<SoundStep>> played;
-};
 
 // I IV V I in C major: bass C3 F3 G3 C3, soprano C5 C5 G4 G4.
 Progression cadenceInC()
@@ -96,7 +89,7 @@ protected:
     std::unique_ptr<HistoryStore> history;
     std::int64_t now = Now;
     DictationHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [this] { return now++; }};
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<ProgressionWindow> window;
     DictationPanel *panel = nullptr;

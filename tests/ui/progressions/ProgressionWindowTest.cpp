@@ -4,6 +4,7 @@
 // and applied from the next progression, each chord kept as answered, the keys and the screen
 // reader's names, and the written answer's notes.
 #include "ManualClock.h"
+#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "theory/AnswerGrid.h"
 #include "theory/progression/FigureInKey.h"
@@ -38,16 +39,6 @@
 using namespace accords;
 
 namespace {
-
-class RecordingSound final : public ProgressionSound {
-public:
-    void play(const std::vector<SoundStep> &steps) override { played.push_back(steps); }
-    void jingle(ProgressionJingle j) override { jingles.push_back(j); }
-    void stop() override { ++stops; }
-    std::vector<std::vector<SoundStep>> played;
-    std::vector<ProgressionJingle> jingles;
-    int stops = 0;
-};
 
 // How each progression ended, as an observer after the window hears it.
 class EndLog final : public ProgressionObserver {
@@ -121,7 +112,7 @@ protected:
 
     QTemporaryDir folder;
     fakes::ManualClock clock;
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     RandomSource random{11};
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<HistoryStore> history;
@@ -455,7 +446,7 @@ TEST(ProgressionsEntry, lastMenuEntryOpensTheWindowOfTheTrainer)
 {
     fakes::ManualClock clock;
     RandomSource random(3);
-    RecordingSound sound;
+    fakes::RecordingProgressionSound sound;
     TrainerState state;
     QTemporaryDir folder;
     ResultsLog log(std::filesystem::path(folder.path().toStdString()) / "Résultats.txt");
