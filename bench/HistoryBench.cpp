@@ -30,8 +30,13 @@
 //   accords_bench_history --memory FIXTURE  every cell's memory and the confusions read, and
 //                                           the day's plan made: "memory MEDIAN WORST" over
 //                                           30 reads (target: 20 ms at 1,000,000 answers)
+//   accords_bench_history --dictation FIXTURE a dictation of eight measures kept as it is
+//                                           typed: its row and measures rewritten at each
+//                                           note (one transaction): "dictation MEDIAN WORST"
+//                                           over 200 notes
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
+#include "history/DictationHistory.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
@@ -52,6 +57,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -470,6 +476,46 @@ int benchMemory(const fs::path &fixture) {
   return 0;
 }
 
+int benchDictation(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  HistoryStore store(file, Now);
+  DictationRow row;
+  row.marked = false;
+  row.mode = "major";
+  for (int m = 1; m <= 8; ++m) {
+    DictationMeasureRow measure;
+    measure.position = m;
+    measure.chordNotes = "48556472";
+    row.measures.push_back(measure);
+  }
+  std::optional<std::int64_t> id;
+  std::vector<double> times;
+  for (int i = 0; i < 200; ++i) {
+    // The notes typed in turn: the basses, then the sopranos.
+    DictationMeasureRow &measure = row.measures[static_cast<std::size_t>(i % 8)];
+    if (i / 8 % 2 == 0) {
+      measure.bassNote = 40 + i % 20;
+      measure.bassWritten = "E2";
+    } else {
+      measure.sopranoNote = 60 + i % 20;
+      measure.sopranoWritten = "C4";
+    }
+    row.markedAtUtcMs = Now + i * 2000;
+    const auto start = std::chrono::steady_clock::now();
+    id = keepDictation(store, id, row);
+    times.push_back(millisecondsSince(start));
+    if (!id)
+      return 1;
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("dictation %s %s\n",
+              decimalText(times[times.size() / 2], 3, '.').c_str(),
+              decimalText(times.back(), 3, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
 // Opens a copy of the fixture taken back to an earlier schema by `drop`: the time to bring
 // it up to date, in ms; negative when it failed.
 double migrationTime(const fs::path &fixture, const char *drop) {
@@ -532,11 +578,13 @@ int main(int argc, char **argv) {
     return benchMigrate(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--memory") == 0)
     return benchMemory(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--dictation") == 0)
+    return benchDictation(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
   std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
-                       "--review | --migrate | --memory FIXTURE, or --fixture FILE N\n");
+                       "--review | --migrate | --memory | --dictation FIXTURE, or --fixture FILE N\n");
   return 2;
 }
