@@ -6,7 +6,8 @@ and the floor it is measured against in the same run.
     run_bench.py BUILD_DIR [SECTION...]
 
 BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
-SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history.
+SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history,
+first (the first question of 20 cold starts, in time; its onset finder checked first).
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
@@ -477,6 +478,161 @@ def progression_keys(build):
     return float(out[1]), float(out[2])
 
 
+# ---------------------------------------------------------------- the first question at a cold start
+
+FIRST_STARTS = 20
+STEP_MS = 500.0  # the default run asks its questions as arpeggios of half a second a note
+FIRST_GOAL_MS = 20.0
+
+
+class XTestClicker:
+    """Clicks through the X server's XTEST extension from this process: with no program to
+    start (xdotool takes tens of milliseconds), the click follows the call within a millisecond."""
+
+    def __init__(self, display):
+        import ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open the display {display}")
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
+
+    def click(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
+    """One cold start: a private PulseAudio null sink and a HOME of their own, the trainer
+    started without options, "?" clicked as soon as its window maps (the pointer waits on the
+    button's place, ask_at on the screen, and the click follows the map within a millisecond:
+    the soundfont is still loading), its sound recorded until it falls silent, then the
+    trainer closed by its button. Without ask_at, "?" is found and clicked through xdotool
+    (a warm-up that tells where the button maps). The question's notes are read from the
+    history, their attacks found in the recording (bench/onsets.py). A dict of what was heard."""
+    import onsets
+    import pitches
+    from test_learning import wait_for_sound_then_silence
+    from test_startup import first_question_notes
+    with private_pulse.PrivatePulse() as pulse, \
+            harness.Session(trainer, sound=True, extra_env={"PULSE_SERVER": pulse.env["PULSE_SERVER"]}) as session, \
+            tempfile.TemporaryFile() as said:
+        start = len(pulse.recorder.recording()[0]) // 4
+        clicker = XTestClicker(session.display)
+        try:
+            if ask_at:
+                clicker.move(*ask_at)
+            launch = Launch(session, mapwatch, trainer, stderr=said)
+            try:
+                mapped = (launch.started + launch.mapped) / 1000.0
+                if ask_at:
+                    while time.monotonic() < mapped + delay:
+                        pass
+                    clicker.click()
+                    clicked = time.monotonic()
+                session.main_window()
+                x, y, _, _ = session.window_geometry()
+                if not ask_at:
+                    session.click(*ASK)
+                    clicked = time.monotonic()
+                quiet = wait_for_sound_then_silence(pulse, start, STEP_MS / 1000.0 * 3)
+                session.click(*CLOSE)
+                launch.watcher.wait(timeout=20)
+            except BaseException:
+                launch.stop()
+                raise
+        finally:
+            clicker.close()
+        notes = first_question_notes(session)
+        data, ends = pulse.recorder.recording()
+        said.seek(0)
+        stderr = said.read().decode(errors="replace").strip()
+    frames = pitches.read_raw_s16_stereo(data)[start:quiet]
+    samples = pitches.mono(frames)
+    found = onsets.attacks(samples)
+    attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
+    heard = {"notes": notes, "found": len(found), "attacks": attacks, "stderr": stderr, "samples": samples,
+             "ask_at": (x + ASK[0], y + ASK[1]),
+             "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
+    if None in attacks:
+        return heard
+    ms = [(a - attacks[0]) * 1000.0 / private_pulse.RATE for a in attacks]
+    heard["deviations"] = [at - i * STEP_MS for i, at in enumerate(ms)][1:]
+    # To the recorder's fragment (10 ms): when the attack's chunk reached the recorder.
+    heard["first"] = (private_pulse.frame_time(ends, start + attacks[0]) - mapped) * 1000
+    span = frames[attacks[0]: attacks[-1] + int(STEP_MS / 1000.0 * private_pulse.RATE)]
+    heard["dropouts"] = len(pitches.dropouts(span))
+    return heard
+
+
+def first_rows(build, row, notes):
+    import onset_check
+    print("run_bench: the onset finder against known attacks", file=sys.stderr)
+    lines, problems = onset_check.check()
+    row("12d. onset finder: attack found against the true one, notes after the first",
+        "; ".join(line for line in lines if "500 ms steps" in line), f"every attack, within {onset_check.STEP_BOUND_MS:.0f} ms",
+        "; ".join(line for line in lines if "bunched" in line or "not checked" in line)
+        + (("; PROBLEMS: " + "; ".join(problems[:5])) if problems else ""), not problems)
+    trainer = build.path("src", "app", "accords")
+    mapwatch = build.path("bench", "accords_bench_mapwatch")
+    print(f"run_bench: the first question of {FIRST_STARTS} cold starts (about two minutes)", file=sys.stderr)
+    loads = [os.getloadavg()[0]]
+    # A warm-up start, not counted: the libraries and the soundfont in the page cache, and
+    # the place where "?" maps on the screen.
+    ask_at = first_question(trainer, mapwatch)["ask_at"]
+    runs = []
+    for number in range(FIRST_STARTS):
+        heard = first_question(trainer, mapwatch, ask_at)
+        if heard["ask_at"] != ask_at:
+            raise RuntimeError(f"the window mapped elsewhere: ? at {heard['ask_at']}, not {ask_at}")
+        runs.append(heard)
+        worst = max(heard["deviations"], key=abs) if heard["deviations"] else None
+        print(f"  start {number + 1}: notes {heard['notes']}, "
+              + (f"worst deviation {worst:+.1f} ms, first attack {heard['first']:.0f} ms after the map"
+                 if worst is not None else f"a note without an attack ({heard['found']} found)"),
+              file=sys.stderr, flush=True)
+        loads.append(os.getloadavg()[0])
+    measured = [max(r["deviations"], key=abs) for r in runs if r["deviations"]]
+    within = sum(1 for w in measured if abs(w) <= FIRST_GOAL_MS)
+    unheard = len(runs) - len(measured)
+    if measured:
+        worst = max(measured, key=abs)
+        firsts = [r["first"] for r in runs if r["first"] is not None]
+        clicks = [r["click"] for r in runs]
+        row(f"12. first question at a cold start, ? at the map: an attack's deviation from its 500 ms step, "
+            f"worst / median of the {len(runs)} starts' worst",
+            f"{worst:+.1f} / {statistics.median(abs(w) for w in measured):.1f} ms",
+            f"every attack within {FIRST_GOAL_MS:.0f} ms, {len(runs)} of {len(runs)} starts",
+            f"{within} of {len(runs)} starts within" + (f", {unheard} with a note not found" if unheard else "")
+            + f"; first attack {statistics.median(firsts):.0f} ms after the window mapped (median; "
+            f"{min(firsts):.0f} to {max(firsts):.0f}), ? clicked {statistics.median(clicks):.0f} ms after it; "
+            f"dropouts {sum(r['dropouts'] for r in runs if r['dropouts'] is not None)}; load "
+            f"{min(loads):.1f} to {max(loads):.1f}", within == len(runs))
+    else:
+        row("12. first question at a cold start", "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms",
+            "no start had every note found", False)
+    notes.append("first question, each start's worst deviation (ms; notes as played): " + "; ".join(
+        (f"{max(r['deviations'], key=abs):+.1f}" if r["deviations"] else f"unheard ({r['found']} attacks)")
+        + f" {r['notes']}" for r in runs))
+    said = sorted({r["stderr"] for r in runs if r["stderr"]})
+    if said:
+        notes.append("the trainer said on standard error: " + " | ".join(said)[:500])
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -495,7 +651,7 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history")
+SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history", "first")
 
 
 def main():
@@ -510,8 +666,11 @@ def main():
         rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
         print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
 
-    if wanted <= {"history"}:
-        history_rows(build, row)
+    if wanted <= {"history", "first"}:
+        if "first" in wanted:
+            first_rows(build, row, notes)
+        if "history" in wanted:
+            history_rows(build, row)
         print_table(rows, notes)
         return
 
@@ -578,7 +737,7 @@ def main():
     finally:
         if pulse is not None:
             pulse.__exit__(None, None, None)
-    if not wanted & {"timing", "latency", "micro", "history"}:
+    if not wanted & {"timing", "latency", "micro", "history", "first"}:
         print_table(rows, notes)
         return
 
@@ -590,6 +749,8 @@ def main():
         micro_rows(build, row)
     if "history" in wanted:
         history_rows(build, row)
+    if "first" in wanted:
+        first_rows(build, row, notes)
     print_table(rows, notes)
 
 
