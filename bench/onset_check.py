@@ -133,6 +133,25 @@ def rendered(rng):
     return made
 
 
+def note_delays(notes):
+    """For each note, the ms from its note on to its first sound in the soundfont, less the
+    shortest of them: a sample that opens with silence sounds that much later however the
+    program keeps time. None when it cannot be rendered here."""
+    if shutil.which("fluidsynth") is None or not os.path.exists(SOUNDFONT):
+        return None
+    slot_ms = 1280  # 56,448 frames: each note on falls on a boundary of the 64-frame blocks
+    events = []
+    for slot, note in enumerate(notes):
+        events += [(slot * slot_ms, 0x90, note, 95), (slot * slot_ms + 500, 0x80, note, 0)]
+    with tempfile.TemporaryDirectory(prefix="accords-onsets-") as folder:
+        samples = _render(folder, "delays", events)
+    frames = slot_ms * onsets.RATE // 1000
+    delays = {note: float(np.flatnonzero(np.abs(samples[slot * frames: (slot + 1) * frames]) > 1e-4)[0])
+              * 1000.0 / onsets.RATE for slot, note in enumerate(notes)}
+    shortest = min(delays.values())
+    return {note: delay - shortest for note, delay in delays.items()}
+
+
 # ---------------------------------------------------------------- the check
 
 def errors(cases):

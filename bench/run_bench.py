@@ -16,6 +16,7 @@ import os
 import platform
 import re
 import select
+import shutil
 import signal
 import statistics
 import subprocess
@@ -516,14 +517,30 @@ class XTestClicker:
         self.x11.XCloseDisplay(self.display)
 
 
-def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
+def runs_realtime(pid):
+    """Whether a thread of the process runs at real-time priority (SCHED_FIFO or SCHED_RR):
+    the trainer's audio then renders 512-frame periods instead of 1024."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                policy = int(f.read().rsplit(")", 1)[1].split()[38])
+        except (OSError, IndexError, ValueError):
+            continue
+        if policy in (1, 2):
+            return True
+    return False
+
+
+def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
     """One cold start: a private PulseAudio null sink and a HOME of their own, the trainer
     started without options, "?" clicked as soon as its window maps (the pointer waits on the
     button's place, ask_at on the screen, and the click follows the map within a millisecond:
     the soundfont is still loading), its sound recorded until it falls silent, then the
     trainer closed by its button. Without ask_at, "?" is found and clicked through xdotool
-    (a warm-up that tells where the button maps). The question's notes are read from the
-    history, their attacks found in the recording (bench/onsets.py). A dict of what was heard."""
+    (a warm-up that tells where the button maps). `wrapper` runs the trainer (a command
+    that ends by exec-ing it). The question's notes are read from the history, their attacks
+    found in the recording (bench/onsets.py). A dict of what was heard."""
+    import numpy as np
     import onsets
     import pitches
     from test_learning import wait_for_sound_then_silence
@@ -536,7 +553,7 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
         try:
             if ask_at:
                 clicker.move(*ask_at)
-            launch = Launch(session, mapwatch, trainer, stderr=said)
+            launch = Launch(session, mapwatch, [*wrapper, trainer], stderr=said)
             try:
                 mapped = (launch.started + launch.mapped) / 1000.0
                 if ask_at:
@@ -550,6 +567,7 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
                     session.click(*ASK)
                     clicked = time.monotonic()
                 quiet = wait_for_sound_then_silence(pulse, start, STEP_MS / 1000.0 * 3)
+                realtime = runs_realtime(launch.pid)
                 session.click(*CLOSE)
                 launch.watcher.wait(timeout=20)
             except BaseException:
@@ -563,10 +581,16 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
         stderr = said.read().decode(errors="replace").strip()
     frames = pitches.read_raw_s16_stereo(data)[start:quiet]
     samples = pitches.mono(frames)
-    found = onsets.attacks(samples)
+    # Where the output ran dry the sink records zeros, and the sound's return after them is
+    # no attack (the zeros before the first sound are the silence before the question).
+    sounding = np.flatnonzero(np.any(frames != 0, axis=1))
+    gaps = [g for g in pitches.dropouts(frames) if len(sounding) and g[0] > sounding[0]]
+    restart = int(0.01 * private_pulse.RATE)
+    found = [a for a in onsets.attacks(samples)
+             if not any(start <= a <= start + length + restart for start, length in gaps)]
     attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
     heard = {"notes": notes, "found": len(found), "attacks": attacks, "stderr": stderr, "samples": samples,
-             "ask_at": (x + ASK[0], y + ASK[1]),
+             "ask_at": (x + ASK[0], y + ASK[1]), "realtime": realtime,
              "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
     if None in attacks:
         return heard
@@ -579,6 +603,68 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0):
     return heard
 
 
+def first_series(trainer, mapwatch, ask_at, delays, label, wrapper=()):
+    """A cold start for each delay (s after the map at which "?" is clicked)."""
+    runs = []
+    for number, delay in enumerate(delays):
+        heard = first_question(trainer, mapwatch, ask_at, delay, wrapper)
+        if heard["ask_at"] != ask_at:
+            raise RuntimeError(f"the window mapped elsewhere: ? at {heard['ask_at']}, not {ask_at}")
+        runs.append(heard)
+        worst = max(heard["deviations"], key=abs) if heard["deviations"] else None
+        print(f"  {label} {number + 1}: ? {heard['click']:.0f} ms after the map, notes {heard['notes']}, "
+              + (f"worst deviation {worst:+.1f} ms, first attack {heard['first']:.0f} ms after the map"
+                 if worst is not None else f"a note without an attack ({heard['found']} found)"),
+              file=sys.stderr, flush=True)
+    return runs
+
+
+def first_series_row(row, notes, figure, runs, note_delays, loads):
+    """The row of one series: its starts' worst deviations as heard, and without the
+    soundfont's own delays (a note whose sample opens with silence sounds that much later)."""
+    def own(r):
+        if note_delays is None:
+            return None
+        first = note_delays[r["notes"][0]]
+        return [d - (note_delays[n] - first) for d, n in zip(r["deviations"], r["notes"][1:])]
+
+    heard = [r for r in runs if r["deviations"]]
+    unheard = len(runs) - len(heard)
+    if not heard:
+        row(figure, "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms", "no start had every note found",
+            False)
+        return
+    worsts = [max(r["deviations"], key=abs) for r in heard]
+    within = sum(1 for w in worsts if abs(w) <= FIRST_GOAL_MS)
+    worst = max(worsts, key=abs)
+    firsts = [r["first"] for r in heard]
+    clicks = [r["click"] for r in runs]
+    detail = f"{within} of {len(runs)} starts within" + (f", {unheard} with a note not found" if unheard else "")
+    if note_delays is not None:
+        owns = [max(own(r), key=abs) for r in heard]
+        detail += (f"; without the soundfont's own delays (notes 65 to 69 open with 6 to 8 ms of silence) "
+                   f"worst {max(owns, key=abs):+.1f}, median {statistics.median(abs(w) for w in owns):.1f} ms")
+    realtime = {r["realtime"] for r in runs}
+    detail += "; audio threads " + ("at real-time priority (512-frame periods)" if realtime == {True} else
+                                    "at normal priority (1024-frame periods)" if realtime == {False} else
+                                    "at real-time priority in some starts only")
+    detail += (f"; ? clicked {min(clicks):.0f} to {max(clicks):.0f} ms after the window mapped, first attack "
+               f"{statistics.median(firsts):.0f} ms after the map (median; {min(firsts):.0f} to {max(firsts):.0f}); "
+               f"dropouts {sum(r['dropouts'] for r in heard)}; load {min(loads):.1f} to {max(loads):.1f}")
+    row(figure, f"{worst:+.1f} / {statistics.median(abs(w) for w in worsts):.1f} ms",
+        f"every attack within {FIRST_GOAL_MS:.0f} ms, {len(runs)} of {len(runs)} starts", detail,
+        within == len(runs))
+    notes.append(figure.split(" ", 1)[0] + " each start's worst deviation as heard / without the soundfont's delays "
+                 "(ms; ? clicked ms after the map; notes as played): " + "; ".join(
+                     (f"{max(r['deviations'], key=abs):+.1f}"
+                      + (f" / {max(own(r), key=abs):+.1f}" if note_delays is not None else "")
+                      if r["deviations"] else f"unheard ({r['found']} attacks)")
+                     + f" (? {r['click']:.0f}) {r['notes']}" for r in runs))
+    said = sorted({r["stderr"] for r in runs if r["stderr"]})
+    if said:
+        notes.append("the trainer said on standard error: " + " | ".join(said)[:500])
+
+
 def first_rows(build, row, notes):
     import onset_check
     print("run_bench: the onset finder against known attacks", file=sys.stderr)
@@ -589,48 +675,31 @@ def first_rows(build, row, notes):
         + (("; PROBLEMS: " + "; ".join(problems[:5])) if problems else ""), not problems)
     trainer = build.path("src", "app", "accords")
     mapwatch = build.path("bench", "accords_bench_mapwatch")
-    print(f"run_bench: the first question of {FIRST_STARTS} cold starts (about two minutes)", file=sys.stderr)
+    print(f"run_bench: the first question of 2 or 3 x {FIRST_STARTS} cold starts (about six minutes)", file=sys.stderr)
     loads = [os.getloadavg()[0]]
     # A warm-up start, not counted: the libraries and the soundfont in the page cache, and
     # the place where "?" maps on the screen.
     ask_at = first_question(trainer, mapwatch)["ask_at"]
-    runs = []
-    for number in range(FIRST_STARTS):
-        heard = first_question(trainer, mapwatch, ask_at)
-        if heard["ask_at"] != ask_at:
-            raise RuntimeError(f"the window mapped elsewhere: ? at {heard['ask_at']}, not {ask_at}")
-        runs.append(heard)
-        worst = max(heard["deviations"], key=abs) if heard["deviations"] else None
-        print(f"  start {number + 1}: notes {heard['notes']}, "
-              + (f"worst deviation {worst:+.1f} ms, first attack {heard['first']:.0f} ms after the map"
-                 if worst is not None else f"a note without an attack ({heard['found']} found)"),
-              file=sys.stderr, flush=True)
+    at_map = first_series(trainer, mapwatch, ask_at, [0.0] * FIRST_STARTS, "start")
+    loads.append(os.getloadavg()[0])
+    # The soundfont loads for about 40 ms after the map: "?" 0 to 95 ms after it, 5 ms apart,
+    # falls before, during and after the end of the loading.
+    swept = first_series(trainer, mapwatch, ask_at, [0.005 * i for i in range(FIRST_STARTS)], "swept")
+    loads.append(os.getloadavg()[0])
+    # Where this process may grant real-time priority (root), the trainer without it too, as
+    # a desktop user runs it: CAP_SYS_NICE dropped (RLIMIT_RTPRIO is 0 here).
+    unprivileged = []
+    if os.geteuid() == 0 and shutil.which("setpriv"):
+        unprivileged = first_series(trainer, mapwatch, ask_at, [0.0] * FIRST_STARTS, "unprivileged",
+                                    ["setpriv", "--bounding-set=-sys_nice", "--inh-caps=-sys_nice"])
         loads.append(os.getloadavg()[0])
-    measured = [max(r["deviations"], key=abs) for r in runs if r["deviations"]]
-    within = sum(1 for w in measured if abs(w) <= FIRST_GOAL_MS)
-    unheard = len(runs) - len(measured)
-    if measured:
-        worst = max(measured, key=abs)
-        firsts = [r["first"] for r in runs if r["first"] is not None]
-        clicks = [r["click"] for r in runs]
-        row(f"12. first question at a cold start, ? at the map: an attack's deviation from its 500 ms step, "
-            f"worst / median of the {len(runs)} starts' worst",
-            f"{worst:+.1f} / {statistics.median(abs(w) for w in measured):.1f} ms",
-            f"every attack within {FIRST_GOAL_MS:.0f} ms, {len(runs)} of {len(runs)} starts",
-            f"{within} of {len(runs)} starts within" + (f", {unheard} with a note not found" if unheard else "")
-            + f"; first attack {statistics.median(firsts):.0f} ms after the window mapped (median; "
-            f"{min(firsts):.0f} to {max(firsts):.0f}), ? clicked {statistics.median(clicks):.0f} ms after it; "
-            f"dropouts {sum(r['dropouts'] for r in runs if r['dropouts'] is not None)}; load "
-            f"{min(loads):.1f} to {max(loads):.1f}", within == len(runs))
-    else:
-        row("12. first question at a cold start", "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms",
-            "no start had every note found", False)
-    notes.append("first question, each start's worst deviation (ms; notes as played): " + "; ".join(
-        (f"{max(r['deviations'], key=abs):+.1f}" if r["deviations"] else f"unheard ({r['found']} attacks)")
-        + f" {r['notes']}" for r in runs))
-    said = sorted({r["stderr"] for r in runs if r["stderr"]})
-    if said:
-        notes.append("the trainer said on standard error: " + " | ".join(said)[:500])
+    note_delays = onset_check.note_delays(sorted({n for r in at_map + swept + unprivileged for n in r["notes"]}))
+    first_series_row(row, notes, "12. first question at a cold start, ? at the map: an attack's deviation from its "
+                     "500 ms step, worst / median of the starts' worst", at_map, note_delays, loads)
+    first_series_row(row, notes, "12s. the same, ? 0 to 95 ms after the map (5 ms apart)", swept, note_delays, loads)
+    if unprivileged:
+        first_series_row(row, notes, "12u. the same, ? at the map, the trainer denied real-time priority (CAP_SYS_NICE "
+                         "dropped, as a desktop user runs it)", unprivileged, note_delays, loads)
 
 
 # ---------------------------------------------------------------- the table
