@@ -4,7 +4,8 @@
 attacks are known to the sample:
 
 - synthetic: piano-like tones (a 2 ms hammer ramp, a noise thump, stretched partials decaying
-  faster the higher they are), each released when the next starts, as the trainer plays;
+  faster the higher they are), each released when the next starts, as the trainer plays; in
+  a quarter of them the output runs dry for 12 ms (zeros) in the midst of a note;
 - rendered: the trainer's soundfont played by the fluidsynth program from a MIDI file. Each
   note's true attack is its first sound in a render of that note alone at the same instant
   (the samples' own silence before their sound, up to 10 ms, included); left out, and said,
@@ -68,7 +69,7 @@ def piano_tone(note, held, rng, rate=onsets.RATE, length=2.0):
 def synthetic(rng):
     """(samples, notes, true attacks in samples, bunched) for each case."""
     made = []
-    for notes, at, bunched in arpeggios(rng, 40):
+    for number, (notes, at, bunched) in enumerate(arpeggios(rng, 40)):
         samples = rng.normal(0, 1e-4, int((at[-1] + 1.5) * onsets.RATE))
         starts = [int(round(t * onsets.RATE)) for t in at]
         ends = list(at[1:]) + [at[-1] + 0.5]
@@ -76,6 +77,11 @@ def synthetic(rng):
             tone = piano_tone(note, end - t, rng) * rng.uniform(0.15, 0.6)
             stop = min(len(samples), start + len(tone))
             samples[start:stop] += tone[:stop - start]
+        if number % 4 == 1:
+            # The output running dry for 12 ms in the midst of the second note, as the sink
+            # records it: zeros.
+            dry = starts[1] + int(0.15 * onsets.RATE)
+            samples[dry:dry + int(0.012 * onsets.RATE)] = 0.0
         made.append((samples, notes, starts, bunched))
     return made
 

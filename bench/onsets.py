@@ -64,11 +64,28 @@ def _place(sums, peak_sample, rate):
     return int(t[np.argmax(ratio)])
 
 
+def dry_spans(samples, shortest=8, loud=0.01):
+    """(start, end) of every run of at least `shortest` samples that are exactly zero with
+    sound louder than `loud` within 2 ms on each side: where the output ran dry in the midst
+    of the sound and the sink recorded silence (a quiet sound's samples, rounded to 16 bits,
+    hold runs of zeros too, between small ones)."""
+    silent = np.concatenate(([0], (samples == 0).astype(np.int8), [0]))
+    edges = np.flatnonzero(np.diff(silent))
+    near = int(0.002 * RATE)
+    return [(int(a), int(b)) for a, b in zip(edges[0::2], edges[1::2])
+            if b - a >= shortest and a > 0 and np.abs(samples[max(0, a - near):a]).max() > loud
+            and b < len(samples) and np.abs(samples[b:b + near]).max() > loud]
+
+
 def attacks(samples, rate=RATE, sensitivity=0.15):
     """Sample indices of every attack in a mono recording, in order. An attack is a peak of
     the flux above `sensitivity` times the recording's highest one, and above twice the
-    median around it."""
+    median around it. Where the output ran dry (dry_spans) the flux is not read: the sound
+    stopping and coming back is no attack, and its flux would dwarf the true ones'."""
     f = flux(samples)
+    reach = FRAME // 2 + LAG * HOP
+    for start, end in dry_spans(samples):
+        f[max(0, (start - reach) // HOP): (end + reach) // HOP + 1] = 0.0
     if not len(f) or f.max() <= 0:
         return []
     reach = max(1, int(SEPARATION * rate / HOP))
@@ -125,8 +142,8 @@ def match_notes(samples, rate, found, notes):
     """For each note in the order played, the first attack after the previous note's at which
     the note sounds anew: its level rises by PITCH_RISE_DB, or rises more than any other note's
     of the chord (a semitone away, a note's partials already fill part of its neighbour's
-    bands). The previous note's own attack when no later one does (notes sounded at once);
-    None where no attack does."""
+    bands). None where no attack does (notes sounded at once share one attack, and all but
+    the first are left without)."""
     def sounds_anew(k, i):
         rises = pitch_rise(samples, rate, found[k], notes)
         return rises[i] >= PITCH_RISE_DB or (rises[i] > 1.0 and rises[i] == rises.max())
@@ -135,8 +152,6 @@ def match_notes(samples, rate, found, notes):
     previous = -1
     for i in range(len(notes)):
         chosen = next((k for k in range(previous + 1, len(found)) if sounds_anew(k, i)), None)
-        if chosen is None and previous >= 0 and sounds_anew(previous, i):
-            chosen = previous
         matched.append(found[chosen] if chosen is not None else None)
         if chosen is not None:
             previous = chosen

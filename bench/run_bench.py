@@ -540,7 +540,6 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
     (a warm-up that tells where the button maps). `wrapper` runs the trainer (a command
     that ends by exec-ing it). The question's notes are read from the history, their attacks
     found in the recording (bench/onsets.py). A dict of what was heard."""
-    import numpy as np
     import onsets
     import pitches
     from test_learning import wait_for_sound_then_silence
@@ -581,15 +580,9 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
         stderr = said.read().decode(errors="replace").strip()
     frames = pitches.read_raw_s16_stereo(data)[start:quiet]
     samples = pitches.mono(frames)
-    # Where the output ran dry the sink records zeros, and the sound's return after them is
-    # no attack (the zeros before the first sound are the silence before the question).
-    sounding = np.flatnonzero(np.any(frames != 0, axis=1))
-    gaps = [g for g in pitches.dropouts(frames) if len(sounding) and g[0] > sounding[0]]
-    restart = int(0.01 * private_pulse.RATE)
-    found = [a for a in onsets.attacks(samples)
-             if not any(start <= a <= start + length + restart for start, length in gaps)]
+    found = onsets.attacks(samples)
     attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
-    heard = {"notes": notes, "found": len(found), "attacks": attacks, "stderr": stderr, "samples": samples,
+    heard = {"notes": notes, "found": found, "attacks": attacks, "stderr": stderr, "data": data[start * 4: quiet * 4],
              "ask_at": (x + ASK[0], y + ASK[1]), "realtime": realtime,
              "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
     if None in attacks:
@@ -614,7 +607,7 @@ def first_series(trainer, mapwatch, ask_at, delays, label, wrapper=()):
         worst = max(heard["deviations"], key=abs) if heard["deviations"] else None
         print(f"  {label} {number + 1}: ? {heard['click']:.0f} ms after the map, notes {heard['notes']}, "
               + (f"worst deviation {worst:+.1f} ms, first attack {heard['first']:.0f} ms after the map"
-                 if worst is not None else f"a note without an attack ({heard['found']} found)"),
+                 if worst is not None else f"a note without an attack ({len(heard['found'])} found)"),
               file=sys.stderr, flush=True)
     return runs
 
@@ -658,8 +651,21 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
                  "(ms; ? clicked ms after the map; notes as played): " + "; ".join(
                      (f"{max(r['deviations'], key=abs):+.1f}"
                       + (f" / {max(own(r), key=abs):+.1f}" if note_delays is not None else "")
-                      if r["deviations"] else f"unheard ({r['found']} attacks)")
+                      if r["deviations"] else f"unheard ({len(r['found'])} attacks)")
                      + f" (? {r['click']:.0f}) {r['notes']}" for r in runs))
+    astray = [r for r in runs if not r["deviations"] or max(map(abs, r["deviations"])) > FIRST_GOAL_MS]
+    if astray:
+        import wave
+        folder = tempfile.mkdtemp(prefix="accords-first-")
+        for number, r in enumerate(astray):
+            with wave.open(os.path.join(folder, f"{number + 1}-{'-'.join(map(str, r['notes']))}.wav"), "wb") as w:
+                w.setnchannels(2)
+                w.setsampwidth(2)
+                w.setframerate(private_pulse.RATE)
+                w.writeframes(r["data"])
+        notes.append(figure.split(" ", 1)[0] + f" the recordings of the starts out of their steps: {folder} (attacks "
+                     "found, in ms from the recording's start: " + "; ".join(
+                         ", ".join(f"{a * 1000 / private_pulse.RATE:.1f}" for a in r["found"]) for r in astray) + ")")
     said = sorted({r["stderr"] for r in runs if r["stderr"]})
     if said:
         notes.append("the trainer said on standard error: " + " | ".join(said)[:500])
