@@ -79,8 +79,8 @@ def dry_spans(samples, shortest=8, loud=0.01):
 
 def attacks(samples, rate=RATE, sensitivity=0.15):
     """Sample indices of every attack in a mono recording, in order. An attack is a peak of
-    the flux above `sensitivity` times the recording's highest one, and above twice the
-    median around it. Where the output ran dry (dry_spans) the flux is not read: the sound
+    the flux above `sensitivity` times the recording's highest one (the first sound's
+    aside), and above twice the median around it. Where the output ran dry (dry_spans) the flux is not read: the sound
     stopping and coming back is no attack, and its flux would dwarf the true ones'."""
     f = flux(samples)
     reach = FRAME // 2 + LAG * HOP
@@ -88,8 +88,12 @@ def attacks(samples, rate=RATE, sensitivity=0.15):
         f[max(0, (start - reach) // HOP): (end + reach) // HOP + 1] = 0.0
     if not len(f) or f.max() <= 0:
         return []
+    # The first sound's flux is measured against silence and dwarfs every later attack's:
+    # the floor is set by the highest flux from 50 ms after it.
+    sounding = np.flatnonzero(samples != 0)
+    later = f[(sounding[0] + int(0.05 * rate)) // HOP:] if len(sounding) else f
+    floor = sensitivity * (later.max() if len(later) and later.max() > 0 else f.max())
     reach = max(1, int(SEPARATION * rate / HOP))
-    floor = sensitivity * f.max()
     sums = _energy_sums(samples)
     found = []
     for t in np.flatnonzero(f > floor):
