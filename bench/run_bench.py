@@ -80,11 +80,20 @@ def peak_rss_mb(pid):
     raise RuntimeError("no VmHWM")
 
 
+class NoWindow(RuntimeError):
+    """A program that mapped no window in time; .launch is its Launch (stopped unless kept)."""
+
+    def __init__(self, message, launch):
+        super().__init__(message)
+        self.launch = launch
+
+
 class Launch:
     """A program started through the map watcher: .mapped is the time from exec to its
     window's mapping in ms, .pid its process id."""
 
-    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30, stderr=subprocess.DEVNULL):
+    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30, stderr=subprocess.DEVNULL,
+                 keep_on_failure=False):
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
@@ -105,8 +114,14 @@ class Launch:
                     self.pid = int(value)
                     break
         if self.pid is None:
-            self.stop()
-            raise RuntimeError(f"{program} showed no window")
+            try:
+                with open(f"/proc/{self.watcher.pid}/task/{self.watcher.pid}/children") as f:
+                    self.pid = int(f.read().split()[0])  # the program, alive without a window
+            except (OSError, IndexError, ValueError):
+                pass
+            if not keep_on_failure:
+                self.stop()
+            raise NoWindow(f"{program} showed no window", self)
 
     def stop(self):
         if self.pid:
@@ -531,6 +546,31 @@ def runs_realtime(pid):
     return False
 
 
+def no_window_evidence(session, launch, said):
+    """What a trainer that showed no window in 30 s was doing: the windows shown, its
+    threads' states and kernel waits, what it said; then it is stopped."""
+    shown = []
+    for window in session.xdotool("search", "--onlyvisible", "--name", ".", check=False).split():
+        shown.append(session.xdotool("getwindowname", window, check=False).strip())
+    threads = []
+    if launch.pid:
+        for task in sorted(os.listdir(f"/proc/{launch.pid}/task")):
+            try:
+                with open(f"/proc/{launch.pid}/task/{task}/comm") as f:
+                    name = f.read().strip()
+                with open(f"/proc/{launch.pid}/task/{task}/wchan") as f:
+                    wait = f.read().strip()
+                with open(f"/proc/{launch.pid}/task/{task}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                continue
+            threads.append(f"{name} {state} {wait}")
+    launch.stop()
+    said.seek(0)
+    return (f"windows shown: {shown or 'none'}; threads: {', '.join(threads) or 'gone'}; said: "
+            + (said.read().decode(errors="replace").strip() or "nothing"))
+
+
 def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
     """One cold start: a private PulseAudio null sink and a HOME of their own, the trainer
     started without options, "?" clicked as soon as its window maps (the pointer waits on the
@@ -552,7 +592,10 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
         try:
             if ask_at:
                 clicker.move(*ask_at)
-            launch = Launch(session, mapwatch, [*wrapper, trainer], stderr=said)
+            try:
+                launch = Launch(session, mapwatch, [*wrapper, trainer], stderr=said, keep_on_failure=True)
+            except NoWindow as failure:
+                return {"failed": no_window_evidence(session, failure.launch, said)}
             try:
                 mapped = (launch.started + launch.mapped) / 1000.0
                 if ask_at:
@@ -582,7 +625,8 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
     samples = pitches.mono(frames)
     found = onsets.attacks(samples)
     attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
-    heard = {"notes": notes, "found": found, "attacks": attacks, "stderr": stderr, "data": data[start * 4: quiet * 4],
+    heard = {"failed": None, "notes": notes, "found": found, "attacks": attacks, "stderr": stderr,
+             "data": data[start * 4: quiet * 4],
              "ask_at": (x + ASK[0], y + ASK[1]), "realtime": realtime,
              "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
     if None in attacks:
@@ -601,6 +645,10 @@ def first_series(trainer, mapwatch, ask_at, delays, label, wrapper=()):
     runs = []
     for number, delay in enumerate(delays):
         heard = first_question(trainer, mapwatch, ask_at, delay, wrapper)
+        if heard["failed"]:
+            print(f"  {label} {number + 1}: no window within 30 s: {heard['failed']}", file=sys.stderr, flush=True)
+            runs.append(heard)
+            continue
         if heard["ask_at"] != ask_at:
             raise RuntimeError(f"the window mapped elsewhere: ? at {heard['ask_at']}, not {ask_at}")
         runs.append(heard)
@@ -621,6 +669,12 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
         first = note_delays[r["notes"][0]]
         return [d - (note_delays[n] - first) for d, n in zip(r["deviations"], r["notes"][1:])]
 
+    starts = len(runs)
+    windowless = [r["failed"] for r in runs if r["failed"]]
+    if windowless:
+        notes.append(figure.split(" ", 1)[0] + f" {len(windowless)} start(s) showed no window within 30 s: "
+                     + " | ".join(windowless)[:1500])
+    runs = [r for r in runs if not r["failed"]]
     heard = [r for r in runs if r["deviations"]]
     unheard = len(runs) - len(heard)
     if not heard:
@@ -632,7 +686,8 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
     worst = max(worsts, key=abs)
     firsts = [r["first"] for r in heard]
     clicks = [r["click"] for r in runs]
-    detail = f"{within} of {len(runs)} starts within" + (f", {unheard} with a note not found" if unheard else "")
+    detail = (f"{within} of {starts} starts within" + (f", {unheard} with a note not found" if unheard else "")
+              + (f", {len(windowless)} without a window (see the note)" if windowless else ""))
     if note_delays is not None:
         owns = [max(own(r), key=abs) for r in heard]
         detail += (f"; without the soundfont's own delays (notes 65 to 69 open with 6 to 8 ms of silence) "
@@ -645,8 +700,7 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
                f"{statistics.median(firsts):.0f} ms after the map (median; {min(firsts):.0f} to {max(firsts):.0f}); "
                f"dropouts {sum(r['dropouts'] for r in heard)}; load {min(loads):.1f} to {max(loads):.1f}")
     row(figure, f"{worst:+.1f} / {statistics.median(abs(w) for w in worsts):.1f} ms",
-        f"every attack within {FIRST_GOAL_MS:.0f} ms, {len(runs)} of {len(runs)} starts", detail,
-        within == len(runs))
+        f"every attack within {FIRST_GOAL_MS:.0f} ms, {starts} of {starts} starts", detail, within == starts)
     notes.append(figure.split(" ", 1)[0] + " each start's worst deviation as heard / without the soundfont's delays "
                  "(ms; ? clicked ms after the map; notes as played): " + "; ".join(
                      (f"{max(r['deviations'], key=abs):+.1f}"
