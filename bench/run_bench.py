@@ -625,10 +625,15 @@ def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
     samples = pitches.mono(frames)
     found = onsets.attacks(samples)
     attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
-    heard = {"failed": None, "notes": notes, "found": found, "attacks": attacks, "stderr": stderr,
+    heard = {"failed": None, "hidden": False, "notes": notes, "found": found, "attacks": attacks, "stderr": stderr,
              "data": data[start * 4: quiet * 4],
              "ask_at": (x + ASK[0], y + ASK[1]), "realtime": realtime,
              "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
+    # An attack within a flux frame of a dropout is the sound's return after it, not the
+    # note's start: the start is hidden.
+    near = onsets.FRAME // 2 + onsets.LAG * onsets.HOP + int(0.01 * private_pulse.RATE)
+    heard["hidden"] = any(a is not None and start - near <= a <= end + near
+                          for a in attacks for start, end in onsets.dry_spans(samples))
     if None in attacks:
         return heard
     ms = [(a - attacks[0]) * 1000.0 / private_pulse.RATE for a in attacks]
@@ -681,13 +686,20 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
         row(figure, "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms", "no start had every note found",
             False)
         return
-    worsts = [max(r["deviations"], key=abs) for r in heard]
+    hidden = [r for r in heard if r["hidden"]]
+    heard = [r for r in heard if not r["hidden"]] or heard
+    worsts = [max(r["deviations"], key=abs) for r in heard if not r["hidden"]]
     within = sum(1 for w in worsts if abs(w) <= FIRST_GOAL_MS)
+    if not worsts:
+        worsts = [max(r["deviations"], key=abs) for r in heard]
     worst = max(worsts, key=abs)
     firsts = [r["first"] for r in heard]
     clicks = [r["click"] for r in runs]
     detail = (f"{within} of {starts} starts within" + (f", {unheard} with a note not found" if unheard else "")
-              + (f", {len(windowless)} without a window (see the note)" if windowless else ""))
+              + (f", {len(windowless)} without a window (see the note)" if windowless else "")
+              + (f", {len(hidden)} with a note's start hidden by a dropout (the sound's return after it found "
+                 + ", ".join(f"{max(r['deviations'], key=abs):+.1f}" for r in hidden) + " ms off; not counted)"
+                 if hidden else ""))
     if note_delays is not None:
         owns = [max(own(r), key=abs) for r in heard]
         detail += (f"; without the soundfont's own delays (notes 65 to 69 open with 6 to 8 ms of silence) "
@@ -698,7 +710,7 @@ def first_series_row(row, notes, figure, runs, note_delays, loads):
                                     "at real-time priority in some starts only")
     detail += (f"; ? clicked {min(clicks):.0f} to {max(clicks):.0f} ms after the window mapped, first attack "
                f"{statistics.median(firsts):.0f} ms after the map (median; {min(firsts):.0f} to {max(firsts):.0f}); "
-               f"dropouts {sum(r['dropouts'] for r in heard)}; load {min(loads):.1f} to {max(loads):.1f}")
+               f"dropouts {sum(r['dropouts'] or 0 for r in runs)}; load {min(loads):.1f} to {max(loads):.1f}")
     row(figure, f"{worst:+.1f} / {statistics.median(abs(w) for w in worsts):.1f} ms",
         f"every attack within {FIRST_GOAL_MS:.0f} ms, {starts} of {starts} starts", detail, within == starts)
     notes.append(figure.split(" ", 1)[0] + " each start's worst deviation as heard / without the soundfont's delays "
