@@ -7,7 +7,9 @@ and the floor it is measured against in the same run.
 
 BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
 SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history,
-first (the first question of 20 cold starts, in time; its onset finder checked first).
+first (the first question's steps over 20 cold starts with "?" at the map, 20 with "?" swept
+to 95 ms after it, and as root 20 more denied real-time priority; its onset finder checked
+first; it needs the fluidsynth program for that check and setpriv for the last series).
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
