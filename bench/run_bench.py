@@ -749,11 +749,20 @@ def first_rows(build, row, notes):
         + (("; PROBLEMS: " + "; ".join(problems[:5])) if problems else ""), not problems)
     trainer = build.path("src", "app", "accords")
     mapwatch = build.path("bench", "accords_bench_mapwatch")
-    print(f"run_bench: the first question of 2 or 3 x {FIRST_STARTS} cold starts (about six minutes)", file=sys.stderr)
+    print(f"run_bench: the first question of 2 or 3 x {FIRST_STARTS} cold starts (about eight minutes)", file=sys.stderr)
     loads = [os.getloadavg()[0]]
     # A warm-up start, not counted: the libraries and the soundfont in the page cache, and
     # the place where "?" maps on the screen.
-    ask_at = first_question(trainer, mapwatch)["ask_at"]
+    for _ in range(3):
+        warm_up = first_question(trainer, mapwatch)
+        if not warm_up["failed"]:
+            break
+        notes.append(f"the warm-up start showed no window within 30 s: {warm_up['failed'][:500]}")
+    else:
+        row("12. first question at a cold start", "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms",
+            "three warm-up starts showed no window", False)
+        return
+    ask_at = warm_up["ask_at"]
     at_map = first_series(trainer, mapwatch, ask_at, [0.0] * FIRST_STARTS, "start")
     loads.append(os.getloadavg()[0])
     # The soundfont loads for about 40 ms after the map: "?" 0 to 95 ms after it, 5 ms apart,
