@@ -6,7 +6,10 @@ and the floor it is measured against in the same run.
     run_bench.py BUILD_DIR [SECTION...]
 
 BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make bench`).
-SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history.
+SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history,
+first (the first question's steps over 20 cold starts with "?" at the map, 20 with "?" swept
+to 95 ms after it, and as root 20 more denied real-time priority; its onset finder checked
+first; it needs the fluidsynth program for that check and setpriv for the last series).
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
@@ -15,6 +18,7 @@ import os
 import platform
 import re
 import select
+import shutil
 import signal
 import statistics
 import subprocess
@@ -78,11 +82,20 @@ def peak_rss_mb(pid):
     raise RuntimeError("no VmHWM")
 
 
+class NoWindow(RuntimeError):
+    """A program that mapped no window in time; .launch is its Launch (stopped unless kept)."""
+
+    def __init__(self, message, launch):
+        super().__init__(message)
+        self.launch = launch
+
+
 class Launch:
     """A program started through the map watcher: .mapped is the time from exec to its
     window's mapping in ms, .pid its process id."""
 
-    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30, stderr=subprocess.DEVNULL):
+    def __init__(self, session, mapwatch, program, extra_env=None, timeout=30, stderr=subprocess.DEVNULL,
+                 keep_on_failure=False):
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
@@ -103,8 +116,14 @@ class Launch:
                     self.pid = int(value)
                     break
         if self.pid is None:
-            self.stop()
-            raise RuntimeError(f"{program} showed no window")
+            try:
+                with open(f"/proc/{self.watcher.pid}/task/{self.watcher.pid}/children") as f:
+                    self.pid = int(f.read().split()[0])  # the program, alive without a window
+            except (OSError, IndexError, ValueError):
+                pass
+            if not keep_on_failure:
+                self.stop()
+            raise NoWindow(f"{program} showed no window", self)
 
     def stop(self):
         if self.pid:
@@ -483,6 +502,295 @@ def progression_keys(build):
     return float(out[1]), float(out[2])
 
 
+# ---------------------------------------------------------------- the first question at a cold start
+
+FIRST_STARTS = 20
+STEP_MS = 500.0  # the default run asks its questions as arpeggios of half a second a note
+FIRST_GOAL_MS = 20.0
+
+
+class XTestClicker:
+    """Clicks through the X server's XTEST extension from this process: with no program to
+    start (xdotool takes tens of milliseconds), the click follows the call within a millisecond."""
+
+    def __init__(self, display):
+        import ctypes
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFlush.argtypes = self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open the display {display}")
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
+
+    def click(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def runs_realtime(pid):
+    """Whether a thread of the process runs at real-time priority (SCHED_FIFO or SCHED_RR):
+    the trainer's audio then renders 512-frame periods instead of 1024."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                policy = int(f.read().rsplit(")", 1)[1].split()[38])
+        except (OSError, IndexError, ValueError):
+            continue
+        if policy in (1, 2):
+            return True
+    return False
+
+
+def no_window_evidence(session, launch, said):
+    """What a trainer that showed no window in 30 s was doing: the windows shown, its
+    threads' states and kernel waits, what it said; then it is stopped."""
+    shown = []
+    for window in session.xdotool("search", "--onlyvisible", "--name", ".", check=False).split():
+        shown.append(session.xdotool("getwindowname", window, check=False).strip())
+    threads = []
+    if launch.pid:
+        for task in sorted(os.listdir(f"/proc/{launch.pid}/task")):
+            try:
+                with open(f"/proc/{launch.pid}/task/{task}/comm") as f:
+                    name = f.read().strip()
+                with open(f"/proc/{launch.pid}/task/{task}/wchan") as f:
+                    wait = f.read().strip()
+                with open(f"/proc/{launch.pid}/task/{task}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                continue
+            threads.append(f"{name} {state} {wait}")
+    launch.stop()
+    said.seek(0)
+    return (f"windows shown: {shown or 'none'}; threads: {', '.join(threads) or 'gone'}; said: "
+            + (said.read().decode(errors="replace").strip() or "nothing"))
+
+
+def first_question(trainer, mapwatch, ask_at=None, delay=0.0, wrapper=()):
+    """One cold start: a private PulseAudio null sink and a HOME of their own, the trainer
+    started without options, "?" clicked as soon as its window maps (the pointer waits on the
+    button's place, ask_at on the screen, and the click follows the map within a millisecond:
+    the soundfont is still loading), its sound recorded until it falls silent, then the
+    trainer closed by its button. Without ask_at, "?" is found and clicked through xdotool
+    (a warm-up that tells where the button maps). `wrapper` runs the trainer (a command
+    that ends by exec-ing it). The question's notes are read from the history, their attacks
+    found in the recording (bench/onsets.py). A dict of what was heard."""
+    import onsets
+    import pitches
+    from test_learning import wait_for_sound_then_silence
+    from test_startup import first_question_notes
+    with private_pulse.PrivatePulse() as pulse, \
+            harness.Session(trainer, sound=True, extra_env={"PULSE_SERVER": pulse.env["PULSE_SERVER"]}) as session, \
+            tempfile.TemporaryFile() as said:
+        start = len(pulse.recorder.recording()[0]) // 4
+        clicker = XTestClicker(session.display)
+        try:
+            if ask_at:
+                clicker.move(*ask_at)
+            try:
+                launch = Launch(session, mapwatch, [*wrapper, trainer], stderr=said, keep_on_failure=True)
+            except NoWindow as failure:
+                return {"failed": no_window_evidence(session, failure.launch, said)}
+            try:
+                mapped = (launch.started + launch.mapped) / 1000.0
+                if ask_at:
+                    while time.monotonic() < mapped + delay:
+                        pass
+                    clicker.click()
+                    clicked = time.monotonic()
+                session.main_window()
+                x, y, _, _ = session.window_geometry()
+                if not ask_at:
+                    session.click(*ASK)
+                    clicked = time.monotonic()
+                quiet = wait_for_sound_then_silence(pulse, start, STEP_MS / 1000.0 * 3)
+                realtime = runs_realtime(launch.pid)
+                session.click(*CLOSE)
+                launch.watcher.wait(timeout=20)
+            except BaseException:
+                launch.stop()
+                raise
+        finally:
+            clicker.close()
+        notes = first_question_notes(session)
+        data, ends = pulse.recorder.recording()
+        said.seek(0)
+        stderr = said.read().decode(errors="replace").strip()
+    frames = pitches.read_raw_s16_stereo(data)[start:quiet]
+    samples = pitches.mono(frames)
+    found = onsets.attacks(samples)
+    attacks = onsets.match_notes(samples, private_pulse.RATE, found, notes)
+    heard = {"failed": None, "hidden": False, "notes": notes, "found": found, "attacks": attacks, "stderr": stderr,
+             "data": data[start * 4: quiet * 4],
+             "ask_at": (x + ASK[0], y + ASK[1]), "realtime": realtime,
+             "click": (clicked - mapped) * 1000, "deviations": None, "first": None, "dropouts": None}
+    # An attack within a flux frame of a dropout is the sound's return after it, not the
+    # note's start: the start is hidden.
+    near = onsets.FRAME // 2 + onsets.LAG * onsets.HOP + int(0.01 * private_pulse.RATE)
+    heard["hidden"] = any(a is not None and start - near <= a <= end + near
+                          for a in attacks for start, end in onsets.dry_spans(samples))
+    if None in attacks:
+        return heard
+    ms = [(a - attacks[0]) * 1000.0 / private_pulse.RATE for a in attacks]
+    heard["deviations"] = [at - i * STEP_MS for i, at in enumerate(ms)][1:]
+    # To the recorder's fragment (10 ms): when the attack's chunk reached the recorder.
+    heard["first"] = (private_pulse.frame_time(ends, start + attacks[0]) - mapped) * 1000
+    span = frames[attacks[0]: attacks[-1] + int(STEP_MS / 1000.0 * private_pulse.RATE)]
+    heard["dropouts"] = len(pitches.dropouts(span))
+    return heard
+
+
+def first_series(trainer, mapwatch, ask_at, delays, label, wrapper=()):
+    """A cold start for each delay (s after the map at which "?" is clicked)."""
+    runs = []
+    for number, delay in enumerate(delays):
+        heard = first_question(trainer, mapwatch, ask_at, delay, wrapper)
+        if heard["failed"]:
+            print(f"  {label} {number + 1}: no window within 30 s: {heard['failed']}", file=sys.stderr, flush=True)
+            runs.append(heard)
+            continue
+        if heard["ask_at"] != ask_at:
+            raise RuntimeError(f"the window mapped elsewhere: ? at {heard['ask_at']}, not {ask_at}")
+        runs.append(heard)
+        worst = max(heard["deviations"], key=abs) if heard["deviations"] else None
+        print(f"  {label} {number + 1}: ? {heard['click']:.0f} ms after the map, notes {heard['notes']}, "
+              + (f"worst deviation {worst:+.1f} ms, first attack {heard['first']:.0f} ms after the map"
+                 if worst is not None else f"a note without an attack ({len(heard['found'])} found)"),
+              file=sys.stderr, flush=True)
+    return runs
+
+
+def first_series_row(row, notes, figure, runs, note_delays, loads):
+    """The row of one series: its starts' worst deviations as heard, and without the
+    soundfont's own delays (a note whose sample opens with silence sounds that much later)."""
+    def own(r):
+        if note_delays is None:
+            return None
+        first = note_delays[r["notes"][0]]
+        return [d - (note_delays[n] - first) for d, n in zip(r["deviations"], r["notes"][1:])]
+
+    starts = len(runs)
+    windowless = [r["failed"] for r in runs if r["failed"]]
+    if windowless:
+        notes.append(figure.split(" ", 1)[0] + f" {len(windowless)} start(s) showed no window within 30 s: "
+                     + " | ".join(windowless)[:1500])
+    runs = [r for r in runs if not r["failed"]]
+    heard = [r for r in runs if r["deviations"]]
+    unheard = len(runs) - len(heard)
+    if not heard:
+        row(figure, "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms", "no start had every note found",
+            False)
+        return
+    hidden = [r for r in heard if r["hidden"]]
+    heard = [r for r in heard if not r["hidden"]] or heard
+    worsts = [max(r["deviations"], key=abs) for r in heard if not r["hidden"]]
+    within = sum(1 for w in worsts if abs(w) <= FIRST_GOAL_MS)
+    if not worsts:
+        worsts = [max(r["deviations"], key=abs) for r in heard]
+    worst = max(worsts, key=abs)
+    firsts = [r["first"] for r in heard]
+    clicks = [r["click"] for r in runs]
+    detail = (f"{within} of {starts} starts within" + (f", {unheard} with a note not found" if unheard else "")
+              + (f", {len(windowless)} without a window (see the note)" if windowless else "")
+              + (f", {len(hidden)} with a note's start hidden by a dropout (the sound's return after it found "
+                 + ", ".join(f"{max(r['deviations'], key=abs):+.1f}" for r in hidden) + " ms off; not counted)"
+                 if hidden else ""))
+    if note_delays is not None:
+        owns = [max(own(r), key=abs) for r in heard]
+        detail += (f"; without the soundfont's own delays (notes 65 to 69 open with 6 to 8 ms of silence) "
+                   f"worst {max(owns, key=abs):+.1f}, median {statistics.median(abs(w) for w in owns):.1f} ms")
+    realtime = {r["realtime"] for r in runs}
+    detail += "; audio threads " + ("at real-time priority (512-frame periods)" if realtime == {True} else
+                                    "at normal priority (1024-frame periods)" if realtime == {False} else
+                                    "at real-time priority in some starts only")
+    detail += (f"; ? clicked {min(clicks):.0f} to {max(clicks):.0f} ms after the window mapped, first attack "
+               f"{statistics.median(firsts):.0f} ms after the map (median; {min(firsts):.0f} to {max(firsts):.0f}); "
+               f"dropouts {sum(r['dropouts'] or 0 for r in runs)}; load {min(loads):.1f} to {max(loads):.1f}")
+    row(figure, f"{worst:+.1f} / {statistics.median(abs(w) for w in worsts):.1f} ms",
+        f"every attack within {FIRST_GOAL_MS:.0f} ms, {starts} of {starts} starts", detail, within == starts)
+    notes.append(figure.split(" ", 1)[0] + " each start's worst deviation as heard / without the soundfont's delays "
+                 "(ms; ? clicked ms after the map; notes as played): " + "; ".join(
+                     (f"{max(r['deviations'], key=abs):+.1f}"
+                      + (f" / {max(own(r), key=abs):+.1f}" if note_delays is not None else "")
+                      if r["deviations"] else f"unheard ({len(r['found'])} attacks)")
+                     + f" (? {r['click']:.0f}) {r['notes']}" for r in runs))
+    astray = [r for r in runs if not r["deviations"] or max(map(abs, r["deviations"])) > FIRST_GOAL_MS]
+    if astray:
+        import wave
+        folder = tempfile.mkdtemp(prefix="accords-first-")
+        for number, r in enumerate(astray):
+            with wave.open(os.path.join(folder, f"{number + 1}-{'-'.join(map(str, r['notes']))}.wav"), "wb") as w:
+                w.setnchannels(2)
+                w.setsampwidth(2)
+                w.setframerate(private_pulse.RATE)
+                w.writeframes(r["data"])
+        notes.append(figure.split(" ", 1)[0] + f" the recordings of the starts out of their steps: {folder} (attacks "
+                     "found, in ms from the recording's start: " + "; ".join(
+                         ", ".join(f"{a * 1000 / private_pulse.RATE:.1f}" for a in r["found"]) for r in astray) + ")")
+    said = sorted({r["stderr"] for r in runs if r["stderr"]})
+    if said:
+        notes.append("the trainer said on standard error: " + " | ".join(said)[:500])
+
+
+def first_rows(build, row, notes):
+    import onset_check
+    print("run_bench: the onset finder against known attacks", file=sys.stderr)
+    lines, problems = onset_check.check()
+    row("12d. onset finder: attack found against the true one, notes after the first",
+        "; ".join(line for line in lines if "500 ms steps" in line), f"every attack, within {onset_check.STEP_BOUND_MS:.0f} ms",
+        "; ".join(line for line in lines if "bunched" in line or "not checked" in line)
+        + (("; PROBLEMS: " + "; ".join(problems[:5])) if problems else ""), not problems)
+    trainer = build.path("src", "app", "accords")
+    mapwatch = build.path("bench", "accords_bench_mapwatch")
+    print(f"run_bench: the first question of 2 or 3 x {FIRST_STARTS} cold starts (about eight minutes)", file=sys.stderr)
+    loads = [os.getloadavg()[0]]
+    # A warm-up start, not counted: the libraries and the soundfont in the page cache, and
+    # the place where "?" maps on the screen.
+    for _ in range(3):
+        warm_up = first_question(trainer, mapwatch)
+        if not warm_up["failed"]:
+            break
+        notes.append(f"the warm-up start showed no window within 30 s: {warm_up['failed'][:500]}")
+    else:
+        row("12. first question at a cold start", "not measured", f"every attack within {FIRST_GOAL_MS:.0f} ms",
+            "three warm-up starts showed no window", False)
+        return
+    ask_at = warm_up["ask_at"]
+    at_map = first_series(trainer, mapwatch, ask_at, [0.0] * FIRST_STARTS, "start")
+    loads.append(os.getloadavg()[0])
+    # The soundfont loads for about 40 ms after the map: "?" 0 to 95 ms after it, 5 ms apart,
+    # falls before, during and after the end of the loading.
+    swept = first_series(trainer, mapwatch, ask_at, [0.005 * i for i in range(FIRST_STARTS)], "swept")
+    loads.append(os.getloadavg()[0])
+    # Where this process may grant real-time priority (root), the trainer without it too, as
+    # a desktop user runs it: CAP_SYS_NICE dropped (RLIMIT_RTPRIO is 0 here).
+    unprivileged = []
+    if os.geteuid() == 0 and shutil.which("setpriv"):
+        unprivileged = first_series(trainer, mapwatch, ask_at, [0.0] * FIRST_STARTS, "unprivileged",
+                                    ["setpriv", "--bounding-set=-sys_nice", "--inh-caps=-sys_nice"])
+        loads.append(os.getloadavg()[0])
+    note_delays = onset_check.note_delays(sorted({n for r in at_map + swept + unprivileged for n in r["notes"]}))
+    first_series_row(row, notes, "12. first question at a cold start, ? at the map: an attack's deviation from its "
+                     "500 ms step, worst / median of the starts' worst", at_map, note_delays, loads)
+    first_series_row(row, notes, "12s. the same, ? 0 to 95 ms after the map (5 ms apart)", swept, note_delays, loads)
+    if unprivileged:
+        first_series_row(row, notes, "12u. the same, ? at the map, the trainer denied real-time priority (CAP_SYS_NICE "
+                         "dropped, as a desktop user runs it)", unprivileged, note_delays, loads)
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -501,7 +809,7 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history")
+SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history", "first")
 
 
 def main():
@@ -516,8 +824,11 @@ def main():
         rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
         print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
 
-    if wanted <= {"history"}:
-        history_rows(build, row)
+    if wanted <= {"history", "first"}:
+        if "first" in wanted:
+            first_rows(build, row, notes)
+        if "history" in wanted:
+            history_rows(build, row)
         print_table(rows, notes)
         return
 
@@ -584,7 +895,7 @@ def main():
     finally:
         if pulse is not None:
             pulse.__exit__(None, None, None)
-    if not wanted & {"timing", "latency", "micro", "history"}:
+    if not wanted & {"timing", "latency", "micro", "history", "first"}:
         print_table(rows, notes)
         return
 
@@ -596,6 +907,8 @@ def main():
         micro_rows(build, row)
     if "history" in wanted:
         history_rows(build, row)
+    if "first" in wanted:
+        first_rows(build, row, notes)
     print_table(rows, notes)
 
 
