@@ -52,16 +52,23 @@ def note_levels(samples, rate, lowest=36, highest=96):
     return {note: 20 * np.log10(level / strongest + 1e-12) for note, level in levels.items()}
 
 
+# A piano string's stiffness stretches its partials sharp: partial k sounds at
+# k * f0 * sqrt(1 + B k^2). B ranges about 1e-4 to 4e-4 over the trainer's notes, so its 11th
+# partial may sound up to 41 cents above the harmonic one, in the next semitone's band.
+INHARMONICITY = 4e-4
+
+
 def harmonic_notes(notes, partials=12):
-    """The notes within 40 cents of a partial (2..partials) of one of the given notes: a
-    piano's upper partials are loud."""
+    """The notes within 40 cents of a partial (2..partials) of one of the given notes, from
+    its harmonic place to its place on a stiff string: a piano's upper partials are loud."""
     found = set()
     for note in notes:
         for k in range(2, partials + 1):
-            cents_above = 1200 * np.log2(k)
-            nearest = round(note + cents_above / 100)
-            if abs(note * 100 + cents_above - nearest * 100) <= 40:
-                found.add(nearest)
+            low = 1200 * np.log2(k)
+            high = low + 1200 * np.log2(np.sqrt(1 + INHARMONICITY * k * k))
+            for nearest in range(int(np.floor(note + (low - 40) / 100)), int(np.ceil(note + (high + 40) / 100)) + 1):
+                if low - 40 <= (nearest - note) * 100 <= high + 40:
+                    found.add(nearest)
     return found
 
 
