@@ -41,7 +41,7 @@ private:
 
     std::function<HistoryStore &()> m_store;
     std::function<std::int64_t()> m_utcMilliseconds;
-    const DictationExercise *m_following = nullptr; // a dictation asked and not yet marked
+    const DictationExercise *m_following = nullptr; // whose dictation was asked and not yet marked (only compared)
     std::vector<DictationMeasure> m_asked;          // as it was asked: nothing is kept until it changes
     std::optional<Written> m_kept;                  // as it was last written
     std::optional<std::int64_t> m_id;               // its row, once written
