@@ -139,6 +139,18 @@ DictationPanel::DictationChanged keepDictations(DeferredHistory &history, const 
     return [keeper](const DictationExercise &exercise, DictationEvent event) { keeper->told(exercise, event); };
 }
 
+// The specified box first; then, when the user named a soundfont or a MIDI port, what was
+// wrong with it. A run without options writes nothing more than the box.
+std::function<void()> noDeviceReport(const CommandLine &options, const OutputPort &port)
+{
+    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
+    return [&port, soundNamed] {
+        showNoDeviceBox();
+        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+            std::fprintf(stderr, "accords : %s\n", why.c_str());
+    };
+}
+
 // --progressions: the exercise "Enchaînements" alone, in the trainer's instrument (the one
 // the full trainer keeps); its settings are kept in the settings file. A MIDI keyboard
 // (--midi-input, or the one the full trainer keeps) answers it.
@@ -154,14 +166,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     // The progression's notes go to the output from the scheduler's thread, the keyboard's
     // from the input's own thread: through one lock.
     SharedOutputPort shared(port);
-    // The box, then what was wrong with the soundfont or port the user named.
-    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
-    const auto reportNoDevice = [&port, soundNamed] {
-        showNoDeviceBox();
-        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
-            std::fprintf(stderr, "accords : %s\n", why.c_str());
-    };
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, reportNoDevice);
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
     Midi = midi.get();
     const int program = settings.load().program;
     if (program != 1)
@@ -305,15 +310,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(port);
     OutputPort &shared = sharedPort ? *sharedPort : port;
-    // The specified box first; then, when the user named a soundfont or a MIDI port, what
-    // was wrong with it. A run without options writes nothing more than the box.
-    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
-    const auto reportNoDevice = [&port, soundNamed] {
-        showNoDeviceBox();
-        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
-            std::fprintf(stderr, "accords : %s\n", why.c_str());
-    };
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, reportNoDevice);
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
     Midi = midi.get();
 
     FullTrainer full;

@@ -2,6 +2,7 @@
 #include "history/DictationHistory.h"
 
 #include "history/HistoryStore.h"
+#include "history/HistoryTransaction.h"
 #include "history/SqliteStatement.h"
 #include "trainer/progression/DictationExercise.h"
 #include "trainer/progression/DictationNotes.h"
@@ -13,6 +14,8 @@
 namespace accords {
 
 namespace {
+
+constexpr const char *Writing = "enregistrement d'une dictée";
 
 std::string chordNotesText(const FourVoices &voices)
 {
@@ -92,27 +95,6 @@ int stepDone(SqliteStatement &statement)
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
-// Runs write in one transaction; false (the store told) when it or the transaction failed.
-template <typename Write> bool inTransaction(HistoryStore &store, Write write)
-{
-    sqlite3 *db = store.connection();
-    if (!db)
-        return false;
-    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        store.fail("enregistrement d'une dictée");
-        return false;
-    }
-    int result = write(db);
-    if (result == SQLITE_OK)
-        result = sqliteExecute(db, "COMMIT");
-    if (result != SQLITE_OK) {
-        store.fail("enregistrement d'une dictée");
-        sqliteExecute(db, "ROLLBACK");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string writtenNoteText(int letter, int accidental, int octave)
@@ -172,7 +154,7 @@ DictationRow dictationRow(const DictationExercise &exercise, std::int64_t marked
 std::optional<std::int64_t> recordDictation(HistoryStore &store, const DictationRow &d)
 {
     std::int64_t id = 0;
-    const bool written = inTransaction(store, [&](sqlite3 *db) {
+    const bool written = inHistoryTransaction(store, Writing, [&](sqlite3 *db) {
         SqliteStatement insert(db, "INSERT INTO dictations (marked_at, level, tonic, mode, formula, hearing_limit,"
                                    " hearings_used, given_up, bass_right, bass_count, soprano_right, soprano_count,"
                                    " figures_right, figure_count, mark, marked)"
@@ -191,7 +173,7 @@ std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std
     if (!id)
         return recordDictation(store, d);
     bool found = false;
-    const bool written = inTransaction(store, [&](sqlite3 *db) {
+    const bool written = inHistoryTransaction(store, Writing, [&](sqlite3 *db) {
         SqliteStatement update(db, "UPDATE dictations SET marked_at = ?, level = ?, tonic = ?, mode = ?, formula = ?,"
                                    " hearing_limit = ?, hearings_used = ?, given_up = ?, bass_right = ?,"
                                    " bass_count = ?, soprano_right = ?, soprano_count = ?, figures_right = ?,"

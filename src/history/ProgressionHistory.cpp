@@ -2,6 +2,7 @@
 #include "history/ProgressionHistory.h"
 
 #include "history/HistoryStore.h"
+#include "history/HistoryTransaction.h"
 #include "history/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,8 @@
 namespace accords {
 
 namespace {
+
+constexpr const char *Writing = "enregistrement d'un enchaînement";
 
 // Writes the chords under id, inside the caller's transaction: an SQLite result code.
 int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const std::vector<ProgressionChordRow> &chords)
@@ -46,25 +49,6 @@ int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const 
     return SQLITE_OK;
 }
 
-// Runs write in one transaction; false (the store told) when it or the transaction failed.
-template <typename Write> bool inTransaction(HistoryStore &store, Write write)
-{
-    sqlite3 *db = store.connection();
-    if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        store.fail("enregistrement d'un enchaînement");
-        return false;
-    }
-    int result = write(db);
-    if (result == SQLITE_OK)
-        result = sqliteExecute(db, "COMMIT");
-    if (result != SQLITE_OK) {
-        store.fail("enregistrement d'un enchaînement");
-        sqliteExecute(db, "ROLLBACK");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::int64_t askedAtUtcMs,
@@ -73,7 +57,7 @@ std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::in
     if (!store.connection() || chords.empty())
         return std::nullopt;
     std::int64_t id = 1;
-    const bool written = inTransaction(store, [&](sqlite3 *db) {
+    const bool written = inHistoryTransaction(store, Writing, [&](sqlite3 *db) {
         SqliteStatement next(db, "SELECT coalesce(max(progression_id), 0) + 1 FROM progression_chords");
         if (const int result = next.step(); result != SQLITE_ROW)
             return result;
@@ -90,7 +74,7 @@ bool addProgressionChords(HistoryStore &store, std::int64_t progressionId, std::
 {
     if (!store.connection() || chords.empty())
         return false;
-    return inTransaction(store,
+    return inHistoryTransaction(store, Writing,
                          [&](sqlite3 *db) { return insertChords(db, progressionId, askedAtUtcMs, chords); });
 }
 
