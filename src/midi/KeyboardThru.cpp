@@ -28,7 +28,7 @@ void KeyboardThru::receive(std::uint32_t message)
     const std::optional<std::uint32_t> thru = thruMessage(message);
     if (!thru)
         return;
-    m_port.sendShort(*thru);
+    m_port.sendNow(*thru); // a key sounds at once, not on the timed messages' clock
     m_keys({ShortMessage::data1(*thru), ShortMessage::isNoteOn(*thru), m_clock.steadyMilliseconds()});
 }
 

@@ -37,6 +37,10 @@ public:
     // Sends one packed short message (status in the low byte) at once. The result is
     // 0 when it was taken, an error code otherwise (also when the port is not open).
     virtual std::int32_t sendShort(std::uint32_t message) = 0;
+    // The same for a message that a player's key made: where the port times what it is sent
+    // (the embedded synth places each message at its moment on the synth's own clock, a little
+    // ahead), this one is applied at once instead. By default, sendShort().
+    virtual std::int32_t sendNow(std::uint32_t message) { return sendShort(message); }
     // Releases the output; the result is 0 or an error code.
     virtual std::int32_t close() = 0;
     // The rest of the port's start-up, which does not change whether it has outputs (the

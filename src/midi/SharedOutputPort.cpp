@@ -21,6 +21,12 @@ std::int32_t SharedOutputPort::sendShort(std::uint32_t message)
     return m_port.sendShort(message);
 }
 
+std::int32_t SharedOutputPort::sendNow(std::uint32_t message)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_port.sendNow(message);
+}
+
 std::int32_t SharedOutputPort::close()
 {
     const std::lock_guard lock(m_mutex);

@@ -17,6 +17,7 @@ public:
     unsigned outputCount() override;
     std::int32_t openDefault() override;
     std::int32_t sendShort(std::uint32_t message) override;
+    std::int32_t sendNow(std::uint32_t message) override;
     std::int32_t close() override;
     std::vector<Instrument> instruments() override;
     // Not under the lock: the keyboard's notes go on meanwhile.

@@ -24,7 +24,7 @@ struct SoundEntryPoints {
     std::vector<std::string> (*listMidiInputPorts)();
 };
 
-constexpr int SoundEntryPointsVersion = 3; // 3: OutputPort::waitUntilReady
+constexpr int SoundEntryPointsVersion = 4; // 3: OutputPort::waitUntilReady, 4: sendNow
 // The module's one exported symbol: a function returning its SoundEntryPoints.
 constexpr const char *SoundEntryPointsSymbol = "accords_sound_entry_points";
 using SoundEntryPointsFunction = const SoundEntryPoints *();

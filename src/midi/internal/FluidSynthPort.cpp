@@ -6,11 +6,13 @@
 #include "midi/internal/DeadlineThread.h"
 #include "midi/internal/QuietLibraries.h"
 #include "midi/internal/RealtimeThreads.h"
+#include "midi/internal/SynthClock.h"
 #include "midi/ShortMessage.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -23,18 +25,17 @@ namespace {
 // piano) peaks around -6 dBFS and a five-note one around -4; the library's 0.2 is 21 dB
 // quieter.
 constexpr double Gain = 2.2;
-// Frames the synth renders at a time, which is also PulseAudio's target buffer: 23 ms at
-// 44.1 kHz. Measured with both cores busy (tests/midi/sound/measure_latency.py) and the
-// audio threads at normal priority: 512 and 768 frames drop out in most 3-second chords,
-// 1024 in about one in five, and 1536 or 2048 still at times; with 1024 a note reaches the
-// sink 30 to 40 ms after its note on.
-constexpr int PeriodSize = 1024;
-// The period where the audio threads may run at real-time priority (FluidSynth's
-// audio.realtime-prio, 60 by default; root, CAP_SYS_NICE or RLIMIT_RTPRIO): FluidSynth's
-// thread and PulseAudio's client thread then keep up with half the period, and a note
-// reaches the sink 10 to 20 ms after its note on (with a sound server at real-time
-// priority too, as a desktop's is).
-constexpr int RealtimePeriodSize = 512;
+// Frames the synth renders at a time, which is also PulseAudio's target buffer (FluidSynth's
+// driver asks for one period, with PulseAudio's low-latency adjustment): the shortest that
+// the output sustains. The output starts at the first of these for its case and takes the next
+// one up at its next start after a dropout (counted by SynthClock), and so on: a period that
+// holds is kept.
+constexpr std::array<int, 5> Periods{128, 256, 512, 1024, 2048};
+// Where the audio threads run at normal priority (a desktop user's case).
+constexpr std::size_t FirstPeriod = 1; // 256 frames, 5.8 ms at 44.1 kHz
+// Where they may run at real-time priority (FluidSynth's audio.realtime-prio, 60 by default;
+// root, CAP_SYS_NICE or RLIMIT_RTPRIO).
+constexpr std::size_t RealtimeFirstPeriod = 0; // 128 frames, 2.9 ms
 // The name of the I/O thread of PulseAudio's client library, which FluidSynth's driver
 // starts at normal priority.
 constexpr const char *PulseClientThread = "threaded-ml";
@@ -53,6 +54,12 @@ struct SynthDeleter {
 };
 struct DriverDeleter {
     void operator()(fluid_audio_driver_t *driver) const { delete_fluid_audio_driver(driver); }
+};
+struct SequencerDeleter {
+    void operator()(fluid_sequencer_t *sequencer) const { delete_fluid_sequencer(sequencer); }
+};
+struct EventDeleter {
+    void operator()(fluid_event_t *event) const { delete_fluid_event(event); }
 };
 
 void discardLog(int, const char *, void *) {}
@@ -86,11 +93,17 @@ bool strikesNote(std::uint32_t message)
 
 } // namespace
 
-// Declared in destruction order: the driver stops before the synth it reads goes away.
+// Declared in destruction order: the driver stops before the sequencer and the synth it reads
+// go away, the sequencer (on the synth's own timer) before its synth.
 struct FluidSynthPort::Fluid {
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    // Timed messages: applied by the synth as it renders, at the block of their time.
+    std::unique_ptr<fluid_sequencer_t, SequencerDeleter> sequencer;
+    fluid_seq_id_t synthId = -1;
+    std::unique_ptr<fluid_event_t, EventDeleter> event;
     std::unique_ptr<fluid_audio_driver_t, DriverDeleter> driver;
+    double sampleRate = 44100;
 };
 
 FluidSynthPort::FluidSynthPort() : FluidSynthPort(Options{}) {}
@@ -108,7 +121,8 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     if (!settings)
         return;
     fluid_settings_setnum(settings, "synth.gain", Gain);
-    fluid_settings_setint(settings, "audio.period-size", PeriodSize);
+    m_periodIndex = FirstPeriod;
+    fluid_settings_setint(settings, "audio.period-size", Periods[m_periodIndex]);
     fluid_settings_setint(settings, "audio.periods", PeriodCount);
     fluid_settings_setint(settings, "synth.polyphony", Polyphony);
     // Load a preset's samples when a channel first uses it (the piano and the drum kit at
@@ -122,10 +136,13 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
         fluid_settings_setnum(settings, name.c_str(), value);
     int priority = 0;
     fluid_settings_getint(settings, "audio.realtime-prio", &priority);
+    m_periodChosen = options.intSettings.count("audio.period-size") == 0;
     if (priority > 0 && realtimeGranted(priority)) {
         m_realtimePriority = priority;
-        if (options.intSettings.count("audio.period-size") == 0)
-            fluid_settings_setint(settings, "audio.period-size", RealtimePeriodSize);
+        if (m_periodChosen) {
+            m_periodIndex = RealtimeFirstPeriod;
+            fluid_settings_setint(settings, "audio.period-size", Periods[m_periodIndex]);
+        }
     }
 
     // The soundfont is looked at before FluidSynth reads it, to say what is wrong with it.
@@ -136,6 +153,17 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     m_fluid->synth.reset(new_fluid_synth(settings));
     if (!m_fluid->synth)
         return;
+    fluid_settings_getnum(settings, "synth.sample-rate", &m_fluid->sampleRate);
+    m_fluid->sequencer.reset(new_fluid_sequencer2(0));
+    m_fluid->event.reset(new_fluid_event());
+    if (m_fluid->sequencer && m_fluid->event) {
+        m_fluid->synthId = fluid_sequencer_register_fluidsynth(m_fluid->sequencer.get(), m_fluid->synth.get());
+        fluid_event_set_source(m_fluid->event.get(), -1);
+        fluid_event_set_dest(m_fluid->event.get(), m_fluid->synthId);
+    }
+    if (m_fluid->synthId < 0)
+        m_fluid->sequencer.reset(); // messages then go to the synth at once
+    m_clock = std::make_unique<SynthClock>(m_fluid->sampleRate, periodSize());
     m_soundfontFile = options.soundfont;
     if (options.soundfontLater) {
         // Its header was read above: a missing or foreign file already means no output.
@@ -235,15 +263,23 @@ void FluidSynthPort::waitUntilReady()
     fluid_settings_getint(m_fluid->settings.get(), "audio.period-size", &periodSize);
     fluid_settings_getnum(m_fluid->settings.get(), "synth.sample-rate", &sampleRate);
     const auto latencyMs = static_cast<unsigned>(1000.0 * periods * periodSize / std::max(sampleRate, 1.0)) + 1;
-    fluid_sequencer_t *rendered = new_fluid_sequencer2(0);
-    if (!rendered)
-        return;
-    fluid_sequencer_register_fluidsynth(rendered, synth);
+    std::unique_ptr<fluid_sequencer_t, SequencerDeleter> own;
+    fluid_sequencer_t *rendered = m_fluid->sequencer.get();
+    if (!rendered) {
+        own.reset(new_fluid_sequencer2(0));
+        if (!own)
+            return;
+        fluid_sequencer_register_fluidsynth(own.get(), synth);
+        rendered = own.get();
+    }
     const unsigned start = fluid_sequencer_get_tick(rendered);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (fluid_sequencer_get_tick(rendered) - start < latencyMs && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    delete_fluid_sequencer(rendered);
+    // The prebuffering is over: the clock's start comes with the next message.
+    const std::lock_guard lock(m_mutex);
+    if (m_clock)
+        m_clock->restart();
 }
 
 bool FluidSynthPort::startDriver(const std::string &name)
@@ -251,6 +287,18 @@ bool FluidSynthPort::startDriver(const std::string &name)
     fluid_settings_t *settings = m_fluid->settings.get();
     if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
         return false;
+    // A period that dropped out since the last start gives way to the next one up.
+    if (m_clock && m_clock->dropouts() > m_dropoutsKept && m_periodChosen && m_periodIndex + 1 < Periods.size()) {
+        ++m_periodIndex;
+        fluid_settings_setint(settings, "audio.period-size", Periods[m_periodIndex]);
+        m_dropoutsBefore += m_clock->dropouts();
+        m_lateBefore += m_clock->lateMessages();
+        m_clock = std::make_unique<SynthClock>(m_fluid->sampleRate, Periods[m_periodIndex]);
+    }
+    if (m_clock) {
+        m_dropoutsKept = m_clock->dropouts();
+        m_clock->restart();
+    }
     const std::set<int> threadsBefore = m_realtimePriority > 0 ? threadIds() : std::set<int>{};
     m_fluid->driver.reset(new_fluid_audio_driver(settings, m_fluid->synth.get()));
     if (m_fluid->driver && m_realtimePriority > 0)
@@ -281,7 +329,11 @@ std::int32_t FluidSynthPort::openDefault()
     return PortResult::Ok;
 }
 
-std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
+std::int32_t FluidSynthPort::sendShort(std::uint32_t message) { return send(message, true); }
+
+std::int32_t FluidSynthPort::sendNow(std::uint32_t message) { return send(message, false); }
+
+std::int32_t FluidSynthPort::send(std::uint32_t message, bool timed)
 {
     // The synth is held by its soundfont while that loads: messages wait for it, but "all
     // notes off" (the opener's, before the window shows), which finds nothing to silence as
@@ -295,6 +347,8 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
     std::unique_lock lock(m_mutex);
     if (!m_open)
         return PortResult::InvalidHandle;
+    if ((message & 0x80) == 0 || (message & 0xF0) == 0xF0)
+        return PortResult::InvalidParameter;
     if (strikesNote(message) && idleStops()) {
         const TimePoint now = m_idle.now();
         if (!m_fluid->driver) {
@@ -304,6 +358,66 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
         }
         m_lastHeard = now;
     }
+    if (timed && m_fluid->sequencer)
+        schedule(message);
+    else
+        applyNow(message);
+    return PortResult::Ok;
+}
+
+void FluidSynthPort::schedule(std::uint32_t message)
+{
+    const auto sent = std::chrono::steady_clock::now();
+    fluid_sequencer_t *sequencer = m_fluid->sequencer.get();
+    const double rate = m_fluid->sampleRate;
+    const std::int64_t rendered = SynthClock::framesAt(fluid_sequencer_get_tick(sequencer), rate);
+    std::int64_t frame = m_clock->frameFor(sent, rendered);
+    const int status = static_cast<int>(message & 0xFF);
+    const int channel = status & 0x0F;
+    const int data1 = static_cast<int>(message >> 8 & 0x7F);
+    const int data2 = static_cast<int>(message >> 16 & 0x7F);
+    std::int64_t &struck = m_struckBlock[static_cast<std::size_t>(channel * 128 + data1)];
+    fluid_event_t *event = m_fluid->event.get();
+    switch (status & 0xF0) {
+    case 0x90:
+        if (data2 != 0) {
+            fluid_event_noteon(event, channel, static_cast<short>(data1), static_cast<short>(data2));
+            struck = (frame + SynthClock::BlockFrames - 1) / SynthClock::BlockFrames * SynthClock::BlockFrames;
+            m_lastStruck = std::max(m_lastStruck, struck);
+            break;
+        }
+        [[fallthrough]];
+    case 0x80:
+        // The sequencer takes a block's note offs before its note ons: a note released in
+        // the block where it was struck is released in the next one, after its note on.
+        if (frame <= struck)
+            frame = struck + 1;
+        fluid_event_noteoff(event, channel, static_cast<short>(data1));
+        break;
+    case 0xA0:
+        fluid_event_key_pressure(event, channel, static_cast<short>(data1), data2);
+        break;
+    case 0xB0:
+        if (data1 == 123)
+            fluid_event_all_notes_off(event, channel);
+        else
+            fluid_event_control_change(event, channel, static_cast<short>(data1), data2);
+        break;
+    case 0xC0:
+        fluid_event_program_change(event, channel, data1);
+        break;
+    case 0xD0:
+        fluid_event_channel_pressure(event, channel, data1);
+        break;
+    default: // 0xE0
+        fluid_event_pitch_bend(event, channel, data1 | data2 << 7);
+        break;
+    }
+    fluid_sequencer_send_at(sequencer, event, SynthClock::tickFor(frame, rate), 1);
+}
+
+void FluidSynthPort::applyNow(std::uint32_t message)
+{
     fluid_synth_t *synth = m_fluid->synth.get();
     const int status = static_cast<int>(message & 0xFF);
     const int channel = status & 0x0F;
@@ -333,13 +447,10 @@ std::int32_t FluidSynthPort::sendShort(std::uint32_t message)
     case 0xD0:
         fluid_synth_channel_pressure(synth, channel, data1);
         break;
-    case 0xE0:
+    default: // 0xE0
         fluid_synth_pitch_bend(synth, channel, data1 | data2 << 7);
         break;
-    default:
-        return PortResult::InvalidParameter;
     }
-    return PortResult::Ok;
 }
 
 std::int32_t FluidSynthPort::close()
@@ -349,6 +460,8 @@ std::int32_t FluidSynthPort::close()
         return PortResult::InvalidHandle;
     m_open = false;
     m_fluid->driver.reset();
+    if (m_clock)
+        m_clock->restart();
     return PortResult::Ok;
 }
 
@@ -385,6 +498,18 @@ int FluidSynthPort::periodSize() const
     return frames;
 }
 
+int FluidSynthPort::dropouts() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_dropoutsBefore + (m_clock ? m_clock->dropouts() : 0);
+}
+
+int FluidSynthPort::lateMessages() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lateBefore + (m_clock ? m_clock->lateMessages() : 0);
+}
+
 bool FluidSynthPort::audioRunning() const
 {
     const std::lock_guard lock(m_mutex);
@@ -396,13 +521,24 @@ std::optional<FluidSynthPort::TimePoint> FluidSynthPort::checkIdle()
     const std::lock_guard lock(m_mutex);
     if (!m_open || !m_fluid->driver)
         return std::nullopt;
+    int voices = fluid_synth_get_active_voice_count(m_fluid->synth.get());
+    if (m_clock && m_fluid->sequencer) {
+        const std::int64_t rendered =
+            SynthClock::framesAt(fluid_sequencer_get_tick(m_fluid->sequencer.get()), m_fluid->sampleRate);
+        m_clock->observe(std::chrono::steady_clock::now(), rendered);
+        // A note on waiting for its block sounds already, as far as stopping goes (where a
+        // soundfont gives it a voice).
+        if (m_lastStruck >= rendered && fluid_synth_sfcount(m_fluid->synth.get()) > 0)
+            voices = std::max(voices, 1);
+    }
     const IdleRule rule{m_idle.quiet, m_idle.recount};
-    const IdleCheck check = accords::checkIdle(rule, m_idle.now(), m_lastHeard,
-                                               fluid_synth_get_active_voice_count(m_fluid->synth.get()));
+    const IdleCheck check = accords::checkIdle(rule, m_idle.now(), m_lastHeard, voices);
     m_lastHeard = check.lastHeard;
     if (!check.stop)
         return check.next;
     m_fluid->driver.reset();
+    if (m_clock)
+        m_clock->restart(); // the synth's clock stands still until the output starts again
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "midi/IdleRule.h"
 #include "midi/OutputPort.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -17,6 +18,7 @@
 namespace accords {
 
 class DeadlineThread;
+class SynthClock;
 
 // The default output: an embedded FluidSynth synthesizer playing a General MIDI soundfont
 // through the first audio driver that opens.
@@ -24,6 +26,12 @@ class DeadlineThread;
 // While open, the audio output stops once no voice has sounded for a while (the synth, its
 // soundfont and settings stay), so that a trainer left waiting costs no CPU, and starts
 // again before the next message that strikes a note.
+//
+// The messages sent with sendShort() are timed: FluidSynth's sequencer, on the synth's own
+// sample timer, applies each at the 64-frame block that its moment of sending gives on the
+// synth's clock (SynthClock: one constant offset from the steady clock, a period and a half
+// ahead of what is rendered), so that two messages sent 500 ms apart sound 500 ms apart and not
+// at the periods that follow them. sendNow() (a player's key) goes to the synth at once.
 class FluidSynthPort final : public OutputPort {
 public:
     using TimePoint = IdleRule::TimePoint;
@@ -86,7 +94,10 @@ public:
     // A note on (velocity above 0) first starts the audio output again when it has stopped;
     // when it cannot start, the message is dropped with PortResult::NoDriver and the next
     // note tries again.
+    // Applied at the synth's sample for the moment of sending (see above), in the order sent.
     std::int32_t sendShort(std::uint32_t message) override;
+    // The same, applied at once: at the next period that the synth renders.
+    std::int32_t sendNow(std::uint32_t message) override;
     // Stops the audio output.
     std::int32_t close() override;
     // The soundfont's bank-0 presets, by program number, with the soundfont's names (once
@@ -98,8 +109,13 @@ public:
     // The real-time priority of the audio threads, 0 where the system does not grant one
     // (then the period is longer, so that the output does not run dry on a busy machine).
     int realtimePriority() const;
-    // Frames rendered at a time.
+    // Frames rendered at a time: the shortest that holds (see Periods in the source), or the
+    // one that the options set.
     int periodSize() const;
+    // Times the audio output fell behind since the port was made (its sound ran dry), as
+    // the synth's clock saw it; and timed messages that came too late for their moment.
+    int dropouts() const;
+    int lateMessages() const;
     // Whether the audio output is running now.
     bool audioRunning() const;
     // Counts the sounding voices and stops the audio output when IdleRule says so; the
@@ -108,6 +124,9 @@ public:
 
 private:
     bool startDriver(const std::string &name);
+    std::int32_t send(std::uint32_t message, bool timed);
+    void schedule(std::uint32_t message);
+    void applyNow(std::uint32_t message);
     bool idleStops() const;
     void waitForSoundfont();
     // Loads m_soundfontFile into the synth, the soundfont readers kept quiet.
@@ -121,6 +140,21 @@ private:
     std::string m_audioDriver;
     std::string m_silenceReason;
     int m_realtimePriority = 0;
+    std::size_t m_periodIndex = 0;
+    bool m_periodChosen = true; // not set by the options
+    std::unique_ptr<SynthClock> m_clock;
+    int m_dropoutsKept = 0;   // the clock's dropouts at the output's last start
+    int m_dropoutsBefore = 0; // counted by the clocks of shorter periods
+    int m_lateBefore = 0;
+    std::int64_t m_lastStruck = -1; // the block of the last note on timed
+    // The block at which each channel's note was last struck, by channel * 128 + note.
+    std::array<std::int64_t, 16 * 128> m_struckBlock = filledStruckBlocks();
+    static std::array<std::int64_t, 16 * 128> filledStruckBlocks()
+    {
+        std::array<std::int64_t, 16 * 128> blocks{};
+        blocks.fill(-1);
+        return blocks;
+    }
     Idle m_idle;
     mutable std::mutex m_mutex; // every call into the synth and its driver, from any thread
     bool m_open = false;

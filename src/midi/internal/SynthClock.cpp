@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "midi/internal/SynthClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace accords {
+
+SynthClock::SynthClock(double sampleRate, std::int64_t periodFrames)
+    : m_sampleRate(sampleRate > 0 ? sampleRate : 44100.0), m_period(std::max<std::int64_t>(periodFrames, BlockFrames))
+{
+    const auto twoMilliseconds = static_cast<std::int64_t>(std::ceil(m_sampleRate * 0.002));
+    m_lookAhead = m_period + std::max(m_period / 2, twoMilliseconds);
+}
+
+void SynthClock::restart()
+{
+    m_started = false;
+    m_burstUntil.reset();
+}
+
+std::int64_t SynthClock::steadyFrames(TimePoint at) const
+{
+    const double seconds = std::chrono::duration<double>(at.time_since_epoch()).count();
+    return std::llround(seconds * m_sampleRate);
+}
+
+bool SynthClock::fellBehind(std::int64_t steady, std::int64_t rendered) const
+{
+    // In step, the frames rendered lie within a period of the line the clock's start drew
+    // (steady + offset - look-ahead), and the look-ahead's margin again for the unevenness.
+    return steady + m_offset - rendered > 2 * m_lookAhead;
+}
+
+bool SynthClock::observe(TimePoint now, std::int64_t rendered)
+{
+    if (!m_started || !fellBehind(steadyFrames(now), rendered))
+        return false;
+    ++m_dropouts;
+    m_started = false;
+    return true;
+}
+
+std::int64_t SynthClock::frameFor(TimePoint sent, std::int64_t rendered)
+{
+    const std::int64_t steady = steadyFrames(sent);
+    if (m_burstUntil && steady >= *m_burstUntil) {
+        m_burstUntil.reset();
+        m_started = false;
+    }
+    observe(sent, rendered);
+    if (!m_started) {
+        m_offset = rendered + m_lookAhead - steady;
+        m_started = true;
+    }
+    std::int64_t frame = steady + m_offset;
+    if (frame < rendered) {
+        // Already rendered: at once. The messages sent with it (a chord's notes, within a
+        // block) follow it at once too; the clock starts again with the next one after them.
+        ++m_late;
+        m_offset = rendered - steady;
+        m_burstUntil = steady + BlockFrames;
+        frame = rendered;
+    }
+    // A message is never placed before one sent earlier (the clock started again).
+    frame = std::max(frame, m_last);
+    m_last = frame;
+    return frame;
+}
+
+std::uint32_t SynthClock::tickFor(std::int64_t frame, double sampleRate)
+{
+    // The sequencer's time on the synth's timer is the milliseconds of frames rendered,
+    // truncated, read before each block: block b reaches tick floor(1000 b / rate), and the
+    // block before it a smaller one (a block lasts more than a millisecond).
+    const std::int64_t block = (std::max<std::int64_t>(frame, 0) + BlockFrames - 1) / BlockFrames * BlockFrames;
+    return static_cast<std::uint32_t>(static_cast<long>(1000.0 * static_cast<double>(block) / sampleRate));
+}
+
+std::int64_t SynthClock::framesAt(std::uint32_t tick, double sampleRate)
+{
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(tick) * sampleRate / 1000.0));
+}
+
+} // namespace accords
