@@ -60,6 +60,8 @@ TEST(KeyboardThru, EachNoteSoundsBeforeItsKeyGoesOnTimed)
                                                                    ShortMessage::noteOff(48)}));
     EXPECT_EQ(keys, (std::vector<KeyEvent>{{48, true, start}, {52, false, start + 40}, {48, false, start + 50}}));
     EXPECT_EQ(sentBeforeKey, (std::vector<std::size_t>{1, 2, 3}));
+    // At once, not on the clock of the timed messages' look-ahead.
+    EXPECT_EQ(port.sentAtOnce(), port.acceptedMessages());
 }
 
 TEST(SharedOutputPort, TwoThreadsSendingLoseNoMessage)
@@ -69,12 +71,14 @@ TEST(SharedOutputPort, TwoThreadsSendingLoseNoMessage)
     ASSERT_EQ(port.openDefault(), PortResult::Ok);
     std::thread keyboard([&port] {
         for (int i = 0; i < 2000; ++i)
-            port.sendShort(ShortMessage::noteOn(60));
+            port.sendNow(ShortMessage::noteOn(60));
     });
     for (int i = 0; i < 2000; ++i)
         port.sendShort(ShortMessage::noteOff(72));
     keyboard.join();
     EXPECT_EQ(recording.acceptedMessages().size(), 4000u);
+    // What the keyboard sent stays sent at once through the shared port.
+    EXPECT_EQ(recording.sentAtOnce(), std::vector<std::uint32_t>(2000, ShortMessage::noteOn(60)));
 }
 
 // Every byte is checked: a malformed message is dropped whole, never masked into a note.

@@ -39,6 +39,12 @@ std::int32_t RecordingPort::sendShort(std::uint32_t message)
     return result;
 }
 
+std::int32_t RecordingPort::sendNow(std::uint32_t message)
+{
+    m_sentAtOnce.push_back(message);
+    return sendShort(message);
+}
+
 std::int32_t RecordingPort::close()
 {
     ++m_closeCalls;

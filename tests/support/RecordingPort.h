@@ -33,11 +33,15 @@ public:
     unsigned outputCount() override { return m_outputCount; }
     std::int32_t openDefault() override;
     std::int32_t sendShort(std::uint32_t message) override;
+    // Recorded as sendShort() is, and noted among those sent at once.
+    std::int32_t sendNow(std::uint32_t message) override;
     std::int32_t close() override;
 
     const std::vector<Message> &messages() const { return m_messages; }
     // The messages that were taken (sent while the port was open), without their times.
     std::vector<std::uint32_t> acceptedMessages() const;
+    // The messages sent with sendNow() (a player's keys), in order.
+    const std::vector<std::uint32_t> &sentAtOnce() const { return m_sentAtOnce; }
     void clearMessages() { m_messages.clear(); }
     bool isOpen() const { return m_open; }
     int openCalls() const { return m_openCalls; }
@@ -54,6 +58,7 @@ private:
     int m_openCalls = 0;
     int m_closeCalls = 0;
     std::vector<Message> m_messages;
+    std::vector<std::uint32_t> m_sentAtOnce;
 };
 
 } // namespace accords

@@ -287,8 +287,10 @@ bool FluidSynthPort::startDriver(const std::string &name)
     fluid_settings_t *settings = m_fluid->settings.get();
     if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK)
         return false;
-    // A period that dropped out since the last start gives way to the next one up.
-    if (m_clock && m_clock->dropouts() > m_dropoutsKept && m_periodChosen && m_periodIndex + 1 < Periods.size()) {
+    // A period that dropped out since the last start gives way to the next one up (not for the
+    // "file" driver: it cannot run dry, and its clock follows the wall clock only roughly).
+    if (m_clock && m_clock->dropouts() > m_dropoutsKept && m_periodChosen && name != "file"
+        && m_periodIndex + 1 < Periods.size()) {
         ++m_periodIndex;
         fluid_settings_setint(settings, "audio.period-size", Periods[m_periodIndex]);
         m_dropoutsBefore += m_clock->dropouts();

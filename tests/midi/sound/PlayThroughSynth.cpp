@@ -7,7 +7,8 @@
 //
 // Prints "driver NAME" once the output is open, then its period and real-time priority,
 // and "start ACTION SECONDS running|stopped" on the monotonic clock just before each play
-// action, with the state of the audio output.
+// action, with the state of the audio output; at the end the dropouts and late messages that
+// the synth's clock counted, and the period then.
 // The audio output keeps running unless --idle-stop gives the quiet time after which it
 // stops, as in the trainer. Exits with 3 when there is no output.
 
@@ -93,5 +94,7 @@ int main(int argc, char **argv)
     const auto outputState = [&port] { return std::string(port.audioRunning() ? "running" : "stopped"); };
     const int status = sound::playActions(midi, actions, true, outputState) ? 0 : usage();
     midi.Close();
+    std::printf("dropouts %d, late messages %d, period %d frames\n", port.dropouts(), port.lateMessages(),
+                port.periodSize());
     return status;
 }
