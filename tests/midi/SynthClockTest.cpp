@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ TEST(SynthClock, KeepsTheIntervalsBetweenMessagesAndIsNeverInThePast)
         {"the clock's start: a look-ahead beyond what is rendered", 1000, 10000, 10000 + LookAhead, 0, 0},
         {"500 ms later, the render a little behind its line", 1500, 31800, 10384 + 22050, 0, 0},
         {"a chord's second note, sent with the first", 1500, 31800, 32434, 0, 0},
-        {"500 ms later again, the render a period ahead of its line", 2000, 54100 + 256, 32434 + 22050, 0, 0},
+        {"500 ms later again: the chord stood 634 frames ahead of the render, more than in step, so the offset "
+         "comes back by 0.5 ms",
+         2000, 54100 + 256, 32434 + 22050 - 22, 0, 0},
         {"the render further ahead than the look-ahead allows: late, at once", 2500, 77000, 77000, 0, 1},
         {"sent with the late one (0.5 ms after): at once after it", 2500.5, 77000, 77000 + 22, 0, 1},
         {"the next after them: the clock starts again", 3000, 99300, 99300 + LookAhead, 0, 1},
@@ -67,6 +70,36 @@ TEST(SynthClock, KeepsTheIntervalsBetweenMessagesAndIsNeverInThePast)
         EXPECT_GE(row.frame, row.rendered);
         EXPECT_EQ(clock.dropouts(), row.dropouts);
         EXPECT_EQ(clock.lateMessages(), row.late);
+    }
+}
+
+TEST(SynthClock, FollowsASynthClockThatRunsFastOrSlowWithoutLosingAStep)
+{
+    // A sound server's clock 800 parts per million off the steady one (as a private PulseAudio
+    // daemon's null sink runs here), the frames rendered a period at a time: 200 messages
+    // 500 ms apart, each step within 0.5 ms of 500 ms, none late and no dropout seen; a strictly
+    // constant offset runs out of its look-ahead within 12 s and jumps by it.
+    for (const double rate : {1.0008, 0.9992, 1.0}) {
+        SynthClock clock(Rate, Period);
+        std::int64_t previous = 0;
+        int moved = 0;
+        for (int k = 0; k < 200; ++k) {
+            const auto line = static_cast<std::int64_t>(10000 + 22050.0 * k * rate);
+            const std::int64_t rendered = (line / Period + 1) * Period; // up to a period ahead of its line
+            const std::int64_t frame = clock.frameFor(at(1000 + 500.0 * k), rendered);
+            if (k > 0) {
+                ASSERT_LE(std::abs(frame - previous - 22050), 22) << "step " << k << " at " << rate;
+                moved += frame - previous != 22050 ? 1 : 0;
+            }
+            previous = frame;
+        }
+        EXPECT_EQ(clock.lateMessages(), 0) << rate;
+        EXPECT_EQ(clock.dropouts(), 0) << rate;
+        // With the clocks in step, the offset settles in the middle of the render's steps
+        // within a few steps and then hardly moves.
+        if (rate == 1.0) {
+            EXPECT_LT(moved, 10);
+        }
     }
 }
 

@@ -52,8 +52,28 @@ std::int64_t SynthClock::frameFor(TimePoint sent, std::int64_t rendered)
     if (!m_started) {
         m_offset = rendered + m_lookAhead - steady;
         m_started = true;
+        m_margin = m_lookAhead;
+    } else {
+        // The synth's clock and the steady one run at rates up to a thousand parts per million
+        // apart (a sound server's clock): when the last message came nearer to being late, or
+        // to counting as a dropout, than it does in step, the offset moves towards the
+        // look-ahead by at most 1000 parts per million of the time since (nothing between a
+        // chord's notes, 0.5 ms in 500 ms). Otherwise it stays as it is.
+        const std::int64_t most = std::max<std::int64_t>(steady - m_lastSteady, 0) / 1000;
+        // In step the margin falls within half a period either side of the look-ahead, once
+        // the offset sits in the middle of the render's steps; an eighth more either side
+        // keeps it from moving to and fro.
+        const std::int64_t band = m_period / 2 + m_period / 8;
+        const std::int64_t low = m_lookAhead - band;
+        const std::int64_t high = m_lookAhead + band;
+        if (m_margin < low)
+            m_offset += std::min(low - m_margin, most);
+        else if (m_margin > high)
+            m_offset -= std::min(m_margin - high, most);
     }
+    m_lastSteady = steady;
     std::int64_t frame = steady + m_offset;
+    m_margin = frame - rendered;
     if (frame < rendered) {
         // Already rendered: at once. The messages sent with it (a chord's notes, within a
         // block) follow it at once too; the clock starts again with the next one after them.

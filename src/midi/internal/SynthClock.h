@@ -15,7 +15,10 @@ namespace accords {
 // The synth renders ahead of what is heard, a period at a time, so the frames rendered at a
 // given moment move within one period of a steady line. At the clock's start (the first message
 // after the audio output started) a message is placed one look-ahead beyond the frames rendered;
-// every later message keeps the offset that this gave between the steady clock and the frames.
+// every later message keeps the offset that this gave between the steady clock and the frames,
+// but for the slow drift between the two (a sound server's clock runs up to a thousand parts per
+// million off the system's): when a message came within a period of being late, or of counting
+// as a dropout, the offset moves back towards the look-ahead by at most 0.5 ms in 500 ms.
 // Two things start the clock again from the message that shows them:
 // - a message whose frame is already rendered (the output ran further ahead than the look-ahead
 //   allows): it is applied at once, at the frames rendered, never before them, and so are the
@@ -64,6 +67,8 @@ private:
     bool m_started = false;
     std::int64_t m_offset = 0; // frame = steady frames + offset
     std::int64_t m_last = 0;   // the last frame given: the order of the messages is kept
+    std::int64_t m_lastSteady = 0;
+    std::int64_t m_margin = 0; // how far ahead of the frames rendered the last message was placed
     std::optional<std::int64_t> m_burstUntil; // after a late message: until when others follow it at once
     int m_dropouts = 0;
     int m_late = 0;

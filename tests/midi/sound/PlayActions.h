@@ -3,8 +3,10 @@
 
 // The actions that the sound tests' helper programs take from their command line:
 // block NOTES MS | arpeggio NOTES MS | wait MS | program N (1..128, channel 1), played
-// through TMidi with real waits.
+// through TMidi with real waits; keys NOTES MS, the notes struck together as a keyboard's
+// keys are (sent at once to the port, outside TMidi's timed messages), held, and released.
 
+#include "midi/OutputPort.h"
 #include "midi/Sleep.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
@@ -29,11 +31,11 @@ inline double monotonicSeconds()
 // monotonic clock just before each play, followed by what `outputState` says when given.
 // False, after naming it on stderr, at the first action that cannot be read.
 inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bool printStarts,
-                        const std::function<std::string()> &outputState = {})
+                        const std::function<std::string()> &outputState = {}, OutputPort *keys = nullptr)
 {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string &action = actions[i];
-        if ((action == "block" || action == "arpeggio") && i + 2 < actions.size()) {
+        if ((action == "block" || action == "arpeggio" || (action == "keys" && keys)) && i + 2 < actions.size()) {
             const std::string notes = actions[i + 1];
             const int milliseconds = std::atoi(actions[i + 2].c_str());
             i += 2;
@@ -43,7 +45,13 @@ inline bool playActions(TMidi &midi, const std::vector<std::string> &actions, bo
                             outputState ? (" " + outputState()).c_str() : "");
                 std::fflush(stdout);
             }
-            if (action == "block")
+            if (action == "keys") {
+                for (std::size_t n = 0; n + 1 < notes.size(); n += 2)
+                    keys->sendNow(ShortMessage::noteOn(static_cast<std::uint8_t>(std::atoi(notes.substr(n, 2).c_str()))));
+                sleepForReal(milliseconds);
+                for (std::size_t n = 0; n + 1 < notes.size(); n += 2)
+                    keys->sendNow(ShortMessage::noteOff(static_cast<std::uint8_t>(std::atoi(notes.substr(n, 2).c_str()))));
+            } else if (action == "block")
                 midi.PlayBlock(notes, milliseconds);
             else
                 midi.PlayArpeggio(notes, milliseconds);

@@ -3,7 +3,7 @@
 //
 //   accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT]
 //                     [--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] ACTION...
-//   ACTION: block NOTES MS | arpeggio NOTES MS | wait MS | program N
+//   ACTION: block NOTES MS | arpeggio NOTES MS | keys NOTES MS | wait MS | program N
 //
 // Prints "driver NAME" once the output is open, then its period and real-time priority,
 // and "start ACTION SECONDS running|stopped" on the monotonic clock just before each play
@@ -15,7 +15,7 @@
 #include "PlayActions.h"
 
 #include "base/RandomSource.h"
-#include "midi/Sleep.h"
+#include "midi/PacedSleep.h"
 #include "midi/TMidi.h"
 #include "midi/internal/FluidSynthPort.h"
 
@@ -32,7 +32,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: accords_midi_play [--driver NAME]... [--soundfont PATH] [--set NAME=TEXT] "
                          "[--setint NAME=N] [--setnum NAME=X] [--idle-stop MS] "
-                         "(block NOTES MS | arpeggio NOTES MS | wait MS | program N)...\n");
+                         "(block NOTES MS | arpeggio NOTES MS | keys NOTES MS | wait MS | program N)...\n");
     return 2;
 }
 
@@ -81,7 +81,8 @@ int main(int argc, char **argv)
     FluidSynthPort port(options);
     RandomSource random(1);
     bool noDevice = false;
-    TMidi midi(port, sleepForReal, random, [&noDevice] { noDevice = true; });
+    // The program's own wait: an arpeggio's notes keep their deadlines.
+    TMidi midi(port, PacedSleep(), random, [&noDevice] { noDevice = true; });
     if (noDevice || midi.OpenResult != 0) {
         std::fprintf(stderr, "accords_midi_play: no output (open result %d)\n", static_cast<int>(midi.OpenResult));
         midi.Close();
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     const auto outputState = [&port] { return std::string(port.audioRunning() ? "running" : "stopped"); };
-    const int status = sound::playActions(midi, actions, true, outputState) ? 0 : usage();
+    const int status = sound::playActions(midi, actions, true, outputState, &port) ? 0 : usage();
     midi.Close();
     std::printf("dropouts %d, late messages %d, period %d frames\n", port.dropouts(), port.lateMessages(),
                 port.periodSize());
