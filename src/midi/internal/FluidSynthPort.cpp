@@ -27,19 +27,17 @@ namespace {
 constexpr double Gain = 2.2;
 // Frames the synth renders at a time, which is also PulseAudio's target buffer (FluidSynth's
 // driver asks for one period, with PulseAudio's low-latency adjustment): the shortest that the
-// output sustains. The output starts at the first of these for its case and, after a dropout
-// that the synth's clock saw (SynthClock), takes the next one up at its next start: a period
-// that holds is kept. Measured through a private PulseAudio daemon at real-time priority (as a
-// desktop's runs) on the shared, loaded build machine (bench/note_steps.py): with the audio
-// threads at normal priority 256 frames dropped out 6 times in 20 s of arpeggios, 512 and 1024
-// not at all; a keyboard's chord then sounds 7.5 ms (median) after its note on at 256 frames.
-// Timed notes do not depend on the period any more: each is placed on its 64-frame block.
+// output sustains. The output starts at FirstPeriod and, after a dropout that the synth's clock
+// saw (SynthClock), takes the next one up at its next start (the output stops after 2 s of
+// quiet): a period that holds is kept. Measured through a private PulseAudio daemon at
+// real-time priority (as a desktop's runs) on the shared build machine, loaded by other builds
+// (bench/note_steps.py, tests/midi/sound/measure_latency.py --keys): with the audio threads at
+// normal priority a keyboard's chord sounds 7.5 ms (median of 50, worst 9.8) after its note on
+// at 256 frames, 11 to 19 ms at 512; 256 frames dropped out 6 times in 20 s of arpeggios
+// there, 512 and 1024 not at all; with real-time priority none at 128 or 256.
+// Timed notes do not depend on the period: each is placed on its 64-frame block.
 constexpr std::array<int, 5> Periods{128, 256, 512, 1024, 2048};
-// Where the audio threads run at normal priority (a desktop user's case).
-constexpr std::size_t FirstPeriod = 2; // 512 frames, 11.6 ms at 44.1 kHz
-// Where they may run at real-time priority (FluidSynth's audio.realtime-prio, 60 by default;
-// root, CAP_SYS_NICE or RLIMIT_RTPRIO): no dropout at 128 or 256 frames.
-constexpr std::size_t RealtimeFirstPeriod = 1; // 256 frames, 5.8 ms
+constexpr std::size_t FirstPeriod = 1; // 256 frames, 5.8 ms at 44.1 kHz
 // The name of the I/O thread of PulseAudio's client library, which FluidSynth's driver
 // starts at normal priority.
 constexpr const char *PulseClientThread = "threaded-ml";
@@ -141,13 +139,8 @@ FluidSynthPort::FluidSynthPort(Options options) : m_fluid(std::make_unique<Fluid
     int priority = 0;
     fluid_settings_getint(settings, "audio.realtime-prio", &priority);
     m_periodChosen = options.intSettings.count("audio.period-size") == 0;
-    if (priority > 0 && realtimeGranted(priority)) {
+    if (priority > 0 && realtimeGranted(priority))
         m_realtimePriority = priority;
-        if (m_periodChosen) {
-            m_periodIndex = RealtimeFirstPeriod;
-            fluid_settings_setint(settings, "audio.period-size", Periods[m_periodIndex]);
-        }
-    }
 
     // The soundfont is looked at before FluidSynth reads it, to say what is wrong with it.
     if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty()) {

@@ -106,8 +106,7 @@ public:
 
     // The audio driver that started ("pulseaudio", "alsa", "file"...), empty when none did.
     const std::string &audioDriver() const;
-    // The real-time priority of the audio threads, 0 where the system does not grant one
-    // (then the period is longer, so that the output does not run dry on a busy machine).
+    // The real-time priority of the audio threads, 0 where the system does not grant one.
     int realtimePriority() const;
     // Frames rendered at a time: the shortest that holds (see Periods in the source), or the
     // one that the options set.

@@ -26,6 +26,8 @@ namespace accords {
 // - frames rendered that fell more than a period and the look-ahead behind the steady line (the
 //   output stood still while the sound ran dry: a dropout, counted): the messages after it would
 //   otherwise come late by the time lost.
+// A dropout is also counted where the frames rendered ran ahead of the steady line by more than
+// 2 ms within 10 s, as after a sound server skipped what came too late (PulseAudio does).
 class SynthClock {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -60,6 +62,7 @@ public:
 private:
     std::int64_t steadyFrames(TimePoint at) const;
     bool fellBehind(std::int64_t steady, std::int64_t rendered) const;
+    void noteRenderAhead(std::int64_t steady, std::int64_t frames);
 
     double m_sampleRate;
     std::int64_t m_period;
@@ -69,6 +72,8 @@ private:
     std::int64_t m_last = 0;   // the last frame given: the order of the messages is kept
     std::int64_t m_lastSteady = 0;
     std::int64_t m_margin = 0; // how far ahead of the frames rendered the last message was placed
+    std::int64_t m_windowStart = 0; // the offset raised by m_raised frames since then
+    std::int64_t m_raised = 0;
     std::optional<std::int64_t> m_burstUntil; // after a late message: until when others follow it at once
     int m_dropouts = 0;
     int m_late = 0;
