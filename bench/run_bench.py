@@ -9,7 +9,9 @@ BUILD_DIR is a Release build with ACCORDS_BENCH and ACCORDS_TESTS on (`make benc
 SECTIONs (all by default): startup, memory, idle, resume, timing, latency, micro, history,
 first (the first question's steps over 20 cold starts with "?" at the map, 20 with "?" swept
 to 95 ms after it, and as root 20 more denied real-time priority; its onset finder checked
-first; it needs the fluidsynth program for that check and setpriv for the last series).
+first; it needs the fluidsynth program for that check and setpriv for the last series),
+steps (200 arpeggiated notes on the synth's clock, a keyboard's latency over 50 chords and
+the dropouts of a 60 s chord, without and with real-time priority).
 The machines are noisy: start-up times are medians of several runs after a warm-up, and
 are set against floors measured in the same run.
 """
@@ -791,6 +793,57 @@ def first_rows(build, row, notes):
                          "dropped, as a desktop user runs it)", unprivileged, note_delays, loads)
 
 
+# ---------------------------------------------------------------- notes on the synth's clock
+
+def keyboard_latencies(build, realtime, rounds=50):
+    """A keyboard's chord (sent at once) to its first sound at the sink, `rounds` times, at the
+    period the synth starts with: (median, worst, dropouts in the held chords) in ms."""
+    tool = os.path.join(ROOT, "tests", "midi", "sound", "measure_latency.py")
+    result = subprocess.run(["/usr/bin/python3", tool, build.path("tests", "midi", "accords_midi_play"), "--busy", "0",
+                             "--rounds", str(rounds), "--keys", "--realtime-server"]
+                            + ([] if realtime else ["--no-realtime"]) + ["auto"],
+                            capture_output=True, text=True, timeout=rounds * 10 + 60,
+                            env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
+    latencies = [float(m.group(1)) for m in re.finditer(r"latency\s+([\d.]+) ms", result.stdout)]
+    dropouts = sum(int(m.group(1)) for m in re.finditer(r"(\d+) dropout", result.stdout))
+    periods = sorted(set(re.findall(r"period\s+(\d+)", result.stdout)))
+    if not latencies:
+        return None
+    return statistics.median(latencies), max(latencies), dropouts, len(latencies), "/".join(periods)
+
+
+def steps_rows(build, row, notes):
+    """Timed notes on the synth's clock, in steady state; a keyboard's latency; dropouts of a
+    held chord: without real-time priority (a desktop user's case) and with it where granted."""
+    import note_steps
+    helper = build.path("tests", "midi", "accords_midi_play")
+    print("run_bench: 200 arpeggiated notes, a keyboard's 50 chords, 60 s held (about twelve minutes)",
+          file=sys.stderr)
+    for realtime, label in ((False, "no real-time priority"), (True, "real-time priority")):
+        wood = note_steps.run(helper, 200, realtime, woodblock=True)
+        piano = note_steps.run(helper, 200, realtime)
+        row(f"13. 200 arpeggiated notes in steady state, attack against its chord's first + k × 500 ms, {label}: "
+            "woodblock (exact) worst / median", f"{wood['worst']:.2f} / {wood['median']:.2f} ms",
+            "every attack within 2 ms",
+            f"{wood['period']}-frame periods; steps against the attack before worst {wood['step_worst']:.2f}, median "
+            f"{wood['step_median']:.2f} ms; the piano through the onset finder worst {piano['worst']:.1f}, median "
+            f"{piano['median']:.1f} ms ({piano['found']} of {piano['steps']} found), {piano['dropouts']} dropouts; "
+            f"load {os.getloadavg()[0]:.1f}", wood["worst"] <= 2.0)
+        keys = keyboard_latencies(build, realtime)
+        if keys:
+            median, worst, dropouts, count, periods = keys
+            row(f"13k. A keyboard's chord to first sound, {label}, median / worst of {count}",
+                f"{median:.1f} / {worst:.1f} ms", "≤ 10 ms / ≤ 15 ms",
+                f"{periods}-frame periods; {dropouts} dropouts in the {count} held 3 s chords",
+                median <= 10 and worst <= 15)
+        held = note_steps.hold(helper, 60, realtime)
+        row(f"13h. Dropouts over 60 s of a held chord, {label}", f"{held['dropouts']}", "0",
+            f"{held['period']}-frame periods; seen by the synth's clock: {held['seen']}; lengths {held['lengths']}",
+            held["dropouts"] == 0)
+    notes.append("rows 13: the embedded synth through a private PulseAudio daemon at real-time priority; "
+                 "bench/note_steps.py, tests/midi/sound/measure_latency.py --keys")
+
+
 # ---------------------------------------------------------------- the table
 
 def machine():
@@ -809,7 +862,7 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history", "first")
+SECTIONS = ("startup", "memory", "idle", "resume", "timing", "latency", "micro", "history", "first", "steps")
 
 
 def main():
@@ -824,9 +877,11 @@ def main():
         rows.append((figure, measured, goal, against, verdict(ok) if ok is not None else "-"))
         print(f"  {figure}: {measured}", file=sys.stderr, flush=True)
 
-    if wanted <= {"history", "first"}:
+    if wanted <= {"history", "first", "steps"}:
         if "first" in wanted:
             first_rows(build, row, notes)
+        if "steps" in wanted:
+            steps_rows(build, row, notes)
         if "history" in wanted:
             history_rows(build, row)
         print_table(rows, notes)
@@ -895,7 +950,7 @@ def main():
     finally:
         if pulse is not None:
             pulse.__exit__(None, None, None)
-    if not wanted & {"timing", "latency", "micro", "history", "first"}:
+    if not wanted & {"timing", "latency", "micro", "history", "first", "steps"}:
         print_table(rows, notes)
         return
 
@@ -909,6 +964,8 @@ def main():
         history_rows(build, row)
     if "first" in wanted:
         first_rows(build, row, notes)
+    if "steps" in wanted:
+        steps_rows(build, row, notes)
     print_table(rows, notes)
 
 

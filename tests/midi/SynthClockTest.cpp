@@ -75,11 +75,11 @@ TEST(SynthClock, KeepsTheIntervalsBetweenMessagesAndIsNeverInThePast)
 
 TEST(SynthClock, FollowsASynthClockThatRunsFastOrSlowWithoutLosingAStep)
 {
-    // A sound card's clock 150 parts per million off the steady one, the frames rendered a
-    // period at a time: 400 messages 500 ms apart, each step within 0.5 ms of 500 ms, none late
-    // and no dropout seen; a strictly constant offset runs out of its look-ahead within a
-    // minute and jumps by it.
-    for (const double rate : {1.00015, 0.99985, 1.0}) {
+    // The synth's frames 800 parts per million off the steady clock (as through a private
+    // PulseAudio daemon here), rendered a period at a time: 400 messages 500 ms apart, each step
+    // within 0.5 ms of 500 ms, none late and no dropout seen; a strictly constant offset runs out
+    // of its look-ahead within 12 s and jumps by it.
+    for (const double rate : {1.0008, 0.9992, 1.00015, 1.0}) {
         SynthClock clock(Rate, Period);
         std::int64_t previous = 0;
         int moved = 0;
@@ -100,30 +100,6 @@ TEST(SynthClock, FollowsASynthClockThatRunsFastOrSlowWithoutLosingAStep)
         if (rate == 1.0) {
             EXPECT_LT(moved, 10);
         }
-    }
-}
-
-TEST(SynthClock, CountsTheSkipsOfASoundServerThatRanDryButNotADrift)
-{
-    struct Case {
-        const char *what;
-        double skipEvery;     // seconds between skips of 100 frames (2.3 ms); 0: none
-        double rate;          // the synth's clock against the steady one
-        bool dropouts;        // any counted over 60 s of 500 ms steps
-    };
-    for (const Case &c : std::vector<Case>{{"a skip every 4 s", 4.0, 1.0, true},
-                                           {"a clock 100 parts per million fast", 0.0, 1.0001, false},
-                                           {"in step", 0.0, 1.0, false}}) {
-        SynthClock clock(Rate, Period);
-        for (int k = 0; k < 120; ++k) {
-            const double seconds = 0.5 * k;
-            const int skips = c.skipEvery > 0 ? static_cast<int>(seconds / c.skipEvery) : 0;
-            const auto line = static_cast<std::int64_t>(10000 + 44100.0 * seconds * c.rate) + 100 * skips;
-            const std::int64_t frame = clock.frameFor(at(1000 + 1000 * seconds), (line / Period + 1) * Period);
-            ASSERT_GE(frame, (line / Period + 1) * Period) << c.what;
-        }
-        EXPECT_EQ(clock.dropouts() > 0, c.dropouts) << c.what;
-        EXPECT_EQ(clock.lateMessages(), 0) << c.what;
     }
 }
 

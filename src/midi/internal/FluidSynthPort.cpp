@@ -33,8 +33,11 @@ constexpr double Gain = 2.2;
 // real-time priority (as a desktop's runs) on the shared build machine, loaded by other builds
 // (bench/note_steps.py, tests/midi/sound/measure_latency.py --keys): with the audio threads at
 // normal priority a keyboard's chord sounds 7.5 ms (median of 50, worst 9.8) after its note on
-// at 256 frames, 11 to 19 ms at 512; 256 frames dropped out 6 times in 20 s of arpeggios
-// there, 512 and 1024 not at all; with real-time priority none at 128 or 256.
+// at 256 frames, 11 to 19 ms at 512 (median 12.0, worst 19.3); 256 frames held 200 notes of
+// arpeggios and a 60 s chord without a dropout, and once dropped out 6 times in 20 s under a
+// heavier load. The synth's clock sees a dropout where the render stood still for longer than
+// the look-ahead and a period; shorter ones (a few milliseconds) it cannot tell from the
+// render's unevenness.
 // Timed notes do not depend on the period: each is placed on its 64-frame block.
 constexpr std::array<int, 5> Periods{128, 256, 512, 1024, 2048};
 constexpr std::size_t FirstPeriod = 1; // 256 frames, 5.8 ms at 44.1 kHz

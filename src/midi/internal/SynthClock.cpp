@@ -66,13 +66,10 @@ std::int64_t SynthClock::frameFor(TimePoint sent, std::int64_t rendered)
         const std::int64_t band = m_period / 2 + m_period / 8;
         const std::int64_t low = m_lookAhead - band;
         const std::int64_t high = m_lookAhead + band;
-        if (m_margin < low) {
-            const std::int64_t raised = std::min(low - m_margin, most);
-            m_offset += raised;
-            noteRenderAhead(steady, raised);
-        } else if (m_margin > high) {
+        if (m_margin < low)
+            m_offset += std::min(low - m_margin, most);
+        else if (m_margin > high)
             m_offset -= std::min(m_margin - high, most);
-        }
     }
     m_lastSteady = steady;
     std::int64_t frame = steady + m_offset;
@@ -89,24 +86,6 @@ std::int64_t SynthClock::frameFor(TimePoint sent, std::int64_t rendered)
     frame = std::max(frame, m_last);
     m_last = frame;
     return frame;
-}
-
-void SynthClock::noteRenderAhead(std::int64_t steady, std::int64_t frames)
-{
-    // A sound server that ran dry skips what came late: the frames rendered then run ahead of
-    // the steady clock by what was lost. A clock's drift does that too, but by at most a
-    // hundred parts per million (1 ms in 10 s); more than 2 ms within 10 s is a dropout.
-    const std::int64_t window = static_cast<std::int64_t>(m_sampleRate * 10);
-    if (steady - m_windowStart >= window) {
-        m_windowStart = steady;
-        m_raised = 0;
-    }
-    m_raised += frames;
-    if (m_raised > static_cast<std::int64_t>(m_sampleRate * 0.002)) {
-        ++m_dropouts;
-        m_raised = 0;
-        m_windowStart = steady;
-    }
 }
 
 std::uint32_t SynthClock::tickFor(std::int64_t frame, double sampleRate)

@@ -16,9 +16,10 @@ namespace accords {
 // given moment move within one period of a steady line. At the clock's start (the first message
 // after the audio output started) a message is placed one look-ahead beyond the frames rendered;
 // every later message keeps the offset that this gave between the steady clock and the frames,
-// but for the slow drift between the two (a sound server's clock runs up to a thousand parts per
-// million off the system's): when a message came within a period of being late, or of counting
-// as a dropout, the offset moves back towards the look-ahead by at most 0.5 ms in 500 ms.
+// but for the slow drift between the two (through a private PulseAudio daemon the frames rendered
+// gain 500 to 800 parts per million on the system's clock without a dropout heard): when a
+// message came nearer to being late, or to counting as a dropout, than it does in step, the
+// offset moves back towards the look-ahead by at most 0.5 ms in 500 ms.
 // Two things start the clock again from the message that shows them:
 // - a message whose frame is already rendered (the output ran further ahead than the look-ahead
 //   allows): it is applied at once, at the frames rendered, never before them, and so are the
@@ -26,8 +27,6 @@ namespace accords {
 // - frames rendered that fell more than a period and the look-ahead behind the steady line (the
 //   output stood still while the sound ran dry: a dropout, counted): the messages after it would
 //   otherwise come late by the time lost.
-// A dropout is also counted where the frames rendered ran ahead of the steady line by more than
-// 2 ms within 10 s, as after a sound server skipped what came too late (PulseAudio does).
 class SynthClock {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -62,7 +61,6 @@ public:
 private:
     std::int64_t steadyFrames(TimePoint at) const;
     bool fellBehind(std::int64_t steady, std::int64_t rendered) const;
-    void noteRenderAhead(std::int64_t steady, std::int64_t frames);
 
     double m_sampleRate;
     std::int64_t m_period;
@@ -72,8 +70,6 @@ private:
     std::int64_t m_last = 0;   // the last frame given: the order of the messages is kept
     std::int64_t m_lastSteady = 0;
     std::int64_t m_margin = 0; // how far ahead of the frames rendered the last message was placed
-    std::int64_t m_windowStart = 0; // the offset raised by m_raised frames since then
-    std::int64_t m_raised = 0;
     std::optional<std::int64_t> m_burstUntil; // after a late message: until when others follow it at once
     int m_dropouts = 0;
     int m_late = 0;
