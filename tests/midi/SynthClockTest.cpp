@@ -16,8 +16,8 @@ namespace {
 
 constexpr double Rate = 44100;
 constexpr std::int64_t Period = 256;
-// A period and half of one: 384 frames (8.7 ms).
-constexpr std::int64_t LookAhead = 384;
+// A period and 10 ms: 697 frames (15.8 ms).
+constexpr std::int64_t LookAhead = 697;
 
 SynthClock::TimePoint at(double milliseconds)
 {
@@ -40,9 +40,9 @@ TEST(SynthClock, LooksAheadByAPeriodAndAHalf)
 {
     EXPECT_EQ(SynthClock(Rate, Period).lookAheadFrames(), LookAhead);
     EXPECT_EQ(SynthClock(Rate, 1024).lookAheadFrames(), 1536);
-    // Never less than 2 ms of margin, nor less than a block of period.
-    EXPECT_EQ(SynthClock(Rate, 64).lookAheadFrames(), 64 + 89);
-    EXPECT_EQ(SynthClock(Rate, 1).lookAheadFrames(), 64 + 89);
+    // Never less than 10 ms of margin, nor less than a block of period.
+    EXPECT_EQ(SynthClock(Rate, 64).lookAheadFrames(), 64 + 441);
+    EXPECT_EQ(SynthClock(Rate, 1).lookAheadFrames(), 64 + 441);
 }
 
 TEST(SynthClock, KeepsTheIntervalsBetweenMessagesAndIsNeverInThePast)
@@ -51,17 +51,17 @@ TEST(SynthClock, KeepsTheIntervalsBetweenMessagesAndIsNeverInThePast)
     // time, so what it has rendered moves about a steady line by up to a period.
     const std::vector<Sent> run{
         {"the clock's start: a look-ahead beyond what is rendered", 1000, 10000, 10000 + LookAhead, 0, 0},
-        {"500 ms later, the render a little behind its line", 1500, 31800, 10384 + 22050, 0, 0},
-        {"a chord's second note, sent with the first", 1500, 31800, 32434, 0, 0},
-        {"500 ms later again: the chord stood 634 frames ahead of the render, more than in step, so the offset "
+        {"500 ms later, the render a little behind its line", 1500, 31800, 10697 + 22050, 0, 0},
+        {"a chord's second note, sent with the first", 1500, 31800, 32747, 0, 0},
+        {"500 ms later again: the chord stood 947 frames ahead of the render, more than in step, so the offset "
          "comes back by 0.5 ms",
-         2000, 54100 + 256, 32434 + 22050 - 22, 0, 0},
-        {"the render further ahead than the look-ahead allows: late, at once", 2500, 77000, 77000, 0, 1},
-        {"sent with the late one (0.5 ms after): at once after it", 2500.5, 77000, 77000 + 22, 0, 1},
+         2000, 54100 + 256, 32747 + 22050 - 22, 0, 0},
+        {"the render further ahead than the look-ahead allows: late, at once", 2500, 77400, 77400, 0, 1},
+        {"sent with the late one (0.5 ms after): at once after it", 2500.5, 77400, 77400 + 22, 0, 1},
         {"the next after them: the clock starts again", 3000, 99300, 99300 + LookAhead, 0, 1},
         {"the render fell 1000 frames behind its line: a dropout, the clock starts again", 3500, 120350,
          120350 + LookAhead, 1, 1},
-        {"500 ms later, from the new start", 4000, 142400, 120734 + 22050, 1, 1},
+        {"500 ms later, from the new start", 4000, 142400, 120350 + LookAhead + 22050, 1, 1},
     };
     SynthClock clock(Rate, Period);
     for (const Sent &row : run) {
@@ -117,9 +117,9 @@ TEST(SynthClock, StartsAgainWhenTheOutputDoesAndNeverPutsAMessageBeforeAnEarlier
     // A dropout seen with a message sent just after another: the clock starts again lower
     // than the message before, which keeps its place ahead of this one.
     SynthClock second(Rate, Period);
-    EXPECT_EQ(second.frameFor(at(1000), 10000), 10384);
-    EXPECT_EQ(second.frameFor(at(1010), 10141), 10384 + 441);
-    EXPECT_EQ(second.frameFor(at(1012), 10141), 10384 + 441); // its own start: 10141 + 384
+    EXPECT_EQ(second.frameFor(at(1000), 10000), 10697);
+    EXPECT_EQ(second.frameFor(at(1010), 10141), 10697 + 441);
+    EXPECT_EQ(second.frameFor(at(1020), 10141), 10697 + 441); // its own start: 10141 + 697
     EXPECT_EQ(second.dropouts(), 1);
 }
 

@@ -29,9 +29,10 @@ class SynthClock;
 //
 // The messages sent with sendShort() are timed: FluidSynth's sequencer, on the synth's own
 // sample timer, applies each at the 64-frame block that its moment of sending gives on the
-// synth's clock (SynthClock: one constant offset from the steady clock, a period and a half
-// ahead of what is rendered), so that two messages sent 500 ms apart sound 500 ms apart and not
-// at the periods that follow them. sendNow() (a player's key) goes to the synth at once.
+// synth's clock (SynthClock: an offset from the steady clock, a period and 10 ms ahead of what
+// is rendered, that follows only the slow drift between the two clocks), so that two messages
+// sent 500 ms apart sound 500 ms apart and not at the periods that follow them. sendNow() (a
+// player's key) goes to the synth at once.
 class FluidSynthPort final : public OutputPort {
 public:
     using TimePoint = IdleRule::TimePoint;

@@ -9,8 +9,8 @@ namespace accords {
 SynthClock::SynthClock(double sampleRate, std::int64_t periodFrames)
     : m_sampleRate(sampleRate > 0 ? sampleRate : 44100.0), m_period(std::max<std::int64_t>(periodFrames, BlockFrames))
 {
-    const auto twoMilliseconds = static_cast<std::int64_t>(std::ceil(m_sampleRate * 0.002));
-    m_lookAhead = m_period + std::max(m_period / 2, twoMilliseconds);
+    const auto tenMilliseconds = static_cast<std::int64_t>(std::ceil(m_sampleRate * 0.010));
+    m_lookAhead = m_period + std::max(m_period / 2, tenMilliseconds);
 }
 
 void SynthClock::restart()

@@ -34,7 +34,8 @@ public:
     static constexpr std::int64_t BlockFrames = 64;
 
     // periodFrames: what the audio output renders at a time; the look-ahead is that period and
-    // half of it again (at least 2 ms) for the output's unevenness.
+    // 10 ms (half a period where that is longer) for the output's unevenness: through
+    // PulseAudio the render now and then runs several milliseconds further ahead.
     SynthClock(double sampleRate, std::int64_t periodFrames);
 
     // The next message starts the clock (the audio output has just started).
