@@ -106,8 +106,11 @@ TEST(SynthClock, FollowsASynthClockThatRunsFastOrSlowWithoutLosingAStep)
 TEST(SynthClock, StartsAgainWhenTheOutputDoesAndNeverPutsAMessageBeforeAnEarlierOne)
 {
     SynthClock clock(Rate, Period);
+    // The opener's "all notes off" before any note: at once, and the clock not started by it.
+    EXPECT_EQ(clock.frameNow(4000), 4000);
     EXPECT_FALSE(clock.started());
     EXPECT_EQ(clock.frameFor(at(1000), 5000), 5000 + LookAhead);
+    EXPECT_EQ(clock.frameNow(5100), 5000 + LookAhead); // never before a message sent earlier
     EXPECT_TRUE(clock.started());
     // The output stood still for 10 s and starts again: its frames took up where they were.
     clock.restart();

@@ -373,8 +373,12 @@ void FluidSynthPort::schedule(std::uint32_t message)
     fluid_sequencer_t *sequencer = m_fluid->sequencer.get();
     const double rate = m_fluid->sampleRate;
     const std::int64_t rendered = SynthClock::framesAt(fluid_sequencer_get_tick(sequencer), rate);
-    std::int64_t frame = m_clock->frameFor(sent, rendered);
     const int status = static_cast<int>(message & 0xFF);
+    // Notes start the clock; the rest (the opener's "all notes off", a program change) keeps
+    // its place among them but, before a note, starts nothing: the frames rendered just after
+    // the output started are no steady line to take the offset from.
+    const bool note = (status & 0xE0) == 0x80;
+    std::int64_t frame = note || m_clock->started() ? m_clock->frameFor(sent, rendered) : m_clock->frameNow(rendered);
     const int channel = status & 0x0F;
     const int data1 = static_cast<int>(message >> 8 & 0x7F);
     const int data2 = static_cast<int>(message >> 16 & 0x7F);

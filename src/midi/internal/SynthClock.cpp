@@ -88,6 +88,12 @@ std::int64_t SynthClock::frameFor(TimePoint sent, std::int64_t rendered)
     return frame;
 }
 
+std::int64_t SynthClock::frameNow(std::int64_t rendered)
+{
+    m_last = std::max(rendered, m_last);
+    return m_last;
+}
+
 std::uint32_t SynthClock::tickFor(std::int64_t frame, double sampleRate)
 {
     // The sequencer's time on the synth's timer is the milliseconds of frames rendered,

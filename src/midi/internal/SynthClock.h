@@ -43,6 +43,9 @@ public:
     // The frame at which a message sent at `sent` is applied, `rendered` frames having been
     // rendered by then: never before `rendered`.
     std::int64_t frameFor(TimePoint sent, std::int64_t rendered);
+    // The frame for a message that needs no time of its own (a controller sent while the clock
+    // has not started): at once, after every message sent before it. The clock stays as it is.
+    std::int64_t frameNow(std::int64_t rendered);
     // Looks at the frames rendered at `now` without a message: counts a dropout and starts
     // the clock again when they fell behind. Whether one was counted.
     bool observe(TimePoint now, std::int64_t rendered);
