@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where on the synth's own clock (the frames it has rendered) a message sent at a moment of
-// the steady clock is applied: the moment plus one constant offset, so that two messages sent
-// 500 ms apart sound 500 ms apart whatever the audio period.
+// the steady clock is applied: the moment plus an offset that stays as it is but for the two
+// clocks' slow drift, so that two messages sent 500 ms apart sound 500 ms apart whatever the
+// audio period.
 #pragma once
 
 #include <chrono>
@@ -13,8 +14,8 @@ namespace accords {
 // Plain arithmetic on given times and frame counts: no clock and no synth of its own.
 //
 // The synth renders ahead of what is heard, a period at a time, so the frames rendered at a
-// given moment move within one period of a steady line. At the clock's start (the first message
-// after the audio output started) a message is placed one look-ahead beyond the frames rendered;
+// given moment move within one period of a steady line. At the clock's start (the first note
+// after the audio output started; frameNow() starts nothing) a message is placed one look-ahead beyond the frames rendered;
 // every later message keeps the offset that this gave between the steady clock and the frames,
 // but for the slow drift between the two (through a private PulseAudio daemon the frames rendered
 // gain 500 to 800 parts per million on the system's clock without a dropout heard): when a
