@@ -246,10 +246,10 @@ void StatisticsWindow::followHistory()
 
 bool StatisticsWindow::fillProgressions()
 {
-    // The figure as written in a key of the chord's mode: the "+" where the leading tone is.
+    // The figure as written in its mode (do majeur, la mineur): the "+" where the leading tone is, V in minor "♯".
     const auto chordText = [](Mode mode, int degree, int chordType) {
         return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
-               + utf8(figureTextInKey(Key{0, mode}, ChordInKey{degree, chordType}));
+               + utf8(figureTextInMode(mode, ChordInKey{degree, chordType}));
     };
     const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
     progressionTable->setRowCount(static_cast<int>(chords.size()));

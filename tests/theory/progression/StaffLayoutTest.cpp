@@ -174,6 +174,9 @@ TEST(StaffLayout, figuresAsTheGridStacksThem)
         {"6 5/", {{"6", false, false}, {"5", false, true}}},
         {"11 +7", {{"11", false, false}, {"7", true, false}}},
         {"(+)4 3", {{"4", true, false}, {"3", false, false}}},
+        // The third's accidental: alone, or before its figure, drawn with the digits.
+        {"♯", {{"♯", false, false}}},
+        {"♮6 4", {{"♮6", false, false}, {"4", false, false}}},
     };
     for (const Case &c : cases) {
         std::vector<std::tuple<std::string, bool, bool>> split;
