@@ -25,6 +25,8 @@ constexpr int Widenings = 8;
 // The nodes one forward draw may visit before it widens the margin: dead ends are rare (a
 // diminished leap with no way back), this only bounds the worst case.
 constexpr int VisitLimit = 20000;
+// The last draw, with no budget, may look further.
+constexpr int LastVisitLimit = 1000000;
 
 // The cost of a triad's doubling: the root first, then the fifth, the third last (but the
 // third of a diminished triad). The rules already fix the six-four's (its bass, the only one
@@ -42,6 +44,8 @@ int doublingCost(const ChordContext &c, int doubled)
     return 3;
 }
 
+constexpr int UnisonCost = 4;
+
 struct Layer {
     ChordContext context;
     std::vector<FourVoices> voicings;
@@ -56,15 +60,15 @@ void enumerateVoicings(Layer &layer)
     for (int b = VoiceRanges[Bass].lowest; b <= VoiceRanges[Bass].highest; ++b) {
         if (pitchClassOf(b) != c.bass)
             continue;
-        for (int t = std::max(VoiceRanges[Tenor].lowest, b + 1); t <= VoiceRanges[Tenor].highest; ++t) {
+        for (int t = std::max(VoiceRanges[Tenor].lowest, b); t <= VoiceRanges[Tenor].highest; ++t) {
             if (!inChord(t))
                 continue;
             const int altoTop = std::min(VoiceRanges[Alto].highest, t + WidestUpperSpacing);
-            for (int a = std::max(VoiceRanges[Alto].lowest, t + 1); a <= altoTop; ++a) {
+            for (int a = std::max(VoiceRanges[Alto].lowest, t); a <= altoTop; ++a) {
                 if (!inChord(a))
                     continue;
                 const int sopranoTop = std::min(VoiceRanges[Soprano].highest, a + WidestUpperSpacing);
-                for (int s = std::max(VoiceRanges[Soprano].lowest, a + 1); s <= sopranoTop; ++s) {
+                for (int s = std::max(VoiceRanges[Soprano].lowest, a); s <= sopranoTop; ++s) {
                     if (!inChord(s))
                         continue;
                     const FourVoices v = {b, t, a, s};
@@ -78,6 +82,8 @@ void enumerateVoicings(Layer &layer)
                         const auto doubled = std::find(counts.begin(), counts.end(), 2) - counts.begin();
                         cost = doublingCost(c, static_cast<int>(doubled));
                     }
+                    // Two voices in unison: allowed, where nothing else keeps the rules.
+                    cost += UnisonCost * ((t == b ? 1 : 0) + (a == t ? 1 : 0) + (s == a ? 1 : 0));
                     layer.voicings.push_back(v);
                     layer.cost.push_back(cost);
                 }
@@ -112,9 +118,10 @@ class ForwardDraw {
 public:
     ForwardDraw(const std::vector<Layer> &layers, RandomSource &random) : m_layers(layers), m_random(random) {}
 
-    bool draw(int budget, std::vector<FourVoices> &result)
+    bool draw(int budget, std::vector<FourVoices> &result, int visitLimit = VisitLimit)
     {
         m_visits = 0;
+        m_visitLimit = visitLimit;
         m_chosen.clear();
         if (!from(0, budget))
             return false;
@@ -129,7 +136,7 @@ private:
     {
         if (i == m_layers.size())
             return true;
-        if (++m_visits > VisitLimit)
+        if (++m_visits > m_visitLimit)
             return false;
         const Layer &here = m_layers[i];
         std::vector<int> candidates;
@@ -161,7 +168,7 @@ private:
             if (from(i + 1, budget - spent[pick]))
                 return true;
             m_chosen.pop_back();
-            if (m_visits > VisitLimit)
+            if (m_visits > m_visitLimit)
                 return false;
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
             spent.erase(spent.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -173,6 +180,7 @@ private:
     RandomSource &m_random;
     std::vector<int> m_chosen;
     int m_visits = 0;
+    int m_visitLimit = VisitLimit;
 };
 
 } // namespace
@@ -221,6 +229,10 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
         if (forward.draw(least + CostMargin + WideningStep * widening, result))
             return result;
     }
+    // The rules leave few ways (a diminished leap, the fifth of VII and the leading tone
+    // together): any realisation that keeps them.
+    if (forward.draw(INT_MAX / 4, result, LastVisitLimit))
+        return result;
     return {};
 }
 

@@ -53,7 +53,8 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::SixFourFourthByLeap: return "quarte de la quarte et sixte attaquée par saut" + inVoice(b);
     case Rule::DiminishedFifthNotInward: return "quinte diminuée non résolue vers l'intérieur " + pair(b);
     case Rule::AugmentedFourthNotOutward: return "quarte augmentée non résolue vers l'extérieur " + pair(b);
-    case Rule::FifthOfSeventhRising: return "la quinte du VII ne descend pas" + inVoice(b);
+    case Rule::FifthOfSeventhNotFalling: return "la quinte du VII ne descend pas par degré conjoint" + inVoice(b);
+    case Rule::Overlap: return "chevauchement " + pair(b);
     case Rule::DiminishedToPerfectFifth: return "quinte diminuée suivie d'une quinte juste " + pair(b);
     case Rule::AugmentedSecond: return "saut de seconde augmentée" + inVoice(b);
     case Rule::AugmentedFourth: return "saut de quarte augmentée" + inVoice(b);

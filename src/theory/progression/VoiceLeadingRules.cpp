@@ -124,11 +124,15 @@ bool checkTritones(const ChordContext &from, const ChordContext &to, const FourV
                 return true;
         }
     }
-    // The fifth of VII falls.
+    // The fifth of VII (of VII7 too, the diminished seventh's) falls by step where the next
+    // chord holds the note below; else it at least does not rise.
     if (from.chord.degree == 7 && from.fifth >= 0) {
+        const bool stepBelow = hasPitchClass(to.pitchClasses, from.fifth - 1) || hasPitchClass(to.pitchClasses, from.fifth - 2);
         for (int v = 0; v < VoiceCount; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            if (pitchClassOf(p[i]) == from.fifth && q[i] >= p[i] && breaks.add(Rule::FifthOfSeventhRising, v))
+            const int fall = p[i] - q[i];
+            const bool falls = stepBelow ? (fall == 1 || fall == 2) : fall > 0;
+            if (pitchClassOf(p[i]) == from.fifth && !falls && breaks.add(Rule::FifthOfSeventhNotFalling, v))
                 return true;
         }
     }
@@ -269,6 +273,12 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
                 && breaks.add(before == 0 ? Rule::ConsecutiveOctaves : Rule::ConsecutiveFifths, i, j))
                 return true;
         }
+    }
+    // No voice passes the note its neighbour has just left (chevauchement).
+    for (int v = Bass; v < Soprano; ++v) {
+        const auto lo = static_cast<std::size_t>(v);
+        if ((q[lo] > p[lo + 1] || q[lo + 1] < p[lo]) && breaks.add(Rule::Overlap, v, v + 1))
+            return true;
     }
     // Hidden fifths and octaves: the outer voices reach one in the same direction, the soprano
     // leaping.

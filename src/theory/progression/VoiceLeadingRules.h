@@ -37,7 +37,8 @@ enum class Rule {
     SixFourFourthByLeap,       // voice
     DiminishedFifthNotInward,  // lower voice, upper voice
     AugmentedFourthNotOutward, // lower voice, upper voice
-    FifthOfSeventhRising,      // voice
+    FifthOfSeventhNotFalling,  // voice: the fifth of VII (VII7) falls by step
+    Overlap,                   // lower voice, upper voice: one passes the other's previous note
     DiminishedToPerfectFifth,  // bass, voice
     AugmentedSecond,           // voice
     AugmentedFourth,           // voice

@@ -164,12 +164,33 @@ TEST(VoiceLeadingCheck, tritones)
          {CMinor, iiToV, {"F3 D4 F4 Ab4", "G3 B3 D4 G4"}}, {CMinor, iiToV, {"F3 D4 Ab4 F5", "G3 D4 G4 B4"}}},
         {"quarte augmentée non résolue vers l'extérieur ténor/alto", {CMinor, iiToV, {"F3 Ab3 D4 F4", "G3 G3 B3 D4"}},
          {CMajor, {{5, Dominant2}, {1, Major6}}, {"F3 G3 D4 B4", "E3 G3 C4 C5"}}},
-        {"la quinte du VII ne descend pas (alto)",
+        {"la quinte du VII ne descend pas par degré conjoint (alto)",
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 G4 C5"}},
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 E4 G4"}}},
+        // ré mineur, VII6 → I6: the fifth sol falls a fourth to ré instead of a step to fa.
+        {"la quinte du VII ne descend pas par degré conjoint (alto)",
+         {{2, Mode::Minor}, {{7, Diminished6}, {1, Minor6}}, {"E3 C#4 G4 E5", "F3 A3 D4 D5"}},
+         {{2, Mode::Minor}, {{7, Diminished6}, {1, Minor6}}, {"E3 C#4 G4 E5", "F3 D4 F4 A4"}}},
+        // The diminished seventh's fifth likewise: la mineur, VII7 → I, ré falls to do.
+        {"la quinte du VII ne descend pas par degré conjoint (ténor)",
+         {{9, Mode::Minor}, {{7, 28}, {1, Minor5}}, {"G#2 D3 B3 F4", "A2 A3 C4 E4"}},
+         {{9, Mode::Minor}, {{7, 28}, {1, Minor5}}, {"G#2 D3 B3 F4", "A2 C3 C4 E4"}}},
         {"quinte diminuée suivie d'une quinte juste basse/alto",
          {CMajor, {{5, Dominant65}, {1, Major5}}, {"B2 D4 F4 G4", "C3 E4 G4 C5"}},
          {CMajor, {{5, Dominant65}, {1, Major5}}, {"B2 D4 F4 G4", "C3 C4 E4 G4"}}},
+    });
+}
+
+// A voice passes the note its neighbour has just left: the tenor above the alto's sol, or the
+// soprano below the alto's (si majeur, «Quarte et sixte, septième»: do♯5 → fa♯4 under the alto's sol♯4).
+TEST(VoiceLeadingCheck, overlap)
+{
+    const Key BMajor = {11, Mode::Major};
+    checkTable({
+        {"chevauchement ténor/alto", {CMajor, {{1, Major5}, {4, Major5}}, {"C3 E3 G3 C4", "F3 A3 C4 F4"}},
+         {CMajor, {{1, Major5}, {4, Major5}}, {"C3 E3 G3 C4", "F2 F3 A3 C4"}}},
+        {"chevauchement alto/soprano", {BMajor, {{2, Minor6}, {1, Major64}}, {"E3 G#3 G#4 C#5", "F#3 B3 D#4 F#4"}},
+         {BMajor, {{2, Minor6}, {1, Major64}}, {"E3 G#3 G#4 C#5", "F#3 D#4 F#4 B4"}}},
     });
 }
 
