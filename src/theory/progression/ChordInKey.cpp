@@ -12,6 +12,8 @@ namespace accords {
 
 namespace {
 
+constexpr int DominantSeventh = 9; // the chord table's "7 +"
+
 PitchClassSet rotated(PitchClassSet set, int by)
 {
     PitchClassSet result = 0;
@@ -133,7 +135,14 @@ int seventhPitchClass(const Key &key, const ChordInKey &chord)
 
 ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes)
 {
-    const int type = recogniseChordType(notes).value_or(0);
+    int type = recogniseChordType(notes).value_or(0);
+    if (type == 0 && !notes.empty()) {
+        // The dominant seventh in root position without its fifth, as four voices write it.
+        std::vector<int> withFifth = notes;
+        withFifth.push_back(*std::min_element(notes.begin(), notes.end()) + 7);
+        if (recogniseChordType(withFifth).value_or(0) == DominantSeventh)
+            type = DominantSeventh;
+    }
     if (type == 0 || rootOffset(type) < 0)
         return {0, type};
     const int bass = *std::min_element(notes.begin(), notes.end());

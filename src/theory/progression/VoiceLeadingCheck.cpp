@@ -63,6 +63,9 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::LeapOverOctave: return "saut de plus d'une octave" + inVoice(b);
     case Rule::AllVoicesSameDirection: return "les quatre voix dans le même sens";
     case Rule::DiminishedLeapNotTurningBack: return "saut diminué sans retour vers l'intérieur" + inVoice(b);
+    case Rule::PassingSixFourNotByStep:
+        return "quarte et sixte de passage : aucune voix ne passe par degrés contre la basse, ou le soprano saute";
+    case Rule::MarcheNotRepeated: return "la marche ne reproduit pas son modèle" + inVoice(b);
     }
     return {};
 }
@@ -77,7 +80,7 @@ void word(std::size_t index, const ChordInKey &chord, const std::vector<RuleBrea
 } // namespace
 
 std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<ChordInKey> &chords,
-                                            const std::vector<FourVoices> &voices)
+                                            const std::vector<FourVoices> &voices, const Marche &marche)
 {
     std::vector<std::string> faults;
     if (chords.size() != voices.size()) {
@@ -96,6 +99,16 @@ std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<Ch
             moveBreaks(contexts[i - 1], contexts[i], voices[i - 1], voices[i], &breaks);
         if (i > 1)
             threeChordBreaks(contexts[i - 2], contexts[i - 1], voices[i - 2], voices[i - 1], voices[i], &breaks);
+        const auto copyStart = static_cast<std::size_t>(marche.first + marche.modelLength);
+        const auto marcheEnd = static_cast<std::size_t>(marche.first + marche.modelLength * marche.links);
+        if (marche.links > 1 && i >= copyStart && i < marcheEnd) {
+            const std::size_t model = i - static_cast<std::size_t>(marche.modelLength);
+            for (int v : {Bass, Soprano}) {
+                const auto n = static_cast<std::size_t>(v);
+                if (!repeatsModel(contexts[model], voices[model][n], contexts[i], voices[i][n], 1))
+                    breaks.push_back({Rule::MarcheNotRepeated, v});
+            }
+        }
         word(i, chords[i], breaks, faults);
     }
     return faults;

@@ -40,20 +40,32 @@ private:
     bool m_found = false;
 };
 
+// The dominant seventh in root position may leave out its fifth and double its root: the
+// leading tone can then rise in V7 – I with both chords in root position.
+bool isIncompleteSeventh(const ChordContext &chord, const FourVoices &v)
+{
+    if (chord.chord.chordType != 9 || chord.fifth < 0)
+        return false;
+    PitchClassSet heard = 0;
+    for (int note : v)
+        heard = static_cast<PitchClassSet>(heard | (1U << pitchClassOf(note)));
+    return heard == static_cast<PitchClassSet>(chord.pitchClasses & ~(1U << chord.fifth)) && countOf(v, chord.root) == 2;
+}
+
 bool sameHarmony(const ChordContext &from, const ChordContext &to)
 {
     return from.chord.degree == to.chord.degree && from.pitchClasses == to.pitchClasses;
 }
 
 // The licence of the leading tone: an inner voice of V or V7 in root position may fall to the
-// fifth of I in root position (so that both chords are complete); a secondary dominant's
-// likewise to the fifth of its own tonic. The tritone it belongs to then goes unresolved.
+// fifth of I in root position (so that both chords are complete). The tritone it belongs to
+// then goes unresolved.
 bool leadingToneMayFall(const ChordContext &from, const ChordContext &to, int voice, int p, int q)
 {
     if (pitchClassOf(p) != from.leadingTone)
         return false;
-    const bool toItsTonic =
-        from.secondaryDominant ? to.root == from.leadingTarget : (from.chord.degree == 5 && to.chord.degree == 1);
+    // A secondary dominant's leading tone always rises: it is all that makes it one.
+    const bool toItsTonic = !from.secondaryDominant && from.chord.degree == 5 && to.chord.degree == 1;
     return toItsTonic && from.bass == from.root && to.bass == to.root && to.seventh < 0
            && (voice == Tenor || voice == Alto) && q < p && pitchClassOf(q) == to.fifth;
 }
@@ -239,7 +251,7 @@ bool chordBreaks(const ChordContext &chord, const FourVoices &v, std::vector<Rul
     PitchClassSet heard = 0;
     for (int note : v)
         heard = static_cast<PitchClassSet>(heard | (1U << pitchClassOf(note)));
-    if (heard != chord.pitchClasses && breaks.add(Rule::IncompleteOrForeign))
+    if (heard != chord.pitchClasses && !isIncompleteSeventh(chord, v) && breaks.add(Rule::IncompleteOrForeign))
         return true;
     if (pitchClassOf(v[Bass]) != chord.bass && breaks.add(Rule::WrongBass))
         return true;
@@ -333,6 +345,11 @@ bool isDiminishedLeap(const ChordContext &from, const ChordContext &to, int p, i
            || (steps == 6 && semitones == 9);
 }
 
+bool repeatsModel(const ChordContext &modelChord, int model, const ChordContext &chord, int note, int links)
+{
+    return writtenStep(chord, note) == writtenStep(modelChord, model) - links;
+}
+
 bool threeChordBreaks(const ChordContext &a, const ChordContext &b, const FourVoices &p, const FourVoices &q,
                       const FourVoices &r, std::vector<RuleBreak> *out)
 {
@@ -343,6 +360,22 @@ bool threeChordBreaks(const ChordContext &a, const ChordContext &b, const FourVo
             continue;
         const bool inward = p[i] < q[i] ? (r[i] > p[i] && r[i] < q[i]) : (r[i] < p[i] && r[i] > q[i]);
         if (!inward && breaks.add(Rule::DiminishedLeapNotTurningBack, v))
+            return true;
+    }
+    // A passing six-four: the bass passes through it by step; a voice passes against it by step
+    // (the voice exchange, or a held note's neighbour), and the soprano does not leap.
+    const int bassIn = q[Bass] - p[Bass];
+    const int bassOut = r[Bass] - q[Bass];
+    const auto isStep = [](int semitones) { return semitones != 0 && std::abs(semitones) <= 2; };
+    if (b.sixFour && !sameHarmony(a, b) && isStep(bassIn) && isStep(bassOut) && bassIn * bassOut > 0) {
+        bool against = false;
+        for (int v = Tenor; v < VoiceCount; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            against = against || (isStep(q[i] - p[i]) && isStep(r[i] - q[i]) && (q[i] - p[i]) * bassIn < 0
+                                   && (r[i] - q[i]) * bassOut < 0);
+        }
+        const bool sopranoLeaps = std::abs(q[Soprano] - p[Soprano]) > 2 || std::abs(r[Soprano] - q[Soprano]) > 2;
+        if ((!against || sopranoLeaps) && breaks.add(Rule::PassingSixFourNotByStep))
             return true;
     }
     return breaks.found();

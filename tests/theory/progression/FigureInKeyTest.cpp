@@ -36,7 +36,7 @@ TEST(FigureInKey, everyChordOfTheLibraryInBothModes)
         {m, {2, 9}, "7 +"}, {m, {1, 9}, "7 +"},
         // The sevenths of II and IV, and of VII.
         {M, {2, 13}, "7"}, {M, {2, 14}, "6 5"}, {M, {2, 15}, "4 3"}, {M, {2, 16}, "2"}, {M, {4, 21}, "7"},
-        {M, {7, 17}, "7 5/"}, {m, {2, 17}, "7 5/"}, {m, {7, 28}, "7/"},
+        {M, {7, 17}, "7 5/"}, {M, {7, 25}, "5/"}, {M, {3, 13}, "7"}, {m, {2, 17}, "7 5/"}, {m, {7, 28}, "7/"},
         // The diminished triad: the sixth of VII6 is the leading tone, that of II6 in minor not.
         {M, {7, 26}, "+6 3"}, {m, {7, 26}, "+6 3"}, {m, {2, 26}, "6"},
         // The half-diminished seventh on II in minor: no leading tone among its figures.

@@ -133,7 +133,11 @@ TEST(VoiceLeadingCheck, leadingToneAndSeventh)
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 E4 G4"}}},
         {"la sensible de la dominante secondaire ne monte pas (soprano)",
          {CMajor, secondary, {"D3 A3 C4 F#4", "G2 G3 B3 D4"}},
-         {CMajor, secondary, {"D3 C4 F#4 A4", "G3 B3 D4 G4"}}},
+         {CMajor, secondary, {"D3 C4 F#4 D5", "G2 B3 G4 D5"}}},
+        // No licence for a secondary dominant's leading tone: the inner voice's fa♯ falls to ré.
+        {"la sensible de la dominante secondaire ne monte pas (alto)",
+         {CMajor, secondary, {"D3 C4 F#4 A4", "G3 B3 D4 G4"}},
+         {CMajor, secondary, {"D3 C4 F#4 D5", "G2 B3 G4 D5"}}},
         {"V–VI : tierce du VI non doublée", {CMajor, vToVi, {"G2 D4 G4 B4", "A2 A3 E4 C5"}},
          {CMajor, vToVi, {"G2 D4 G4 B4", "A2 C4 E4 C5"}}},
         {"septième non résolue (alto)", {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 D5", "C3 C4 G4 E5"}},
