@@ -185,3 +185,24 @@ TEST(StaffLayout, figuresAsTheGridStacksThem)
         EXPECT_EQ(split, c.figures) << c.text;
     }
 }
+
+// Two heads of one staff a second apart (or in unison) cannot share a place: the upper steps to
+// the right by a head's width; a third apart they stand one above the other.
+TEST(StaffLayout, headsASecondApartStandSideBySide)
+{
+    struct Case {
+        WrittenNote soprano;
+        WrittenNote alto;
+        double shift;
+    };
+    const std::vector<Case> cases = {
+        {WrittenNote{1, 0, 5}, WrittenNote{0, 0, 5}, 2 * staff::HeadHalfWidth}, // D5 over C5
+        {WrittenNote{0, 0, 5}, WrittenNote{0, 0, 5}, 2 * staff::HeadHalfWidth}, // unison
+        {WrittenNote{2, 0, 5}, WrittenNote{0, 0, 5}, 0.0},                       // E5 over C5
+    };
+    for (const Case &c : cases) {
+        const StaffGeometry g = layOutStaff(Key{0, Mode::Major}, {measureOf(c.soprano, c.alto)}, 600);
+        ASSERT_EQ(g.notes.size(), 2U);
+        EXPECT_DOUBLE_EQ(g.notes[0].x - g.notes[1].x, c.shift) << c.soprano.staffStep() - c.alto.staffStep();
+    }
+}

@@ -215,5 +215,8 @@ TEST(VoiceLeadingCheck, melodicIntervals)
          {CMajor, ivToV, {"F3 C4 F4 A4", "G3 G3 D4 B4"}}},
         {"saut de plus d'une octave (basse)", {CMajor, ivToV, {"F2 C4 F4 A4", "G3 G3 D4 B4"}},
          {CMajor, ivToV, {"F3 C4 F4 A4", "G3 G3 D4 B4"}}},
+        // An octave leap is none: the bass of V drops from sol3 to sol2.
+        {"saut de plus d'une octave (basse)", {CMajor, ivToV, {"F2 C4 F4 A4", "G3 G3 D4 B4"}},
+         {CMajor, {{5, Major5}, {5, Major5}}, {"G3 B3 D4 G4", "G2 B3 D4 G4"}}},
     });
 }
