@@ -12,8 +12,6 @@ namespace accords {
 
 namespace {
 
-constexpr int DominantSeventh = 9; // the chord table's "7 +"
-
 PitchClassSet rotated(PitchClassSet set, int by)
 {
     PitchClassSet result = 0;
@@ -137,11 +135,12 @@ ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes)
 {
     int type = recogniseChordType(notes).value_or(0);
     if (type == 0 && !notes.empty()) {
-        // The dominant seventh in root position without its fifth, as four voices write it.
+        // A seventh chord in root position without its perfect fifth, as four voices write it.
         std::vector<int> withFifth = notes;
         withFifth.push_back(*std::min_element(notes.begin(), notes.end()) + 7);
-        if (recogniseChordType(withFifth).value_or(0) == DominantSeventh)
-            type = DominantSeventh;
+        const int full = recogniseChordType(withFifth).value_or(0);
+        if (full != 0 && rootOffset(full) == 0 && seventhInterval(full) != 0)
+            type = full;
     }
     if (type == 0 || rootOffset(type) < 0)
         return {0, type};

@@ -91,7 +91,7 @@ void enumerateVoicings(Layer &layer)
                         const auto doubled = std::find(counts.begin(), counts.end(), 2) - counts.begin();
                         cost = doublingCost(c, static_cast<int>(doubled));
                     }
-                    // The dominant seventh without its fifth: where the leading tone must rise.
+                    // A seventh without its fifth: where the leading tone must rise, or a marche.
                     if (c.toneCount == 4 && !hasPitchClass(heardOf(v), c.fifth))
                         cost += IncompleteSeventhCost;
                     // Two voices in unison: allowed, where nothing else keeps the rules.

@@ -110,10 +110,12 @@ std::vector<ProgressionFormula> makeLibrary()
 
         // Level 4, major: the seventh on II, VII7, IV7, the secondary dominants.
         major("II65, V7, I", 4, {{1, Major5}, {2, MinorSeventh65}, {5, Dominant7}, {1, Major5}}),
-        // No model repeated (a real marche of sevenths, I IV7 | VII III7 | VI II7 | V7 I, is not
-        // written in every key yet): a chain of fifths, named so.
-        major("Quintes descendantes et septièmes", 4,
-              {{1, Major5}, {6, Minor5}, {2, MinorSeventh7}, {5, Dominant43}, {1, Major5}}),
+        // A two-chord model (a triad, then a seventh it prepares) repeated twice a step lower,
+        // each seventh falling in the next link: I IV7 | VII III7 | VI II7 | V7 I.
+        major("Marche de quintes et septièmes", 4,
+              {{1, Major5}, {4, MajorSeventh7}, {7, Diminished5}, {3, MinorSeventh7}, {6, Minor5}, {2, MinorSeventh7},
+               {5, Dominant7}, {1, Major5}},
+              Marche{0, 2, 3}),
         major("II43, V7, I", 4, {{1, Major5}, {2, MinorSeventh43}, {5, Dominant7}, {1, Major5}}),
         major("II2, V65, I", 4, {{1, Major5}, {2, MinorSeventh2}, {5, Dominant65}, {1, Major5}}),
         major("Septième de sensible", 4, {{1, Major6}, {2, Minor6}, {7, HalfDiminished7}, {1, Major5}}),

@@ -46,6 +46,7 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::SecondaryLeadingToneNotRising:
         return "la sensible de la dominante secondaire ne monte pas" + inVoice(b);
     case Rule::SeventhNotFalling: return "septième non résolue" + inVoice(b);
+    case Rule::SeventhNotPrepared: return "septième non préparée" + inVoice(b);
     case Rule::ThirdOfSixNotDoubled: return "V–VI : tierce du VI non doublée";
     case Rule::CadentialSixthNotFalling: return "quarte et sixte de cadence : la sixte ne descend pas" + inVoice(b);
     case Rule::CadentialFourthNotFalling:

@@ -40,11 +40,12 @@ private:
     bool m_found = false;
 };
 
-// The dominant seventh in root position may leave out its fifth and double its root: the
-// leading tone can then rise in V7 – I with both chords in root position.
+// A seventh chord in root position may leave out its perfect fifth and double its root: the
+// leading tone can then rise in V7 – I with both chords in root position, and a marche's
+// sevenths follow one another.
 bool isIncompleteSeventh(const ChordContext &chord, const FourVoices &v)
 {
-    if (chord.chord.chordType != 9 || chord.fifth < 0)
+    if (chord.seventh < 0 || chord.bass != chord.root || chord.fifth != pitchClassOf(chord.root + 7))
         return false;
     PitchClassSet heard = 0;
     for (int note : v)
@@ -310,6 +311,16 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
             const auto i = static_cast<std::size_t>(v);
             const int fall = p[i] - q[i];
             if (pitchClassOf(p[i]) == from.seventh && fall != 1 && fall != 2 && breaks.add(Rule::SeventhNotFalling, v))
+                return true;
+        }
+    }
+    // The sevenths of II, IV and the marche's (the chord table's minor, half-diminished and
+    // major sevenths, but VII's) are prepared: held in their voice from the chord before.
+    const bool prepared = to.chord.chordType >= 13 && to.chord.chordType <= 24 && to.chord.degree != 7;
+    if (prepared && to.seventh >= 0 && !sameHarmony(from, to)) {
+        for (int v = 0; v < VoiceCount; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if (pitchClassOf(q[i]) == to.seventh && p[i] != q[i] && breaks.add(Rule::SeventhNotPrepared, v))
                 return true;
         }
     }

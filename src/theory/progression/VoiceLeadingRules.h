@@ -31,6 +31,7 @@ enum class Rule {
     LeadingToneNotRising,    // voice
     SecondaryLeadingToneNotRising, // voice
     SeventhNotFalling,       // voice
+    SeventhNotPrepared,      // voice: a seventh other than the dominant's or VII's, not held from the chord before
     ThirdOfSixNotDoubled,    // V to VI
     CadentialSixthNotFalling,  // voice
     CadentialFourthNotFalling, // voice

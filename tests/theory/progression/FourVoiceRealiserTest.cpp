@@ -168,8 +168,8 @@ TEST(FourVoiceRealiser, everyFormulaInEveryKeyKeepsEveryRule)
 
 // The draw among the realisations near the best: with no margin most formulas would sound
 // alike from draw to draw (75 of 708 formula-keys always alike, one formula in every key;
-// 26 and none with the margin; 63 of 720 since the soprano's line and the final tonic are
-// costed too, which narrows the realisations near the best).
+// 26 and none with the margin; 70 of 720 since the soprano's line, the final tonic and the
+// prepared sevenths are costed or required too, which narrows the realisations near the best).
 TEST(FourVoiceRealiser, drawsDifferFromOneAnother)
 {
     const LibrarySweep &sweep = librarySweep();
@@ -179,12 +179,14 @@ TEST(FourVoiceRealiser, drawsDifferFromOneAnother)
 }
 
 // The upper voices move as little as they can: few leaps of a fourth or more (1.3 %; 2.5 %
-// when leaps cost no more than steps), the common tones held (88.5 %; 86 % when leaving
-// one costs nothing; 87.4 % once a soprano held costs something, so that it sings).
+// when leaps cost no more than steps; 1.9 % since the rules force some: VII6 – I6 with the
+// fifth of VII falling, a secondary dominant's leading tone rising), the common tones held
+// (88.5 %; 86 % when leaving one costs nothing; 87.4 % once a soprano held costs something,
+// so that it sings).
 TEST(FourVoiceRealiser, upperVoicesMoveLittleAndHoldCommonTones)
 {
     const LibrarySweep &sweep = librarySweep();
-    EXPECT_LE(sweep.upperLeaps * 1000, sweep.upperMoves * 18) << sweep.upperLeaps << " of " << sweep.upperMoves;
+    EXPECT_LE(sweep.upperLeaps * 1000, sweep.upperMoves * 20) << sweep.upperLeaps << " of " << sweep.upperMoves;
     EXPECT_GE(sweep.commonTonesKept * 1000, sweep.commonTones * 865)
         << sweep.commonTonesKept << " of " << sweep.commonTones;
 }
