@@ -142,11 +142,18 @@ TEST(VoiceLeadingCheck, leadingToneAndSeventh)
          {CMajor, vToVi, {"G2 D4 G4 B4", "A2 C4 E4 C5"}}},
         {"septième non résolue (alto)", {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 D5", "C3 C4 G4 E5"}},
          {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 D5", "C3 G3 E4 C5"}}},
+        // The seventh of II held from I; V7 may leave out its fifth (its root doubled), so that
+        // the leading tone rises, but nothing else.
+        {"septième non préparée (soprano)", {CMajor, {{1, Major5}, {2, 14}}, {"C3 G3 E4 G4", "F3 A3 D4 C5"}},
+         {CMajor, {{1, Major5}, {2, 14}}, {"C3 G3 E4 C5", "F3 A3 D4 C5"}}},
+        {"accord incomplet ou étranger", {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 F5", "C3 C4 E4 G4"}},
+         {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 G3 B3 F4", "C3 G3 C4 E4"}}},
     });
 }
 
 TEST(VoiceLeadingCheck, sixFourChords)
 {
+    const std::vector<ChordInKey> passingSixFour = {{1, Major5}, {5, Major64}, {1, Major6}};
     const std::vector<ChordInKey> cadential = {{1, Major64}, {5, Major5}};
     const std::vector<ChordInKey> passing = {{1, Major5}, {5, Major64}};
     const Writing resolved = {CMajor, cadential, {"G2 C4 E4 G4", "G2 B3 D4 G4"}};
@@ -154,6 +161,11 @@ TEST(VoiceLeadingCheck, sixFourChords)
     checkTable({
         {"quarte et sixte de cadence : la sixte ne descend pas (alto)", risingInstead, resolved},
         {"quarte et sixte de cadence : la quarte ne descend pas (ténor)", risingInstead, resolved},
+        // I – V6/4 – I6: the bass passes by step, the alto against it (mi ré do), the soprano
+        // by step; in the faulty one no voice passes against the bass and the soprano leaps.
+        {"quarte et sixte de passage : aucune voix ne passe par degrés contre la basse, ou le soprano saute",
+         {CMajor, passingSixFour, {"C3 G3 E4 C5", "D3 B3 D4 G4", "E3 C4 E4 G4"}},
+         {CMajor, passingSixFour, {"C3 G3 E4 C5", "D3 G3 D4 B4", "E3 G3 C4 C5"}}},
         {"quarte de la quarte et sixte attaquée par saut (soprano)", {CMajor, passing, {"C3 G3 E4 C5", "D3 B3 D4 G4"}},
          {CMajor, passing, {"C3 G3 E4 C5", "D3 G3 D4 B4"}}},
     });
@@ -219,4 +231,32 @@ TEST(VoiceLeadingCheck, melodicIntervals)
         {"saut de plus d'une octave (basse)", {CMajor, ivToV, {"F2 C4 F4 A4", "G3 G3 D4 B4"}},
          {CMajor, {{5, Major5}, {5, Major5}}, {"G3 B3 D4 G4", "G2 B3 D4 G4"}}},
     });
+}
+
+// A marche's copies repeat the model a step lower in the outer voices: do majeur, I IV7 | VII
+// III7 | VI II7 | V7 I, the seventh prepared and resolved in each link; the faulty one's
+// soprano leaves the model at the second copy.
+TEST(VoiceLeadingCheck, marcheRepeatsItsModel)
+{
+    const std::vector<ChordInKey> marche = {{1, Major5}, {4, 21}, {7, 25}, {3, 13}, {6, Minor5}, {2, 13},
+                                            {5, Dominant7}, {1, Major5}};
+    const Marche model = {0, 2, 3};
+    const std::vector<const char *> written = {"C3 C4 G4 E5", "F3 C4 A4 E5", "B2 D4 F4 D5", "E3 G3 E4 D5",
+                                               "A2 A3 E4 C5", "D3 A3 F4 C5", "G2 G3 F4 B4", "C3 G3 E4 C5"};
+    std::vector<FourVoices> v;
+    for (const char *text : written)
+        v.push_back(voices(text));
+    std::string faults;
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v, model))
+        faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    v[4] = voices("A2 A3 C4 E4");
+    v[5] = voices("D3 A3 C4 F4");
+    faults.clear();
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v, model))
+        faults += f + "\n";
+    EXPECT_NE(faults.find("accord 5 : la marche ne reproduit pas son modèle (soprano)"), std::string::npos) << faults;
+    // Without the marche the same writing is judged by the other rules alone.
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v))
+        EXPECT_EQ(f.find("marche"), std::string::npos) << f;
 }
