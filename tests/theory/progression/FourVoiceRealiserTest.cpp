@@ -38,6 +38,8 @@ struct LibrarySweep {
     int sopranoHeldThrice = 0; // a note held over three chords
     int sopranoRocking = 0;    // between two notes over five chords
     int sopranoTritones = 0;
+    int tonicsWithoutDoubledRoot = 0; // the first or last chord, I in root position
+    int bassSixths = 0;               // a bass leap of a sixth where the third the other way lay in range
 };
 
 bool isDominantToTonic(const ChordInKey &from, const ChordInKey &to)
@@ -81,6 +83,21 @@ void measureSoprano(const Key &key, const std::vector<ChordInKey> &chords, const
     sweep.withVToI += vToI ? 1 : 0;
     sweep.licence += licence ? 1 : 0;
     const std::size_t n = chords.size();
+    for (std::size_t i : {std::size_t(0), n - 1}) {
+        const ChordInKey &c = chords[i];
+        if (c.degree != 1 || seventhInterval(c.chordType) != 0 || bassPitchClass(key, c) != rootPitchClass(key, c))
+            continue;
+        const auto roots = std::count_if(voices[i].begin(), voices[i].end(),
+                                         [&](int note) { return pitchClassOf(note) == key.tonic; });
+        sweep.tonicsWithoutDoubledRoot += roots < 2 ? 1 : 0;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const int leap = voices[i][Bass] - voices[i - 1][Bass];
+        const int otherWay = voices[i][Bass] + (leap > 0 ? -12 : 12);
+        if ((std::abs(leap) == 8 || std::abs(leap) == 9) && otherWay >= VoiceRanges[Bass].lowest
+            && otherWay <= VoiceRanges[Bass].highest)
+            ++sweep.bassSixths;
+    }
     if (isDominantToTonic(chords[n - 2], chords[n - 1])) {
         ++sweep.vToIEndings;
         sweep.endingOnTonic += pitchClassOf(voices[n - 1][Soprano]) == key.tonic ? 1 : 0;
@@ -198,11 +215,12 @@ TEST(FourVoiceRealiser, theSopranoSings)
     const LibrarySweep &sweep = librarySweep();
     const auto share = [](int part, int whole) { return 100.0 * part / whole; };
     std::printf("static soprano %d / %d (%.1f %%), final V-I on the tonic %d / %d (%.1f %%), licence %d / %d (%.1f %%)\n"
-                "held over three chords %d, rocking over five %d, tritones %d\n",
+                "held over three chords %d, rocking over five %d, tritones %d, first or last tonic without its "
+                "doubled root %d, bass sixths where a third lay in range %d\n",
                 sweep.staticSoprano, sweep.progressions, share(sweep.staticSoprano, sweep.progressions),
                 sweep.endingOnTonic, sweep.vToIEndings, share(sweep.endingOnTonic, sweep.vToIEndings), sweep.licence,
                 sweep.withVToI, share(sweep.licence, sweep.withVToI), sweep.sopranoHeldThrice, sweep.sopranoRocking,
-                sweep.sopranoTritones);
+                sweep.sopranoTritones, sweep.tonicsWithoutDoubledRoot, sweep.bassSixths);
     EXPECT_LE(share(sweep.staticSoprano, sweep.progressions), 10.0);
     EXPECT_GE(share(sweep.endingOnTonic, sweep.vToIEndings), 75.0);
     EXPECT_LE(share(sweep.licence, sweep.withVToI), 15.0);
