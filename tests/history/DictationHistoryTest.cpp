@@ -6,9 +6,9 @@
 #include "ResultsLogTestSupport.h"
 
 #include "base/RandomSource.h"
-#include "history/DictationHistory.h"
+#include "history/progression/DictationHistory.h"
 #include "history/HistoryStore.h"
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationExercise.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -4,8 +4,8 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryStore.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
 #include "trainer/TrainerState.h"

@@ -6,7 +6,7 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"

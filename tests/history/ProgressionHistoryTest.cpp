@@ -4,7 +4,7 @@
 #include "ResultsLogTestSupport.h"
 
 #include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 
 #include <gtest/gtest.h>
 

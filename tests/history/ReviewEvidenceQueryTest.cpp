@@ -7,7 +7,7 @@
 
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "base/RandomSource.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "trainer/TrainerState.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "midi/KeyboardThru.h"
 #include "midi/SharedOutputPort.h"
 #include "midi/ShortMessage.h"
-#include "midi/internal/RtMidiInPort.h"
+#include "midi/internal/rtmidi/RtMidiInPort.h"
 
 #include "ManualClock.h"
 #include "RecordingPort.h"

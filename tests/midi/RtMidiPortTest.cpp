@@ -6,7 +6,7 @@
 #include "midi/internal/DefaultOutputPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
-#include "midi/internal/RtMidiPort.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 
 #include <gtest/gtest.h>
 

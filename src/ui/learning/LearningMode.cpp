@@ -4,7 +4,7 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ComparisonChord.h"
 #include "history/HistoryRecorder.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "trainer/TrainerState.h"
 #include "ui/learning/AnswerGridAccessible.h"
 #include "ui/learning/AnswerGridKeyboard.h"

@@ -4,7 +4,7 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 #include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/ProgressionWidgets.h"

@@ -2,7 +2,7 @@
 // The dictation mode of "Enchaînements": a panel over the window's answer controls where the student writes the bass, the soprano and the figures on the grand staff.
 #pragma once
 
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationExercise.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/GrandStaffView.h"
 

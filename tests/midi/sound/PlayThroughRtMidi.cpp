@@ -13,7 +13,7 @@
 #include "base/RandomSource.h"
 #include "midi/Sleep.h"
 #include "midi/TMidi.h"
-#include "midi/internal/RtMidiPort.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 
 #include <cstdio>
 #include <cstdlib>

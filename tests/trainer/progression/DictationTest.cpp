@@ -4,8 +4,8 @@
 // the corrigé, and the hearings counted as an exam counts them.
 #include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
-#include "trainer/progression/DictationExercise.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationExercise.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <gtest/gtest.h>
 

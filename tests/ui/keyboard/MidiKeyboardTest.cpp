@@ -17,7 +17,7 @@
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/MidiKeyboard.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/progressions/ProgressionHistoryRows.h"
+#include "history/progression/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/XorRectangle.h"

@@ -4,7 +4,7 @@
 
 #include "FormFixture.h"
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
 

@@ -5,7 +5,7 @@
 #include "FormFixture.h"
 
 #include "theory/ComparisonChord.h"
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
 #include "ui/learning/AnswerGridKeyboard.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "midi/internal/RtMidiPort.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 
 #include "midi/internal/BoundedRun.h"
-#include "midi/internal/JackWatch.h"
-#include "midi/internal/RtMidiClient.h"
+#include "midi/internal/rtmidi/JackWatch.h"
+#include "midi/internal/rtmidi/RtMidiClient.h"
 #include "midi/ShortMessage.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Keeps a dictation in the history from its first note written, at each change, and when it is marked.
 #pragma once
 
-#include "trainer/progression/DictationEntry.h"
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationEntry.h"
+#include "trainer/dictation/DictationExercise.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "midi/internal/RtMidiClient.h"
+#include "midi/internal/rtmidi/RtMidiClient.h"
 
 #include <dlfcn.h>
 #include <jack/jack.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/progressions/ProgressionHistoryKeeper.h"
+#include "history/progression/ProgressionHistoryKeeper.h"
 
-#include "history/ProgressionHistory.h"
-#include "ui/progressions/ProgressionHistoryRows.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/progression/ProgressionHistoryRows.h"
 
 namespace accords {
 

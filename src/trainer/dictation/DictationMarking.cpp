@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trainer/progression/DictationMarking.h"
+#include "trainer/dictation/DictationMarking.h"
 
 #include "base/RealText.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationExercise.h"
 
 #include "theory/progression/NoteSpelling.h"
 

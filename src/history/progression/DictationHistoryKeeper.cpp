@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/progressions/DictationHistoryKeeper.h"
+#include "history/progression/DictationHistoryKeeper.h"
 
-#include "history/DictationHistory.h"
-#include "trainer/progression/DictationExercise.h"
+#include "history/progression/DictationHistory.h"
+#include "trainer/dictation/DictationExercise.h"
 
 namespace accords {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 
 #include "history/HistoryStore.h"
 #include "history/SqliteStatement.h"

@@ -3,7 +3,7 @@
 
 #include "midi/OutputPort.h"
 #include "midi/internal/PortKeeper.h"
-#include "midi/internal/RtMidiTarget.h"
+#include "midi/internal/rtmidi/RtMidiTarget.h"
 
 #include <chrono>
 #include <cstdint>

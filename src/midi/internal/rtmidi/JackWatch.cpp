@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "midi/internal/JackWatch.h"
+#include "midi/internal/rtmidi/JackWatch.h"
 
-#include "midi/internal/RtMidiClient.h"
+#include "midi/internal/rtmidi/RtMidiClient.h"
 
 #include <dlfcn.h>
 #include <jack/jack.h>

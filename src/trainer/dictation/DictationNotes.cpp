@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include "theory/PitchClass.h"
 

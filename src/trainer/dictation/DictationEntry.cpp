@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trainer/progression/DictationEntry.h"
+#include "trainer/dictation/DictationEntry.h"
 
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <algorithm>
 #include <cassert>

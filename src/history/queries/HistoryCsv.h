@@ -3,7 +3,7 @@
 
 #include "base/Clock.h"
 #include "base/RegionalSettings.h"
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <cstdint>
 #include <functional>

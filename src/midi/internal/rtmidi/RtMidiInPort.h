@@ -4,7 +4,7 @@
 
 #include "midi/InputPort.h"
 #include "midi/internal/PortKeeper.h"
-#include "midi/internal/RtMidiTarget.h"
+#include "midi/internal/rtmidi/RtMidiTarget.h"
 
 #include <chrono>
 #include <cstdint>

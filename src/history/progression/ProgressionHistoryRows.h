@@ -2,7 +2,7 @@
 // The row that the history keeps of one chord of the progression last asked, whatever became of it.
 #pragma once
 
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 #include "trainer/progression/ProgressionExercise.h"
 
 namespace accords {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "history/DictationHistory.h"
+#include "history/progression/DictationHistory.h"
 
 #include "history/HistoryStore.h"
 #include "history/HistoryTransaction.h"
 #include "history/SqliteStatement.h"
-#include "trainer/progression/DictationExercise.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationExercise.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <sqlite3.h>
 

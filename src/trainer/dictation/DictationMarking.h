@@ -3,7 +3,7 @@
 #pragma once
 
 #include "theory/progression/ProgressionDraw.h"
-#include "trainer/progression/DictationEntry.h"
+#include "trainer/dictation/DictationEntry.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 
 #include "history/HistoryStore.h"
 #include "history/HistoryTransaction.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trainer/progression/DictationHearings.h"
+#include "trainer/dictation/DictationHearings.h"
 
 namespace accords {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "theory/progression/ProgressionDraw.h"
-#include "trainer/progression/DictationEntry.h"
-#include "trainer/progression/DictationHearings.h"
-#include "trainer/progression/DictationMarking.h"
+#include "trainer/dictation/DictationEntry.h"
+#include "trainer/dictation/DictationHearings.h"
+#include "trainer/dictation/DictationMarking.h"
 #include "trainer/progression/ProgressionExercise.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // What the RtMidi ports share: quiet clients of an API, found ports, names as the user gives them.
 #pragma once
 
-#include "midi/internal/RtMidiTarget.h"
+#include "midi/internal/rtmidi/RtMidiTarget.h"
 
 #include <RtMidi.h>
 

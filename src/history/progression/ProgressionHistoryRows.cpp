@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/progressions/ProgressionHistoryRows.h"
+#include "history/progression/ProgressionHistoryRows.h"
 
 #include "theory/Voicing.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The answers as CSV for a spreadsheet of the user's region.
-#include "history/HistoryCsv.h"
+#include "history/queries/HistoryCsv.h"
 
 #include "base/DateTimeText.h"
 #include "base/DecimalText.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 
 #include "theory/ChordTable.h"
 #include "history/HistoryStore.h"
