@@ -41,15 +41,14 @@ TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
     exercise.setHearingLimit(3);
     exercise.ask(threeChords());
     exercise.replay();
-    DictationEntry &entry = exercise.entry();
-    entry.play(45);                     // A2, right
-    entry.letter(2);                    // E2 (nearest A2) in the last measure: wrong
-    entry.switchVoice();
-    entry.move(-1);
-    entry.letter(2);                    // E4, right
-    entry.setFigure(9);                 // wrong
-    entry.move(-1);
-    entry.setFigure(1);
+    exercise.playNotes({45});           // A2, right
+    exercise.letter(2);                 // E2 (nearest A2) in the last measure: wrong
+    exercise.switchVoice();
+    exercise.move(-1);
+    exercise.letter(2);                 // E4, right
+    exercise.setFigure(9);              // wrong
+    exercise.move(-1);
+    exercise.setFigure(1);
     exercise.giveUp();                  // the last soprano and figure left empty
 
     TemporaryFolder folder;
@@ -87,7 +86,7 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     RandomSource random(1);
     DictationExercise exercise(sound, random);
     exercise.ask(threeChords());
-    exercise.entry().play(45);
+    exercise.playNotes({45});
 
     TemporaryFolder folder;
     HistoryStore store(folder.path() / "history.sqlite", March14);
@@ -97,7 +96,7 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     const auto id = keepDictation(store, std::nullopt, writing);
     ASSERT_TRUE(id);
 
-    exercise.entry().letter(2);
+    exercise.letter(2);
     exercise.correct();
     exercise.giveUp();
     const DictationRow marked = dictationRow(exercise, March14 + 1000);

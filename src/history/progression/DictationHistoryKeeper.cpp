@@ -6,35 +6,32 @@
 
 namespace accords {
 
-void DictationHistoryKeeper::told(const DictationExercise &exercise, DictationEvent event)
+void DictationHistoryKeeper::dictationAsked(const DictationExercise &exercise)
 {
-    if (!exercise.hasEntry())
+    m_following = &exercise;
+    m_asked = exercise.entry().measures();
+    m_kept.reset();
+    m_id.reset();
+}
+
+void DictationHistoryKeeper::dictationChanged(const DictationExercise &exercise)
+{
+    if (m_following != &exercise)
         return;
     const std::vector<DictationMeasure> &measures = exercise.entry().measures();
-    switch (event) {
-    case DictationEvent::Asked:
-        m_following = &exercise;
-        m_asked = measures;
-        m_kept.reset();
-        m_id.reset();
-        return;
-    case DictationEvent::Changed: {
-        if (m_following != &exercise)
-            return;
-        // Hearings alone keep nothing: the first row comes with the first note or figure.
-        const bool anythingWritten = m_id || measures != m_asked;
-        if (anythingWritten && Written{measures, exercise.hearings().used()} != m_kept)
-            write(exercise);
-        return;
-    }
-    case DictationEvent::Marked:
-        if (m_following != &exercise)
-            return;
+    // Hearings alone keep nothing: the first row comes with the first note or figure.
+    const bool anythingWritten = m_id || measures != m_asked;
+    if (anythingWritten && Written{measures, exercise.hearings().used()} != m_kept)
         write(exercise);
-        m_following = nullptr;
-        m_id.reset();
+}
+
+void DictationHistoryKeeper::dictationMarked(const DictationExercise &exercise)
+{
+    if (m_following != &exercise)
         return;
-    }
+    write(exercise);
+    m_following = nullptr;
+    m_id.reset();
 }
 
 void DictationHistoryKeeper::write(const DictationExercise &exercise)

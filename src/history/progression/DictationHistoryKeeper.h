@@ -3,7 +3,7 @@
 #pragma once
 
 #include "trainer/dictation/DictationEntry.h"
-#include "trainer/dictation/DictationExercise.h"
+#include "trainer/dictation/DictationObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,8 +17,8 @@ class HistoryStore;
 // A dictation's row is written at the first change to what the student wrote, then rewritten
 // at each change (notes, figures, hearings) and at its marks: a kill loses at most the note
 // being written. A dictation left unmarked (the window closed, a new one asked in another
-// window) stays kept as it was last written, marked 0.
-class DictationHistoryKeeper {
+// window) stays kept as it was last written, marked 0. An observer of the exercise.
+class DictationHistoryKeeper final : public DictationObserver {
 public:
     // store: the history (opened at its first use); utcMilliseconds: now, in ms since the epoch.
     DictationHistoryKeeper(std::function<HistoryStore &()> store, std::function<std::int64_t()> utcMilliseconds)
@@ -26,7 +26,9 @@ public:
     {
     }
 
-    void told(const DictationExercise &exercise, DictationEvent event);
+    void dictationAsked(const DictationExercise &exercise) override;
+    void dictationChanged(const DictationExercise &exercise) override;
+    void dictationMarked(const DictationExercise &exercise) override;
 
 private:
     // What a rewrite would change.

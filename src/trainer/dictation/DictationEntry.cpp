@@ -145,6 +145,23 @@ EntryResult DictationEntry::play(int pitch)
     return result;
 }
 
+EntryResult DictationEntry::enterChord(const std::vector<int> &pitches)
+{
+    if (pitches.empty())
+        return EntryResult::ok();
+    if (pitches.size() == 1)
+        return play(pitches.front());
+    const int voice = m_voice;
+    m_voice = Bass;
+    const EntryResult bass = enter(*std::min_element(pitches.begin(), pitches.end()));
+    m_voice = Soprano;
+    const EntryResult soprano = enter(*std::max_element(pitches.begin(), pitches.end()));
+    m_voice = voice;
+    if (bass.accepted && soprano.accepted)
+        move(1);
+    return bass.accepted ? soprano : bass;
+}
+
 void DictationEntry::setFigure(int chordType)
 {
     m_measures[static_cast<std::size_t>(m_measure)].figure = chordType;

@@ -59,6 +59,11 @@ public:
     EntryResult enter(int pitch);
     // A key of the MIDI keyboard: the note in the current voice, then the next measure.
     EntryResult play(int pitch);
+    // Keys of the MIDI keyboard played together: one is play(pitch); several give the
+    // measure's bass (the lowest) and soprano (the highest), the cursor keeping its voice and
+    // going on to the next measure once both are written. The refusal said is the bass's, else
+    // the soprano's. None played: nothing.
+    EntryResult enterChord(const std::vector<int> &pitches);
     void setFigure(int chordType);
 
     // Every measure has its bass, its soprano and its figure.

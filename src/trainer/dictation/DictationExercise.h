@@ -2,10 +2,12 @@
 // The dictation's cycle: "?" plays a progression, the student writes its bass, soprano and figures within the hearings allowed, "Corriger" marks it, STOP gives up.
 #pragma once
 
+#include "base/ObserverList.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "trainer/dictation/DictationEntry.h"
 #include "trainer/dictation/DictationHearings.h"
 #include "trainer/dictation/DictationMarking.h"
+#include "trainer/dictation/DictationObserver.h"
 #include "trainer/progression/ProgressionExercise.h"
 
 #include <optional>
@@ -21,18 +23,17 @@ enum class DictationState {
     GivenUp,   // STOP: marked as it stood, the corrigé shown
 };
 
-// What became of a dictation, for those who keep it: asked, changed by a note, a figure or a
-// hearing (or maybe not: a move of the cursor tells too), marked.
-enum class DictationEvent {
-    Asked,
-    Changed,
-    Marked,
-};
-
 // The progression exercise's settings (level, modes, tempo, style) apply as they do there.
+// The cycle tells its observers (DictationObserver) of each event as it happens: asked, each
+// change to what is written (through the operations below, never through entry()), marked.
 class DictationExercise {
 public:
     DictationExercise(ProgressionSound &sound, RandomSource &random);
+
+    // Observers are told in the order they were added (ObserverList); each must outlive the
+    // exercise or be removed first.
+    void addObserver(DictationObserver &observer) { m_observers.add(observer); }
+    void removeObserver(DictationObserver &observer) { m_observers.remove(observer); }
 
     void setSettings(const ProgressionSettings &settings) { m_settings = settings; }
     const ProgressionSettings &settings() const { return m_settings; }
@@ -54,13 +55,26 @@ public:
     bool playCadence();
     bool playBass();
 
+    // Writing, as DictationEntry's operations of the same names do, each told as a change;
+    // while no dictation is being written nothing is written or told (refused, with no word).
+    EntryResult letter(int letter);
+    EntryResult semitone(int direction);
+    EntryResult octave(int direction);
+    EntryResult clear();
+    EntryResult place(int measure, bool treble, int staffStep);
+    // Keys of the MIDI keyboard, one or several played together (DictationEntry::enterChord).
+    EntryResult playNotes(const std::vector<int> &pitches);
+    void move(int delta);
+    void switchVoice();
+    // The figure (a cell of the grid, 1 .. 40) of the measure under the cursor.
+    void setFigure(int chordType);
+
     // Marks what was written: "Corriger" once every measure is filled (false before), or STOP
     // as it stands.
     bool correct();
     void giveUp();
 
     const Progression &progression() const { return m_progression; }
-    DictationEntry &entry() { return *m_entry; }
     const DictationEntry &entry() const { return *m_entry; }
     bool hasEntry() const { return m_entry.has_value(); }
     const DictationHearings &hearings() const { return m_hearings; }
@@ -68,9 +82,12 @@ public:
 
 private:
     void mark(DictationState state);
+    template <typename Change> EntryResult change(Change change);
+    bool heard(bool taken);
 
     ProgressionSound &m_sound;
     RandomSource &m_random;
+    ObserverList<DictationObserver> m_observers;
     ProgressionSettings m_settings;
     int m_hearingLimit = DefaultHearingLimit;
     DictationState m_state = DictationState::Idle;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 using namespace accords;
 
@@ -24,8 +25,9 @@ WrittenNote note(int letter, int accidental, int octave)
 constexpr int C = 0, D = 1, E = 2, F = 3, G = 4, A = 5, B = 6;
 
 // Runs presses written as words: a letter "C" .. "B", "Up", "Down", "^Up", "^Down" (with
-// Ctrl), "Left", "Right", "Tab", "Del", "midi:66", "click:M:t|b:STEP". The last refusal.
-std::string press(DictationEntry &entry, const std::string &presses)
+// Ctrl), "Left", "Right", "Tab", "Del", "midi:66", "click:M:t|b:STEP", on a DictationEntry or
+// through its exercise. The last refusal.
+template <typename Writer> std::string press(Writer &entry, const std::string &presses)
 {
     std::istringstream words(presses);
     std::string word, refusal;
@@ -43,8 +45,12 @@ std::string press(DictationEntry &entry, const std::string &presses)
             entry.switchVoice();
         else if (word == "Del")
             result = entry.clear();
-        else if (word.rfind("midi:", 0) == 0)
-            result = entry.play(std::stoi(word.substr(5)));
+        else if (word.rfind("midi:", 0) == 0) {
+            if constexpr (std::is_same_v<Writer, DictationEntry>)
+                result = entry.play(std::stoi(word.substr(5)));
+            else
+                result = entry.playNotes({std::stoi(word.substr(5))});
+        }
         else if (word.rfind("click:", 0) == 0)
             result = entry.place(word[6] - '0', word[8] == 't', std::stoi(word.substr(10)));
         else
@@ -243,19 +249,19 @@ TEST(DictationExercise, correctOnlyOnceEveryMeasureIsWritten)
     RandomSource random(7);
     DictationExercise exercise(sound, random);
     exercise.ask(cadenceInC());
-    DictationEntry &entry = exercise.entry();
+    const DictationEntry &entry = exercise.entry();
     EXPECT_EQ(written(entry, 0, Bass), note(C, 0, 3)); // given
     EXPECT_EQ(written(entry, 0, Soprano), note(C, 0, 5));
-    press(entry, "F Right G Right C ^Down Tab Left Left C Right G Right G");
+    press(exercise, "F Right G Right C ^Down Tab Left Left C Right G Right G");
     for (int m = 0; m < 3; ++m) {
-        entry.move(-4);
-        entry.move(m);
-        entry.setFigure(1);
+        exercise.move(-4);
+        exercise.move(m);
+        exercise.setFigure(1);
     }
     EXPECT_FALSE(exercise.correct());
     EXPECT_EQ(exercise.state(), DictationState::Writing);
-    entry.move(3);
-    entry.setFigure(1);
+    exercise.move(3);
+    exercise.setFigure(1);
     EXPECT_TRUE(exercise.correct());
     EXPECT_EQ(exercise.state(), DictationState::Corrected);
     EXPECT_EQ(dictationCountsText(exercise.marks()), "Basse : 3 / 3, Soprano : 3 / 3, Chiffrages : 4 / 4");
