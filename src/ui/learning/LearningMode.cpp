@@ -6,8 +6,8 @@
 #include "history/HistoryRecorder.h"
 #include "history/queries/ReviewEvidenceQuery.h"
 #include "trainer/TrainerState.h"
-#include "ui/learning/AnswerGridAccessible.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridAccessible.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TrainerWindow.h"
 

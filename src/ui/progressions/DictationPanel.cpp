@@ -5,7 +5,7 @@
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "trainer/dictation/DictationNotes.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/ProgressionWidgets.h"
 #include "ui/trainer/PictureBox.h"

@@ -4,7 +4,7 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/DictationPanel.h"

@@ -12,7 +12,7 @@
 #include "ui/full/InstrumentDialog.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/full/SettingsFile.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/XorRectangle.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 

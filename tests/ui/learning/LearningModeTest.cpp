@@ -8,7 +8,7 @@
 #include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/learning/LearningMode.h"
 #include "ui/trainer/PictureBox.h"
 

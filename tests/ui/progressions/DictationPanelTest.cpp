@@ -9,7 +9,7 @@
 #include "history/progression/DictationHistory.h"
 #include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "history/progression/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"

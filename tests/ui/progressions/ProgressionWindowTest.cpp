@@ -9,7 +9,7 @@
 #include "theory/AnswerGrid.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/ProgressionFormulas.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "history/HistoryStore.h"
 #include "history/progression/ProgressionHistory.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theory/AnswerGrid.h"
 #include "trainer/AnswerTarget.h"
-#include "ui/learning/AnswerGridAccessible.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridAccessible.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 

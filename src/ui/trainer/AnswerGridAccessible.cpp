@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/learning/AnswerGridAccessible.h"
+#include "ui/trainer/AnswerGridAccessible.h"
 
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAccessible>
