@@ -105,8 +105,6 @@ void FullMode::roundFinished(const TrainerState &)
 
 void FullMode::addChordSetEntry()
 {
-    // Made after the learning aids: the keyboard's answers on greyed cells are refused too.
-    m_shade->followKeyboard();
     QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"));
     connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });
 }
