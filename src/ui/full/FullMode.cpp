@@ -32,7 +32,7 @@ void sendProgram(int program)
 
 } // namespace
 
-FullMode::FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
+FullMode::FullMode(TrainerWindow &window, const TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
                    RandomSource &random)
     : m_window(window), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
 {

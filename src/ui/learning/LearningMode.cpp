@@ -15,7 +15,7 @@
 
 namespace accords {
 
-LearningMode::LearningMode(TrainerWindow &window, TrainerState &state, HistoryStore &history,
+LearningMode::LearningMode(TrainerWindow &window, const TrainerState &state, HistoryStore &history,
                            HistoryRecorder &recorder, RandomSource &random, std::function<void()> openStatistics)
     : m_window(window), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
 {
