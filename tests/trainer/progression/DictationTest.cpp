@@ -243,6 +243,42 @@ TEST(DictationExercise, hearingsCountedAsAnExamCountsThem)
     EXPECT_TRUE(exercise.replay());
 }
 
+// Keys played together: the lowest the bass, the highest the soprano, whatever the voice of
+// the cursor, which keeps it and goes on only once both are written; one note alone goes to
+// the cursor's voice. The exercise tells each of them as a change, and nothing once marked.
+TEST(DictationExercise, aChordPlayedGivesTheBassAndTheSoprano)
+{
+    struct Changes final : DictationObserver {
+        void dictationChanged(const DictationExercise &) override { ++count; }
+        int count = 0;
+    };
+    fakes::RecordingProgressionSound sound;
+    RandomSource random(7);
+    DictationExercise exercise(sound, random);
+    Changes changes;
+    exercise.addObserver(changes);
+    exercise.ask(cadenceInC());
+    const DictationEntry &entry = exercise.entry(); // on the second measure's bass
+    exercise.switchVoice();
+    EXPECT_EQ(exercise.playNotes({65, 53, 60}).refusal, "");
+    EXPECT_EQ(written(entry, 1, Bass), note(F, 0, 3));
+    EXPECT_EQ(written(entry, 1, Soprano), note(F, 0, 4));
+    EXPECT_EQ((std::pair{entry.measure(), entry.voice()}), (std::pair{2, static_cast<int>(Soprano)}));
+
+    // A bass out of its range: the bass's word, the soprano written, the cursor stays.
+    EXPECT_NE(exercise.playNotes({20, 67}).refusal, "");
+    EXPECT_FALSE(written(entry, 2, Bass));
+    EXPECT_EQ(written(entry, 2, Soprano), note(G, 0, 4));
+    EXPECT_EQ(entry.measure(), 2);
+    EXPECT_EQ(exercise.playNotes({67}).refusal, ""); // G4 again, in the soprano: on to the last measure
+    EXPECT_EQ(entry.measure(), 3);
+    EXPECT_EQ(changes.count, 4);
+    EXPECT_FALSE(exercise.playNotes({}).accepted);
+    exercise.giveUp();
+    EXPECT_FALSE(exercise.playNotes({48, 60}).accepted);
+    EXPECT_EQ(changes.count, 4);
+}
+
 TEST(DictationExercise, correctOnlyOnceEveryMeasureIsWritten)
 {
     fakes::RecordingProgressionSound sound;
