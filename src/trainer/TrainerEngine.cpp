@@ -35,8 +35,8 @@ void TrainerEngine::removeObserver(TrainerObserver &observer)
 
 void TrainerEngine::openFirstSeries()
 {
-    m_state.Category = static_cast<int>(Family::Triads);
-    m_state.ChordTypeCount = familyWording(m_state.Category).chordTypeCount;
+    m_state.Category = categoryNumber(Category::Triads);
+    m_state.ChordTypeCount = familyWording(Category::Triads).chordTypeCount;
     m_view.showVoicingWidth(VoicingWidth::Close);
     m_state.PositionMode = positionModeOf(VoicingWidth::Close);
     init();
@@ -129,7 +129,7 @@ TrainerEngine::Finish TrainerEngine::finishLastSeries()
 
 SeriesSettings TrainerEngine::seriesSettings() const
 {
-    return {m_state.Category, voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
+    return {categoryOf(m_state.Category), voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
             m_state.Category == PersonalCategory ? m_chordSet : std::vector<int>{}};
 }
 
@@ -218,7 +218,7 @@ void TrainerEngine::affiche()
 
 void TrainerEngine::applySettings(const SeriesSettings &settings)
 {
-    m_state.Category = settings.category;
+    m_state.Category = categoryNumber(settings.category);
     m_chordSet = settings.chordSet;
     m_state.ChordTypeCount = settings.chordTypeCount();
     m_state.PositionMode = settings.positionMode();

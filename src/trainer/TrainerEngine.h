@@ -97,7 +97,7 @@ private:
     char m_decimalSeparator;
     RecordWriter m_writeRecord;
     ObserverList<TrainerObserver> m_observers;
-    std::vector<int> m_chordSet; // the personal set in force, under PersonalCategory
+    std::vector<int> m_chordSet; // the personal set in force, under Category::Personal
 };
 
 } // namespace accords

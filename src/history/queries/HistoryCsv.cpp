@@ -58,17 +58,17 @@ const char *outcomeText(Outcome outcome)
 std::string categoryText(const HistorySettings &settings)
 {
     if (settings.category == PersonalCategory)
-        return std::string(familyWording(PersonalCategory).recordText) + " (" + settings.chordSet + ")";
+        return std::string(familyWording(Category::Personal).recordText) + " (" + settings.chordSet + ")";
     if (settings.category < 1 || settings.category > FamilyCount)
         return {};
-    return std::string(familyWording(settings.category).menuText);
+    return std::string(familyWording(categoryOf(settings.category)).menuText);
 }
 
 std::string widthText(int positionMode)
 {
     if (positionMode < 1 || positionMode > VoicingWidthCount)
         return {};
-    return std::string(voicingWidthWording(positionMode).shortText);
+    return std::string(voicingWidthWording(voicingWidthOf(positionMode)).shortText);
 }
 
 bool rightAtFirstPress(const QuestionRecord &q)

@@ -25,7 +25,7 @@ void TForm1::buildSettingsMenu()
         action->setEnabled(enabled);
         return action;
     };
-    const auto family = [](int category) { return familyWording(category).menuText; };
+    const auto family = [](int number) { return familyWording(categoryOf(number)).menuText; };
     Ascendants1 = entry("Ascendants1", family(1), true);
     Descendants1 = entry("Descendants1", family(2), false);
     Ascendantsetdescendants1 = entry("Ascendantsetdescendants1", family(3), false);
@@ -33,7 +33,7 @@ void TForm1::buildSettingsMenu()
     N2 = entry("N2", family(5), false);
     N1 = entry("N1", family(6), false);
     Facile4intervalles1 = entry("Facile4intervalles1", HyphenRow, true);
-    const auto width = [](int positionMode) { return voicingWidthWording(positionMode).menuText; };
+    const auto width = [](int positionMode) { return voicingWidthWording(voicingWidthOf(positionMode)).menuText; };
     reduites = entry("reduites", width(1), true);
     moyennes = entry("moyennes", width(2), false);
     Larges = entry("Larges", width(3), false);
@@ -62,12 +62,12 @@ void TForm1::chooseSettings(const std::function<void(SeriesSettings &)> &change)
     m_engine.finishSeries(next);
 }
 
-void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Triads); }); }
-void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantSevenths); }); }
-void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::SpeciesSevenths); }); }
-void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DiminishedSevenths); }); }
-void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantNinths); }); }
-void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Everything); }); }
+void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::Triads; }); }
+void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DominantSevenths; }); }
+void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::SpeciesSevenths; }); }
+void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DiminishedSevenths; }); }
+void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DominantNinths; }); }
+void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::Everything; }); }
 void TForm1::reduitesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Close; }); }
 void TForm1::moyennesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Medium; }); }
 void TForm1::LargesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Wide; }); }
