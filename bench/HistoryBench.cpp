@@ -36,11 +36,11 @@
 //                                           over 200 notes
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
-#include "history/progression/DictationHistory.h"
-#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/DictationHistory.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
 #include "ui/statistics/ProgressPlot.h"

@@ -7,9 +7,9 @@
 #include "ResultsLogTestSupport.h"
 
 #include "base/RandomSource.h"
+#include "history/HistoryStore.h"
 #include "history/progression/DictationHistory.h"
 #include "history/progression/DictationHistoryKeeper.h"
-#include "history/HistoryStore.h"
 #include "trainer/dictation/DictationExercise.h"
 
 #include <gtest/gtest.h>

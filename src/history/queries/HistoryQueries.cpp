@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/queries/HistoryQueries.h"
 
-#include "theory/ChordTable.h"
 #include "history/HistoryStore.h"
 #include "history/SqliteStatement.h"
+#include "theory/ChordTable.h"
 
 #include <sqlite3.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/learning/LearningMode.h"
 
-#include "theory/AnswerGrid.h"
-#include "theory/ComparisonChord.h"
 #include "history/HistoryRecorder.h"
 #include "history/queries/ReviewEvidenceQuery.h"
+#include "theory/AnswerGrid.h"
+#include "theory/ComparisonChord.h"
 #include "trainer/TrainerState.h"
 #include "ui/trainer/AnswerGridAccessible.h"
 #include "ui/trainer/AnswerGridKeyboard.h"

@@ -5,13 +5,13 @@
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "trainer/dictation/DictationNotes.h"
-#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 #include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/TForm1Layout.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>

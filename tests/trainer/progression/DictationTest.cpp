@@ -2,8 +2,8 @@
 // The dictation: key presses, clicks and MIDI keys to notes (nearest octave, semitones spelt in
 // the key, octaves, the signature's accidentals, refusals out of range), the marking against
 // the corrigé, and the hearings counted as an exam counts them.
-#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
+#include "RecordingProgressionSound.h"
 #include "trainer/dictation/DictationExercise.h"
 #include "trainer/dictation/DictationNotes.h"
 

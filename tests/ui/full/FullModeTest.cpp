@@ -10,11 +10,11 @@
 #include "ui/full/ChordSetShade.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/InstrumentDialog.h"
-#include "ui/trainer/PictureBox.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/trainer/AnswerGridKeyboard.h"
-#include "ui/trainer/XorRectangle.h"
+#include "ui/trainer/PictureBox.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/XorRectangle.h"
 
 #include <QAction>
 #include <QCheckBox>

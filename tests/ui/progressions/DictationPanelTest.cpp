@@ -3,18 +3,18 @@
 // taken from "?" to its marks with the keyboard alone, the marks drawn on the staff (a wrong
 // note in red, the right one beside it in green), the hearings and the refusals said, each
 // note kept in the history as it is written.
+#include "base/RandomSource.h"
+#include "history/HistoryStore.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
-#include "history/progression/DictationHistory.h"
-#include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/trainer/AnswerGridKeyboard.h"
-#include "history/progression/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "midi/OutputPort.h"
 #include "midi/internal/PortKeeper.h"
 #include "midi/internal/rtmidi/RtMidiTarget.h"
+#include "midi/OutputPort.h"
 
 #include <chrono>
 #include <cstdint>
