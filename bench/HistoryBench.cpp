@@ -440,7 +440,7 @@ int benchReview(const fs::path &fixture) {
     const int category = i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 6;
     const auto start = std::chrono::steady_clock::now();
     const auto evidence =
-        reviewEvidence(store, category, ChordTypeCounts[category - 1]);
+        reviewEvidence(store, categoryOf(category), ChordTypeCounts[category - 1]);
     times.push_back(millisecondsSince(start));
     if (!anyEvidence(evidence))
       return 1;

@@ -26,7 +26,7 @@ ORDER BY asked_at DESC, id DESC LIMIT ?2
 
 } // namespace
 
-std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, int category, int chordTypeCount)
+std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, Category category, int chordTypeCount)
 {
     std::vector<ReviewEvidence> evidence(static_cast<std::size_t>(chordTypeCount));
     if (!store.available())
@@ -35,7 +35,7 @@ std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, int catego
     // Each type's last questions that ended; whether a right first press was slow was
     // judged when it was written (SlownessJudge).
     SqliteStatement lastOfType(store.connection(), LastOfTypeSql);
-    lastOfType.bind(1, category);
+    lastOfType.bind(1, categoryNumber(category));
     lastOfType.bind(3, ReviewWindowQuestions);
     for (int type = 1; type <= chordTypeCount; ++type) {
         ReviewEvidence &e = evidence[static_cast<std::size_t>(type - 1)];
@@ -50,7 +50,7 @@ std::vector<ReviewEvidence> reviewEvidence(const HistoryStore &store, int catego
     }
 
     SqliteStatement lastOfCategory(store.connection(), LastOfCategorySql);
-    lastOfCategory.bind(1, category);
+    lastOfCategory.bind(1, categoryNumber(category));
     lastOfCategory.bind(2, ReviewWindowQuestions * chordTypeCount);
     while (lastOfCategory.step() == SQLITE_ROW) {
         const int asked = lastOfCategory.integer32(0);
@@ -70,7 +70,7 @@ bool anyEvidence(const std::vector<ReviewEvidence> &evidence)
     return false;
 }
 
-std::vector<int> drawReviewRound(const HistoryStore &store, int category, int chordTypeCount, int previous,
+std::vector<int> drawReviewRound(const HistoryStore &store, Category category, int chordTypeCount, int previous,
                                  RandomSource &random)
 {
     const std::vector<ReviewEvidence> evidence = reviewEvidence(store, category, chordTypeCount);

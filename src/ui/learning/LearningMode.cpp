@@ -71,7 +71,7 @@ void LearningMode::drawReviewOrder()
 {
     const int previous = m_state.QuestionCount > 0 ? m_state.AskedChord : 0;
     const std::vector<int> drawn =
-        drawReviewRound(m_history, m_state.Category, m_state.ChordTypeCount, previous, m_random);
+        drawReviewRound(m_history, categoryOf(m_state.Category), m_state.ChordTypeCount, previous, m_random);
     if (drawn.empty())
         return; // no history: the plain shuffle that the series already has
     m_window.setQuestionOrder(drawn);
