@@ -5,6 +5,8 @@
 // the history's column carry it from 0.
 #pragma once
 
+#include "theory/Voicing.h"
+
 #include <string_view>
 #include <vector>
 
@@ -49,11 +51,6 @@ struct FamilyWording {
 // For a family, the personal set and the day session (chordTypeCount 0: their own).
 const FamilyWording &familyWording(Category category);
 
-// How many of a chord type's voicings a question draws from. The numbers are
-// TrainerState::PositionMode and are kept in files.
-enum class VoicingWidth { Close = 1, Medium = 2, Wide = 3 };
-inline constexpr int VoicingWidthCount = 3;
-
 struct VoicingWidthWording {
     std::string_view menuText;  // "Positions réduites": the menu entry and the record line
     std::string_view labelText; // " Positions réduites ": the window's label, a blank each side
@@ -68,17 +65,8 @@ std::string_view playingStyleLabel(PlayingStyle style);
 // "Accords arpégés" / "Accords plaqués": the menu entry and the record line.
 std::string_view playingStyleText(bool arpeggiated);
 
-// TrainerState keeps the width and the style as the numbers and the flag that files hold
-// (Close for a number that is no width).
-inline constexpr int positionModeOf(VoicingWidth width)
-{
-    return static_cast<int>(width);
-}
-inline constexpr VoicingWidth voicingWidthOf(int positionMode)
-{
-    return positionMode >= 1 && positionMode <= VoicingWidthCount ? static_cast<VoicingWidth>(positionMode)
-                                                                   : VoicingWidth::Close;
-}
+// TrainerState keeps the style as the flag that files hold (the width as its number:
+// theory/Voicing.h).
 inline constexpr PlayingStyle playingStyleOf(bool arpeggiated)
 {
     return arpeggiated ? PlayingStyle::Arpeggiated : PlayingStyle::Block;

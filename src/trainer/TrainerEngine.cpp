@@ -164,7 +164,7 @@ void TrainerEngine::init()
 
 void TrainerEngine::posepro()
 {
-    const int voicingNumber = drawVoicingNumber(m_state.PositionMode, m_random);
+    const int voicingNumber = drawVoicingNumber(voicingWidthOf(m_state.PositionMode), m_random);
     m_state.ChordNotes = drawChordNotes(chordVoicing(m_state.AskedChord, voicingNumber), m_random);
     Audition();
 }
