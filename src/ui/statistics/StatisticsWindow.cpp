@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
-#include "history/DictationHistory.h"
 #include "history/CellMemoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/DictationHistory.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/MemoryView.h"
 
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
 
-#include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
-#include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "theory/ChordTypeNames.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/ProgressReading.h"
-#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
