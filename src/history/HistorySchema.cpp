@@ -2,6 +2,7 @@
 #include "history/HistorySchema.h"
 
 #include "history/CellMemoryStore.h"
+#include "history/progression/ChordMemoryStore.h"
 #include "history/progression/DictationSchema.h"
 #include "history/SlownessJudge.h"
 
@@ -268,12 +269,17 @@ constexpr const char *Version10 = DictationTablesSql;
 // Version 11: dictations kept note by note while they are written (DictationSchema.h).
 constexpr const char *Version11 = DictationMarkedSql;
 
+// Version 12: each chord in a key's memory (ChordMemoryStore.h), moved by the progression
+// chords and the marked dictations' measures as they are written, rebuilt here from those
+// already kept (rebuildChordMemories).
+constexpr const char *Version12 = ChordMemoryTableSql;
+
 constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
                                                                   Version6, Version7, Version8, Version9, Version10,
-                                                                  Version11};
+                                                                  Version11, Version12};
 constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories, nullptr,
-    nullptr};
+    nullptr, rebuildChordMemories};
 
 } // namespace
 

@@ -101,7 +101,8 @@ TEST(CellMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
                                "DROP TABLE cell_memory; DROP TABLE cell_confusions;"
                                " DROP TRIGGER questions_cell_confusions;"
                                " ALTER TABLE progression_chords DROP COLUMN wrong_degree_presses;"
-                               " DROP TABLE dictation_measures; DROP TABLE dictations; PRAGMA user_version = 7;",
+                               " DROP TABLE dictation_measures; DROP TABLE dictations; DROP TABLE chord_memory;"
+                               " PRAGMA user_version = 7;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);

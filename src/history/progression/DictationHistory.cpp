@@ -3,7 +3,9 @@
 
 #include "history/HistoryStore.h"
 #include "history/HistoryTransaction.h"
+#include "history/LocalDay.h"
 #include "history/SqliteStatement.h"
+#include "history/progression/ChordMemoryStore.h"
 #include "trainer/dictation/DictationExercise.h"
 #include "trainer/dictation/DictationNotes.h"
 
@@ -89,6 +91,17 @@ int insertMeasures(sqlite3 *db, std::int64_t id, const std::vector<DictationMeas
     return SQLITE_OK;
 }
 
+// A dictation marked: each measure a review of its chord in a key, right when its figure was.
+int reviewMeasures(sqlite3 *db, const DictationRow &d)
+{
+    for (const DictationMeasureRow &m : d.measures)
+        if (const int result = reviewChordMemory(db, {m.degree, m.chordType, d.mode == "minor"},
+                                                 localDayOf(d.markedAtUtcMs), m.figureRight);
+            result != SQLITE_OK)
+            return result;
+    return SQLITE_OK;
+}
+
 int stepDone(SqliteStatement &statement)
 {
     const int result = statement.step();
@@ -163,7 +176,9 @@ std::optional<std::int64_t> recordDictation(HistoryStore &store, const Dictation
         if (const int result = stepDone(insert); result != SQLITE_OK)
             return result;
         id = sqlite3_last_insert_rowid(db);
-        return insertMeasures(db, id, d.measures);
+        if (const int result = insertMeasures(db, id, d.measures); result != SQLITE_OK)
+            return result;
+        return d.marked ? reviewMeasures(db, d) : SQLITE_OK;
     });
     return written ? std::optional<std::int64_t>(id) : std::nullopt;
 }
@@ -174,6 +189,13 @@ std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std
         return recordDictation(store, d);
     bool found = false;
     const bool written = inHistoryTransaction(store, Writing, [&](sqlite3 *db) {
+        // The memories move once, when the dictation becomes marked.
+        SqliteStatement before(db, "SELECT marked FROM dictations WHERE id = ?");
+        before.bind(1, *id);
+        const int read = before.step();
+        if (read != SQLITE_ROW && read != SQLITE_DONE)
+            return read;
+        const bool wasMarked = read == SQLITE_ROW && before.integer(0) != 0;
         SqliteStatement update(db, "UPDATE dictations SET marked_at = ?, level = ?, tonic = ?, mode = ?, formula = ?,"
                                    " hearing_limit = ?, hearings_used = ?, given_up = ?, bass_right = ?,"
                                    " bass_count = ?, soprano_right = ?, soprano_count = ?, figures_right = ?,"
@@ -189,7 +211,9 @@ std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std
         clear.bind(1, *id);
         if (const int result = stepDone(clear); result != SQLITE_OK)
             return result;
-        return insertMeasures(db, *id, d.measures);
+        if (const int result = insertMeasures(db, *id, d.measures); result != SQLITE_OK)
+            return result;
+        return d.marked && !wasMarked ? reviewMeasures(db, d) : SQLITE_OK;
     });
     if (written && !found)
         return recordDictation(store, d);

@@ -3,7 +3,9 @@
 
 #include "history/HistoryStore.h"
 #include "history/HistoryTransaction.h"
+#include "history/LocalDay.h"
 #include "history/SqliteStatement.h"
+#include "history/progression/ChordMemoryStore.h"
 
 #include <sqlite3.h>
 
@@ -13,7 +15,8 @@ namespace {
 
 constexpr const char *Writing = "enregistrement d'un enchaînement";
 
-// Writes the chords under id, inside the caller's transaction: an SQLite result code.
+// Writes the chords under id, each moving its chord in a key's memory, inside the caller's
+// transaction: an SQLite result code.
 int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const std::vector<ProgressionChordRow> &chords)
 {
     SqliteStatement insert(db, "INSERT INTO progression_chords (progression_id, position, asked_at, level, tonic,"
@@ -45,6 +48,12 @@ int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const 
         insert.bind(16, c.wrongDegreePresses);
         if (const int result = insert.step(); result != SQLITE_DONE)
             return result;
+        bool right = false;
+        if (progressionChordReview(c.pressCount, c.firstPressRight, c.outcome, right))
+            if (const int result = reviewChordMemory(db, {c.degree, c.chordType, c.mode == "minor"},
+                                                     localDayOf(askedAtUtcMs), right);
+                result != SQLITE_OK)
+                return result;
     }
     return SQLITE_OK;
 }
