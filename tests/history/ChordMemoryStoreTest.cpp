@@ -9,6 +9,7 @@
 #include "history/progression/ChordMemoryStore.h"
 #include "history/progression/DictationHistory.h"
 #include "history/progression/ProgressionHistory.h"
+#include "history/queries/MemoryForecastQuery.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -210,6 +211,35 @@ TEST(ChordMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
     ASSERT_TRUE(store.available());
     EXPECT_FALSE(recomputed.empty());
     EXPECT_EQ(readChordMemories(store), recomputed);
+}
+
+TEST(MemoryForecastQuery, ReplaysTheCellsAndTheChordsInAKeyOfTheWholeHistory)
+{
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14);
+    ASSERT_TRUE(store.available());
+    // Cell 7: right on day 0 and day 3, left open without a press on day 4 (no review).
+    std::int64_t series = 0;
+    for (const QuestionRecord &q : {question(March14, 7, {7}, Outcome::Right, 900),
+                                    question(March14 + 3 * Day, 7, {7}, Outcome::Right, 900),
+                                    question(March14 + 4 * Day, 7, {}, Outcome::Open, std::nullopt)})
+        series = *store.record(series, seriesAt(March14), &q);
+    // V in minor: missed on day 0 in a progression, then its figure wrong in a dictation on day 5.
+    ASSERT_TRUE(recordProgressionChords(store, March14, {chordRow(1, 5, 1, "minor", 2, false, 1)}));
+    ASSERT_TRUE(recordDictation(store, dictationAt(March14 + 5 * Day, "minor", {{{5, 1, true}, false}})));
+    // And V in major once: a first review, no forecast.
+    ASSERT_TRUE(recordProgressionChords(store, March14 + Day, {chordRow(1, 5, 1, "major", 1, true, 1)}));
+
+    const std::int64_t day = localDayOf(March14);
+    const CellMemory cell = afterReview({}, day, true);
+    const CellMemory chord = afterReview({}, day, false);
+    const std::vector<ForecastReview> expected = {
+        {day + 3, retrievabilityOn(cell, day + 3), true, day + 3 >= dueDay(cell)},
+        {day + 5, retrievabilityOn(chord, day + 5), false, true},
+    };
+    EXPECT_EQ(forecastReviews(store.connection()), expected);
+    EXPECT_EQ(readForecastReviews(store.file()), expected);
+    EXPECT_TRUE(readForecastReviews(folder.path() / "none.sqlite").empty());
 }
 
 } // namespace
