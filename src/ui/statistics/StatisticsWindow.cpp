@@ -18,6 +18,8 @@
 #include "theory/ChordTypeNames.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
+#include "ui/statistics/ForecastReading.h"
+#include "ui/statistics/ForecastView.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/ProgressReading.h"
 
@@ -33,12 +35,14 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace accords {
 
@@ -78,6 +82,8 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
     setObjectName(QStringLiteral("StatisticsWindow"));
     build();
     m_progressReading = new ProgressReading([this](const std::vector<ProgressPoint> &points) { showProgress(points); },
+                                            this);
+    m_forecastReading = new ForecastReading([this](const MemoryForecast &forecast) { forecastView->setForecast(forecast); },
                                             this);
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(FollowIntervalMs);
@@ -207,7 +213,36 @@ void StatisticsWindow::build()
     memoryScroll->setWidget(memoryView);
     memoryScroll->setWidgetResizable(true);
     memoryScroll->setFrameShape(QFrame::NoFrame);
-    tabs->addTab(memoryScroll, QString::fromUtf8("Mémoire"));
+    auto *memoryPage = new QWidget(this);
+    auto *memoryLayout = new QVBoxLayout(memoryPage);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(new QLabel(QStringLiteral("Afficher :"), memoryPage));
+    memoryChoice = new QComboBox(memoryPage);
+    memoryChoice->setObjectName(QStringLiteral("memoryChoice"));
+    memoryChoice->addItems({QString::fromUtf8("État de la mémoire"), QString::fromUtf8("Prévisions")});
+    choiceRow->addWidget(memoryChoice);
+    choiceRow->addStretch();
+    memoryLayout->addLayout(choiceRow);
+    auto *memoryViews = new QStackedWidget(memoryPage);
+    memoryViews->addWidget(memoryScroll);
+    forecastView = new ForecastView(m_decimalSeparator, regionalSettingsFromLocale().shortDateFormat, memoryPage);
+    forecastView->setObjectName(QStringLiteral("forecastView"));
+    auto *forecastScroll = new QScrollArea(memoryPage);
+    forecastScroll->setWidget(forecastView);
+    forecastScroll->setWidgetResizable(true);
+    forecastScroll->setFrameShape(QFrame::NoFrame);
+    memoryViews->addWidget(forecastScroll);
+    memoryLayout->addWidget(memoryViews, 1);
+    m_memoryTab = tabs->addTab(memoryPage, QString::fromUtf8("Mémoire"));
+    const auto showForecastIfStale = [this] {
+        if (m_forecastStale && tabs->currentIndex() == m_memoryTab && memoryChoice->currentIndex() == 1)
+            fillForecast();
+    };
+    connect(memoryChoice, &QComboBox::currentIndexChanged, this, [memoryViews, showForecastIfStale](int index) {
+        memoryViews->setCurrentIndex(index);
+        showForecastIfStale();
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, showForecastIfStale);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     closeButton = new QPushButton(QStringLiteral("Fermer"), this);
@@ -321,6 +356,9 @@ void StatisticsWindow::refresh()
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
         memoryView->setData(readCellMemories(m_store), localDayOf(m_nowUtcMs));
+        m_forecastStale = true;
+        if (tabs->currentIndex() == m_memoryTab && memoryChoice->currentIndex() == 1)
+            fillForecast();
         m_progressStale = true;
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();
@@ -409,6 +447,21 @@ void StatisticsWindow::fillProgress()
 }
 
 bool StatisticsWindow::progressReading() const { return m_progressReading->busy(); }
+
+void StatisticsWindow::fillForecast()
+{
+    m_forecastStale = false;
+    if (!m_store.available())
+        return;
+    const HistoryFilter f = filter();
+    // The memory holds across the settings: only the period applies.
+    const std::int64_t fromDay = f.period == HistoryPeriod::Everything ? std::numeric_limits<std::int64_t>::min()
+                                                                       : localDayOf(f.sinceUtcMs());
+    forecastView->setReading();
+    m_forecastReading->read(m_store.file(), fromDay);
+}
+
+bool StatisticsWindow::forecastReading() const { return m_forecastReading->busy(); }
 
 void StatisticsWindow::showProgress(const std::vector<ProgressPoint> &points)
 {

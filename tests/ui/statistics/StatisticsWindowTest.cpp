@@ -7,6 +7,7 @@
 #include "history/queries/HistoryQueries.h"
 #include "trainer/SeriesSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
+#include "ui/statistics/ForecastView.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
@@ -98,6 +99,40 @@ protected:
     QTemporaryDir folder;
     HistoryStore store{std::filesystem::path(folder.path().toStdString()) / "history.sqlite", March14, nullptr};
 };
+
+TEST_F(StatisticsWindowTest, ThePrevisionsWeighTheReviewsOfTheirPeriodOffTheWindowsThread)
+{
+    // 5 majeur, last asked twenty days ago, answered right today; 6 mineur missed tomorrow.
+    write(March14, 20, {answer(March14 + 1, 1, {1}, Outcome::Right, 900)});
+    StatisticsWindow window(store, ',', March14 + Day);
+    window.tabs->setCurrentIndex(window.tabs->count() - 1);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), QString::fromUtf8("Mémoire"));
+    EXPECT_FALSE(window.forecastReading()) << "read only when shown";
+    window.memoryChoice->setCurrentIndex(1);
+    EXPECT_EQ(window.forecastView->summaryText(), QString::fromUtf8("Lecture de l'historique…"));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    const MemoryForecast &f = window.forecastView->forecast();
+    ASSERT_EQ(f.reviews, 1);
+    const auto bin = std::find_if(f.bins.begin(), f.bins.end(), [](const ForecastBin &b) { return b.count > 0; });
+    EXPECT_EQ(bin->right, 1);
+    EXPECT_LT(bin->predictedMean(), 0.9) << "twenty days after two answers";
+    EXPECT_EQ(ForecastView::binColour(*bin), QColor(190, 190, 190)) << "one review: thin";
+    EXPECT_TRUE(window.forecastView->summaryText().startsWith(QString::fromUtf8("1 révision jugée · log-loss 0,")))
+        << window.forecastView->summaryText().toStdString();
+    EXPECT_EQ(f.weeks.size(), 1U);
+
+    // A period that leaves it out; the Prévisions read again at once, being shown.
+    write(March14 + Day, 20, {answer(March14 + Day + 1, 6, {3}, Outcome::GivenUp, 900)});
+    window.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    EXPECT_EQ(window.forecastView->forecast().reviews, 2);
+    window.periodFilter->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    EXPECT_EQ(window.forecastView->forecast().reviews, 2) << "both within the last seven days";
+}
 
 TEST_F(StatisticsWindowTest, TheTableNamesEachChordTypeAsTheGridAndGivesItsFigures)
 {
