@@ -24,6 +24,7 @@
 #include "trainer/progression/PlaybackScheduler.h"
 #include "trainer/progression/ScheduledProgressionSound.h"
 #include "trainer/TrainerState.h"
+#include "ui/full/DayProgressions.h"
 #include "ui/full/DaySessionMode.h"
 #include "ui/full/DaySessionSettings.h"
 #include "ui/full/FullMode.h"
@@ -211,6 +212,8 @@ struct FullTrainer {
     std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
     std::unique_ptr<DictationHistoryKeeper> dictationHistory;
     std::unique_ptr<ProgressionSettingsFile> progressionSettings;
+    // Before the entry: the window it observes goes first.
+    std::unique_ptr<DayProgressions> dayProgressions;
     std::unique_ptr<ProgressionsEntry> progressions;
     std::unique_ptr<DaySessionMode> daySession;
 };
@@ -278,9 +281,25 @@ std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &
 
 // "Séance du jour", the menu's 22nd entry, after "Clavier MIDI…".
 void startDaySession(FullTrainer &full, TForm1 &Form1, DeferredHistory &deferredHistory,
-                    const HistoryClocks &historyClocks)
+                    const HistoryClocks &historyClocks, RandomSource &random)
 {
+    const auto later = [&Form1](int milliseconds, std::function<void()> task) {
+        QTimer::singleShot(milliseconds, &Form1, std::move(task));
+    };
+    DayProgressions::Services progressions;
+    progressions.nowUtcMs = historyClocks.utcMilliseconds;
+    progressions.perSession = [&full] { return loadProgressionsPerSession(full.settingsFile->path()); };
+    progressions.exercise = [&full] { return full.progressionSettings->load(); };
+    progressions.openWindow = [&full] {
+        full.progressions->open();
+        return full.progressions->window();
+    };
+    progressions.later = later;
+    full.dayProgressions = std::make_unique<DayProgressions>(deferredHistory.store(), random, std::move(progressions));
+
     DaySessionMode::Services services;
+    services.planProgressions = [&full] { return full.dayProgressions->planToday(); };
+    services.askProgressions = [&full] { full.dayProgressions->askPlanned(); };
     services.nowUtcMs = historyClocks.utcMilliseconds;
     services.settings = [&full] { return loadDaySessionSettings(full.settingsFile->path()); };
     services.shortDateFormat = regionalSettingsFromLocale().shortDateFormat;
@@ -325,7 +344,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboard && full.progressions)
         keyboard->answers().setProgressionWindow([&full] { return full.progressions->window(); });
     if (options.full)
-        startDaySession(full, Form1, history, historyClocks);
+        startDaySession(full, Form1, history, historyClocks, random);
     Form1.centreOnScreen();
     Form1.show();
     history.openAfterFirstFrame(Form1);

@@ -213,6 +213,26 @@ TEST(ChordMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
     EXPECT_EQ(readChordMemories(store), recomputed);
 }
 
+TEST(ChordMemoryStore, KeysHeardTodayAreThoseOfTheDaysProgressionsAndDictations)
+{
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14);
+    ProgressionChordRow yesterday = chordRow(1, 5, 1, "minor", 1, true, 1);
+    yesterday.tonic = 4;
+    ASSERT_TRUE(recordProgressionChords(store, March14 - Day, {yesterday}));
+    ProgressionChordRow d = chordRow(1, 5, 1, "major", 1, true, 1);
+    d.tonic = 2;
+    ProgressionChordRow tonic = chordRow(2, 1, 1, "major", 1, true, 1);
+    tonic.tonic = 2;
+    ASSERT_TRUE(recordProgressionChords(store, March14, {d, tonic}));
+    ASSERT_TRUE(recordProgressionChords(store, March14 + 1000, {d}));
+    DictationRow g = dictationAt(March14 + 2000, "minor", {{{1, 5, true}, true}});
+    g.tonic = 7;
+    ASSERT_TRUE(recordDictation(store, g));
+    EXPECT_EQ(keysHeardOn(store, localDayOf(March14), March14 + 3000),
+              (std::vector<HeardKey>{{2, false}, {7, true}}));
+}
+
 TEST(MemoryForecastQuery, ReplaysTheCellsAndTheChordsInAKeyOfTheWholeHistory)
 {
     TemporaryFolder folder;

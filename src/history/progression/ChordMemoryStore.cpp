@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace accords {
 
 namespace {
@@ -139,6 +141,32 @@ ChordMemories recomputeChordMemories(sqlite3 *connection, int *result)
     if (result)
         *result = read;
     return chords;
+}
+
+std::vector<HeardKey> keysHeardOn(HistoryStore &store, std::int64_t day, std::int64_t nowUtcMs)
+{
+    std::vector<HeardKey> keys;
+    if (!store.connection())
+        return keys;
+    const std::int64_t since = nowUtcMs - 2 * 24 * 3600 * 1000LL;
+    const auto add = [&](SqliteStatement &rows, bool newestFirst) {
+        while (rows.step() == SQLITE_ROW) {
+            const std::int64_t at = rows.integer(0);
+            if (newestFirst && at < since)
+                break; // written in order: the older ones were asked before
+            const HeardKey key{rows.integer32(1), rows.integer(2) != 0};
+            if (localDayOf(at) == day && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    };
+    SqliteStatement chords(store.connection(),
+                           "SELECT asked_at, tonic, mode = 'minor' FROM progression_chords ORDER BY id DESC");
+    add(chords, true);
+    SqliteStatement dictations(store.connection(),
+                               "SELECT marked_at, tonic, mode = 'minor' FROM dictations WHERE marked_at >= ?1");
+    dictations.bind(1, since);
+    add(dictations, false);
+    return keys;
 }
 
 int rebuildChordMemories(sqlite3 *connection)

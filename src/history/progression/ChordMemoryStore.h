@@ -6,9 +6,11 @@
 #pragma once
 
 #include "review/ChordMemory.h"
+#include "review/ProgressionPlan.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -52,6 +54,11 @@ int forEachChordReview(sqlite3 *connection, const ChordReviewVisitor &visit);
 ChordMemories readChordMemories(HistoryStore &store);
 // The memories recomputed from the whole history; the read's SQLite result code in `result`.
 ChordMemories recomputeChordMemories(sqlite3 *connection, int *result = nullptr);
+// The keys of the progressions and dictations heard on the local day `day`, each once; `nowUtcMs`
+// is an instant of that day (only the rows of the two days before it are read: the latest
+// progression chords, the dictations through their index of time).
+std::vector<HeardKey> keysHeardOn(HistoryStore &store, std::int64_t day, std::int64_t nowUtcMs);
+
 // The migration's pass: chord_memory filled from the rows already kept. An SQLite result code.
 int rebuildChordMemories(sqlite3 *connection);
 

@@ -74,6 +74,13 @@ void DaySessionMode::start()
     const std::int64_t today = localDayOf(m_services.nowUtcMs());
     const DayPlanSettings settings = m_services.settings();
     const DayPlan plan = planDay(readCellMemories(m_history), readConfusionCounts(m_history), today, settings);
+    m_progressions = m_services.planProgressions ? m_services.planProgressions() : 0;
+    if (plan.empty() && m_progressions > 0) {
+        // No cell to ask: straight to the progressions; the series goes on.
+        showPanel(QStringLiteral("Séance du jour : ") + plural(m_progressions, "enchaînement", "enchaînements"));
+        m_services.askProgressions();
+        return;
+    }
     if (plan.empty()) {
         // Nothing is written and the series goes on.
         showPanel(QStringLiteral("Rien à revoir aujourd'hui. Prochaine séance : ") + nextSessionText(today));
@@ -102,8 +109,16 @@ void DaySessionMode::start()
     m_session.emplace(plan, settings.questionsPerSession);
     m_pressedOnce = false;
     m_form.setQuestionOrder({m_session->nextCell()});
-    showPanel(QStringLiteral("Séance du jour : %1 à revoir, ").arg(plan.due.size())
-              + plural(static_cast<int>(plan.fresh.size()), "nouveau", "nouveaux"));
+    if (m_progressions == 0)
+        showPanel(QStringLiteral("Séance du jour : %1 à revoir, ").arg(plan.due.size())
+                  + plural(static_cast<int>(plan.fresh.size()), "nouveau", "nouveaux"));
+    else
+        showPanel(QStringLiteral("Séance du jour : ")
+                  + plural(static_cast<int>(plan.due.size()), "accord à revoir", "accords à revoir")
+                  + (plan.fresh.empty() ? QString()
+                                        : QStringLiteral(", ") + plural(static_cast<int>(plan.fresh.size()),
+                                                                        "nouveau", "nouveaux"))
+                  + QStringLiteral(", ") + plural(m_progressions, "enchaînement", "enchaînements"));
 
     m_listened = plan.due;
     m_listened.insert(m_listened.end(), plan.fresh.begin(), plan.fresh.end());
@@ -225,6 +240,12 @@ void DaySessionMode::finish()
     if (!written)
         return; // the box has said why; the session's last series stays on
     m_session.reset();
+    if (m_progressions > 0 && m_services.askProgressions) {
+        showPanel(QStringLiteral("Séance du jour : encore ")
+                  + plural(m_progressions, "enchaînement", "enchaînements"));
+        m_services.askProgressions();
+        return;
+    }
     showPanel(QStringLiteral("Séance terminée. Prochaine séance : ")
               + nextSessionText(localDayOf(m_services.nowUtcMs())));
 }

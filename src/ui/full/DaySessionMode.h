@@ -41,6 +41,10 @@ public:
         Later later;
         // The personal set in force, to come back to after a session started from one.
         std::function<std::vector<int>()> personalSet;
+        // The day's progressions after the cells (DayProgressions): planned as the session
+        // starts, giving their number, and asked once its cells are done. Empty: none.
+        std::function<int()> planProgressions;
+        std::function<void()> askProgressions;
     };
     static constexpr int ListeningMilliseconds = 1000; // each chord of the guided listening
     static constexpr int ListeningBass = 48;           // C below middle C, for every chord
@@ -92,6 +96,7 @@ private:
     bool m_starting = false;
     bool m_pressedOnce = false;       // the question's first press was judged
     bool m_firstPressRight = false;
+    int m_progressions = 0;           // the progressions planned after the cells
 };
 
 } // namespace accords
