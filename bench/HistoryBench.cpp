@@ -30,6 +30,17 @@
 //   accords_bench_history --memory FIXTURE  every cell's memory and the confusions read, and
 //                                           the day's plan made: "memory MEDIAN WORST" over
 //                                           30 reads (target: 20 ms at 1,000,000 answers)
+//   accords_bench_history --chords FIXTURE  the chords in a key: one progression chord written
+//                                           with its memory moved (one transaction),
+//                                           every chord in a key's memory read with the
+//                                           keys heard today and the day's progressions
+//                                           planned (on the window's thread as a session
+//                                           starts), and the Prévisions replayed from the
+//                                           whole history off that thread, then weighed
+//                                           for a period; and the history step that
+//                                           builds the memories: "chords WRITE
+//                                           PLAN_MEDIAN PLAN_WORST REPLAY WEIGH REVIEWS
+//                                           CONVERT"
 //   accords_bench_history --dictation FIXTURE a dictation of eight measures kept as it is
 //                                           typed: its row and measures rewritten at each
 //                                           note (one transaction): "dictation MEDIAN WORST"
@@ -39,7 +50,12 @@
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/ChordMemoryStore.h"
 #include "history/progression/DictationHistory.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/queries/MemoryForecastQuery.h"
+#include "review/ProgressionPlan.h"
+#include "theory/progression/ProgressionFormulas.h"
 #include "history/queries/HistoryQueries.h"
 #include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
@@ -89,6 +105,83 @@ fs::path makeFolder() {
 // A learner over a year: series of 40 questions, mostly category 1 to 3, better
 // with time, a review series now and then in the second half; a miss presses a chord of the same column (the same inversion) in
 // a neighbouring row.
+// Beside the trainer's answers, one progression chord for ten of them over the same year
+// (formulas of every level, both modes, three in four right at the first press), and a
+// dictation of its formula's measures for every hundred.
+template <typename Draw> void writeChordsInKey(sqlite3 *db, int answers, Draw &draw) {
+  sqlite3_stmt *chord = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO progression_chords (progression_id, position, asked_at, level, tonic, mode, degree,"
+                     " chord_type, chord_notes, press_count, first_press_right, first_degree, first_chord_type,"
+                     " outcome, reflection_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '48556476', ?, ?, ?, ?, 1, 2500)",
+                     -1, &chord, nullptr);
+  sqlite3_stmt *dictation = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO dictations (marked_at, level, tonic, mode, formula, hearing_limit, hearings_used,"
+                     " given_up, bass_right, bass_count, soprano_right, soprano_count, figures_right, figure_count,"
+                     " mark, marked) VALUES (?, ?, ?, ?, ?, 0, 3, 0, 0, 0, 0, 0, 0, 0, 12, 1)",
+                     -1, &dictation, nullptr);
+  sqlite3_stmt *measure = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO dictation_measures (dictation_id, position, degree, chord_type, chord_notes,"
+                     " figure, bass_right, soprano_right, figure_right) VALUES (?, ?, ?, ?, '48556476', ?, 1, 1, ?)",
+                     -1, &measure, nullptr);
+  const auto &formulas = progressionFormulas();
+  int written = 0;
+  for (std::int64_t progression = 1; written < answers / 10; ++progression) {
+    const double progress = static_cast<double>(written) / (answers / 10);
+    const std::int64_t at = Now - 365 * Day + static_cast<std::int64_t>(progress * 364 * Day);
+    const int formula = draw(static_cast<int>(formulas.size()));
+    const ProgressionFormula &f = formulas[static_cast<std::size_t>(formula)];
+    const int tonic = draw(12);
+    const char *mode = f.mode == Mode::Minor ? "minor" : "major";
+    int position = 0;
+    for (const ChordInKey &c : f.chords) {
+      const bool right = draw(4) != 0;
+      sqlite3_bind_int64(chord, 1, progression);
+      sqlite3_bind_int(chord, 2, ++position);
+      sqlite3_bind_int64(chord, 3, at);
+      sqlite3_bind_int(chord, 4, f.level);
+      sqlite3_bind_int(chord, 5, tonic);
+      sqlite3_bind_text(chord, 6, mode, -1, SQLITE_STATIC);
+      sqlite3_bind_int(chord, 7, c.degree);
+      sqlite3_bind_int(chord, 8, c.chordType);
+      sqlite3_bind_int(chord, 9, right ? 1 : 2);
+      sqlite3_bind_int(chord, 10, right ? 1 : 0);
+      sqlite3_bind_int(chord, 11, right ? c.degree : c.degree % 7 + 1);
+      sqlite3_bind_int(chord, 12, c.chordType);
+      sqlite3_step(chord);
+      sqlite3_reset(chord);
+      ++written;
+    }
+    if (progression % 10 == 0) {
+      sqlite3_bind_int64(dictation, 1, at + 600000);
+      sqlite3_bind_int(dictation, 2, f.level);
+      sqlite3_bind_int(dictation, 3, tonic);
+      sqlite3_bind_text(dictation, 4, mode, -1, SQLITE_STATIC);
+      sqlite3_bind_int(dictation, 5, formula);
+      sqlite3_step(dictation);
+      sqlite3_reset(dictation);
+      const std::int64_t id = sqlite3_last_insert_rowid(db);
+      position = 0;
+      for (const ChordInKey &c : f.chords) {
+        const bool right = draw(3) != 0;
+        sqlite3_bind_int64(measure, 1, id);
+        sqlite3_bind_int(measure, 2, ++position);
+        sqlite3_bind_int(measure, 3, c.degree);
+        sqlite3_bind_int(measure, 4, c.chordType);
+        sqlite3_bind_int(measure, 5, c.chordType);
+        sqlite3_bind_int(measure, 6, right ? 1 : 0);
+        sqlite3_step(measure);
+        sqlite3_reset(measure);
+      }
+    }
+  }
+  sqlite3_finalize(chord);
+  sqlite3_finalize(dictation);
+  sqlite3_finalize(measure);
+}
+
 void writeFixture(const fs::path &file, int answers) {
   HistoryStore store(file, Now);
   sqlite3 *db = store.connection();
@@ -222,8 +315,10 @@ void writeFixture(const fs::path &file, int answers) {
   sqlite3_finalize(series);
   sqlite3_finalize(question);
   sqlite3_finalize(press);
+  writeChordsInKey(db, answers, draw);
   // The rows went in as a migrated file holds them: each right first press judged.
-  if (judgeAllSlowness(db) != SQLITE_OK || rebuildCellMemories(db) != SQLITE_OK)
+  if (judgeAllSlowness(db) != SQLITE_OK || rebuildCellMemories(db) != SQLITE_OK ||
+      rebuildChordMemories(db) != SQLITE_OK)
     std::exit(1);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
@@ -476,6 +571,73 @@ int benchMemory(const fs::path &fixture) {
   return 0;
 }
 
+double migrationTime(const fs::path &fixture, const char *drop);
+
+int benchChords(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  HistoryStore store(file, Now);
+  // One chord written with its memory moved, as the keeper writes it.
+  std::vector<double> writes;
+  for (int i = 0; i < 50; ++i) {
+    ProgressionChordRow row;
+    row.mode = i % 2 ? "minor" : "major";
+    row.degree = 5;
+    row.chordType = 1 + i % 3;
+    row.chordNotes = "48556476";
+    row.pressCount = 1;
+    row.firstPressRight = true;
+    row.firstDegree = 5;
+    row.firstChordType = row.chordType;
+    row.outcome = 1;
+    const auto start = std::chrono::steady_clock::now();
+    if (!recordProgressionChords(store, Now + i * 1000, {row}))
+      return 1;
+    writes.push_back(millisecondsSince(start));
+  }
+  std::sort(writes.begin(), writes.end());
+  // The day's progressions planned, as DayProgressions does when the session starts.
+  std::vector<CandidateFormula> formulas;
+  for (const int index : formulasFor(4, ModeChoice::Both)) {
+    const ProgressionFormula &f = progressionFormulas()[static_cast<std::size_t>(index)];
+    CandidateFormula candidate{index, f.mode == Mode::Minor, {}};
+    for (const ChordInKey &c : f.chords)
+      candidate.chords.push_back({c.degree, c.chordType, candidate.minor});
+    formulas.push_back(std::move(candidate));
+  }
+  const std::int64_t later = Now + 20 * Day; // everything due again
+  std::vector<double> plans;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const ChordMemories memories = readChordMemories(store);
+    const auto plan = planProgressions(memories, formulas, keysHeardOn(store, localDayOf(later), later),
+                                       localDayOf(later), 3);
+    plans.push_back(millisecondsSince(start));
+    if (memories.empty() || plan.empty())
+      return 1;
+  }
+  std::sort(plans.begin(), plans.end());
+  // The Prévisions: the replay off the window's thread, then the period weighed.
+  auto start = std::chrono::steady_clock::now();
+  const std::vector<ForecastReview> reviews = readForecastReviews(file);
+  const double replay = millisecondsSince(start);
+  start = std::chrono::steady_clock::now();
+  const MemoryForecast forecast = memoryForecast(reviews, localDayOf(Now) - 30);
+  const double weigh = millisecondsSince(start);
+  if (reviews.empty() || forecast.reviews == 0)
+    return 1;
+  // The history step that builds the chords' memories from the rows kept.
+  const double convert = migrationTime(fixture, "DROP TABLE chord_memory; PRAGMA user_version = 11;");
+  if (convert < 0)
+    return 1;
+  std::printf("chords %s %s %s %s %s %zu %s\n", decimalText(writes[writes.size() / 2], 2, '.').c_str(),
+              decimalText(plans[plans.size() / 2], 2, '.').c_str(), decimalText(plans.back(), 2, '.').c_str(),
+              decimalText(replay, 0, '.').c_str(), decimalText(weigh, 1, '.').c_str(), reviews.size(),
+              decimalText(convert, 0, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
 int benchDictation(const fs::path &fixture) {
   fs::path folder;
   const fs::path file = copyOf(fixture, folder);
@@ -540,6 +702,8 @@ double migrationTime(const fs::path &fixture, const char *drop) {
 
 int benchMigrate(const fs::path &fixture) {
   constexpr const char *BeforeSlowness =
+      "DROP TABLE chord_memory; DROP TABLE dictation_measures; DROP TABLE dictations; "
+      "ALTER TABLE progression_chords DROP COLUMN wrong_degree_presses; "
       "DROP TABLE cell_memory; DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions; "
       "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
       "ALTER TABLE questions DROP COLUMN slow; ";
@@ -580,11 +744,13 @@ int main(int argc, char **argv) {
     return benchMemory(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--dictation") == 0)
     return benchDictation(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--chords") == 0)
+    return benchChords(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
   std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
-                       "--review | --migrate | --memory | --dictation FIXTURE, or --fixture FILE N\n");
+                       "--review | --migrate | --memory | --dictation | --chords FIXTURE, or --fixture FILE N\n");
   return 2;
 }
