@@ -122,7 +122,7 @@ void ForecastView::paintEvent(QPaintEvent *)
 
     // Each week's retention beside the desired one.
     const int left = square.right() + 60;
-    const QRect bars(left, square.top(), Weeks * WeekWidth, Plot);
+    const QRect bars(left, square.top() + 16, Weeks * WeekWidth, Plot - 16);
     painter.setPen(Qt::black);
     painter.drawText(QRect(left - 30, Margin, Weeks * WeekWidth + 60, 18), Qt::AlignLeft,
                      QStringLiteral("Justes parmi les accords dus, semaine par semaine"));
@@ -135,6 +135,8 @@ void ForecastView::paintEvent(QPaintEvent *)
         const int x = bars.left() + static_cast<int>(w - first) * WeekWidth;
         painter.fillRect(QRect(x + 3, y(share), WeekWidth - 6, bars.bottom() - y(share)),
                          week.due < MemoryForecast::ThinBin ? Thin : Dot);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(x, y(share) - 15, WeekWidth, 14), Qt::AlignCenter, QString::number(week.due));
         const CivilDate date = civilDate(week.firstDay);
         painter.save();
         painter.translate(x + WeekWidth / 2 + 4, bars.bottom() + 4);
