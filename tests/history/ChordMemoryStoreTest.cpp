@@ -4,6 +4,7 @@
 // once for a history of the version before.
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
+#include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
 #include "history/progression/ChordMemoryStore.h"
@@ -211,6 +212,22 @@ TEST(ChordMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
     ASSERT_TRUE(store.available());
     EXPECT_FALSE(recomputed.empty());
     EXPECT_EQ(readChordMemories(store), recomputed);
+}
+
+TEST(ChordMemoryStore, ARepairKeepsTheChordsMemories)
+{
+    TemporaryFolder folder;
+    ChordMemories kept;
+    {
+        HistoryStore store(folder.path() / "old.sqlite", March14);
+        writeVariedHistory(store);
+        kept = readChordMemories(store);
+    }
+    HistoryStore fresh(folder.path() / "new.sqlite", March14);
+    const RecoveredRows rows = recoverHistoryRows(folder.path() / "old.sqlite", fresh.connection());
+    EXPECT_GT(rows.rows, 0);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(readChordMemories(fresh), kept);
 }
 
 TEST(ChordMemoryStore, KeysHeardTodayAreThoseOfTheDaysProgressionsAndDictations)
