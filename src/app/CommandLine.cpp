@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
 namespace accords {
 
 namespace {
@@ -29,6 +31,48 @@ bool takeValue(const std::vector<std::string> &arguments, std::size_t &i, const 
     return false;
 }
 
+// The way of running an option belongs to; two options of different ways contradict.
+enum class Way { None, Trainer, Statistics, Progressions, PortList };
+
+Way wayOf(const std::string &option)
+{
+    if (option == "--full" || option == "--today")
+        return Way::Trainer;
+    if (option == "--stats")
+        return Way::Statistics;
+    if (option == "--progressions" || option == "--dictee")
+        return Way::Progressions;
+    if (option == "--list-midi-ports")
+        return Way::PortList;
+    return Way::None;
+}
+
+bool soundOption(const std::string &option)
+{
+    return option == "--midi-port" || option == "--soundfont" || option == "--midi-input";
+}
+
+// Whether two options ask for things that cannot both be done: two ways of running (the
+// trainer, the statistics, the progressions, the list of ports); a sound or keyboard option
+// with a way that opens none (the statistics, the list); an external port with a soundfont.
+bool contradict(const std::string &a, const std::string &b)
+{
+    const Way first = wayOf(a);
+    const Way second = wayOf(b);
+    if (first != Way::None && second != Way::None)
+        return first != second;
+    const auto silent = [](Way way) { return way == Way::Statistics || way == Way::PortList; };
+    if ((silent(first) && soundOption(b)) || (silent(second) && soundOption(a)))
+        return true;
+    return (a == "--midi-port" && b == "--soundfont") || (a == "--soundfont" && b == "--midi-port");
+}
+
+// The option an argument gives ("--midi-port=x" gives "--midi-port").
+std::string optionOf(const std::string &argument)
+{
+    return argument.substr(0, argument.find('='));
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string> &arguments)
@@ -39,8 +83,12 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
     bool listPorts = false;
     bool stats = false;
     bool progressions = false;
+    std::vector<std::string> given; // each option once, in the order given
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
+        if (const std::string option = optionOf(argument);
+            std::find(given.begin(), given.end(), option) == given.end())
+            given.push_back(option);
         std::string error;
         if (argument == "--help" || argument == "-h") {
             help = true;
@@ -73,10 +121,16 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             return result;
         }
     }
-    if (!result.midiPort.empty() && !result.soundfont.empty()) {
-        result.action = CommandLine::Action::Error;
-        result.error = "--midi-port et --soundfont ne vont pas ensemble";
-    } else if (help) {
+    for (std::size_t a = 0; a < given.size(); ++a) {
+        for (std::size_t b = a + 1; b < given.size(); ++b) {
+            if (contradict(given[a], given[b])) {
+                result.action = CommandLine::Action::Error;
+                result.error = given[a] + " et " + given[b] + " ne vont pas ensemble";
+                return result;
+            }
+        }
+    }
+    if (help) {
         result.action = CommandLine::Action::Help;
     } else if (version) {
         result.action = CommandLine::Action::Version;

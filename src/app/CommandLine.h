@@ -21,7 +21,9 @@ struct CommandLine {
     std::string error;     // what was wrong, with Action::Error (UTF-8)
 };
 
-// Reads the arguments that follow the program's name.
+// Reads the arguments that follow the program's name. Two options that contradict each
+// other (two ways of running, such as --today and --progressions; a sound option with --stats
+// or --list-midi-ports; --midi-port with --soundfont) are an error that names both.
 CommandLine parseCommandLine(const std::vector<std::string> &arguments);
 
 // The texts of --help and --version (UTF-8, ending with a line feed).

@@ -58,6 +58,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--help", "--bogus"}, Action::Error, "", ""},
                       CommandLineCase{{"--midi-port", "a", "--soundfont", "b"}, Action::Error, "a", "b"}));
 
+// Options that ask for two things at once are refused by name, in the order given, whatever
+// else the line holds and in either form of a value; the ones that go together are taken.
+TEST(CommandLine, ContradictoryOptionsAreRefusedByName)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--today", "--progressions"}, "--today et --progressions ne vont pas ensemble"},
+        {{"--stats", "--today"}, "--stats et --today ne vont pas ensemble"},
+        {{"--full", "--dictee"}, "--full et --dictee ne vont pas ensemble"},
+        {{"--stats", "--midi-input", "x"}, "--stats et --midi-input ne vont pas ensemble"},
+        {{"--midi-input=x", "--stats"}, "--midi-input et --stats ne vont pas ensemble"},
+        {{"--stats", "--progressions"}, "--stats et --progressions ne vont pas ensemble"},
+        {{"--stats", "--soundfont=a.sf2"}, "--stats et --soundfont ne vont pas ensemble"},
+        {{"--stats", "--midi-port", "x"}, "--stats et --midi-port ne vont pas ensemble"},
+        {{"--full", "--stats"}, "--full et --stats ne vont pas ensemble"},
+        {{"--list-midi-ports", "--full"}, "--list-midi-ports et --full ne vont pas ensemble"},
+        {{"--soundfont", "a.sf2", "--list-midi-ports"}, "--soundfont et --list-midi-ports ne vont pas ensemble"},
+        {{"--midi-port", "a", "--soundfont", "b"}, "--midi-port et --soundfont ne vont pas ensemble"},
+        {{"--help", "--full", "--full", "--progressions"}, "--full et --progressions ne vont pas ensemble"},
+    };
+    for (const auto &c : refused) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.action, Action::Error) << c.error;
+        EXPECT_EQ(line.error, c.error);
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+    } taken[] = {
+        {{"--today", "--full"}, Action::Run},
+        {{"--dictee", "--progressions"}, Action::Progressions},
+        {{"--progressions", "--midi-input", "x", "--soundfont", "a.sf2"}, Action::Progressions},
+        {{"--today", "--midi-port", "x", "--midi-input", "y"}, Action::Run},
+        {{"--stats", "--stats", "--help"}, Action::Help},
+    };
+    for (const auto &c : taken)
+        EXPECT_EQ(parseCommandLine(c.arguments).action, c.action) << parseCommandLine(c.arguments).error;
+}
+
 TEST(CommandLine, ErrorsNameTheOffendingOption)
 {
     EXPECT_NE(parseCommandLine({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
