@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "base/ShortText.h"
+
 #include <algorithm>
 
 namespace accords {
@@ -117,7 +119,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             }
         } else {
             result.action = CommandLine::Action::Error;
-            result.error = "option inconnue : " + argument;
+            result.error = "option inconnue : " + shortForMessage(argument);
             return result;
         }
     }

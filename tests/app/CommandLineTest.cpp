@@ -103,6 +103,9 @@ TEST(CommandLine, ErrorsNameTheOffendingOption)
 {
     EXPECT_NE(parseCommandLine({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
     EXPECT_NE(parseCommandLine({"--soundfont"}).error.find("--soundfont"), std::string::npos);
+    // An argument of megabytes is named by its start.
+    const std::string huge = "--" + std::string(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(parseCommandLine({huge}).error, "option inconnue : --" + std::string(198, 'x') + "…");
 }
 
 TEST(CommandLine, UsageNamesEveryOption)
