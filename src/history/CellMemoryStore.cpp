@@ -4,8 +4,11 @@
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
 #include "history/SqliteStatement.h"
+#include "trainer/SeriesSettings.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace accords {
 
@@ -18,6 +21,15 @@ constexpr const char *ReadAllSql =
 constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char *QuestionsInOrderSql =
     "SELECT asked_type, asked_at, first_press, outcome FROM questions ORDER BY asked_at, id";
+// The day's questions: a range of the statistics' index, which holds every column but
+// chord_type_count and press_count.
+constexpr const char *DayQuestionsSql =
+    "SELECT id, asked_at, category, asked_type, first_press, outcome, press_count, reflection_ms, chord_type_count "
+    "FROM questions WHERE asked_at >= ?1 ORDER BY asked_at, id";
+// The questions before one of them, as QuestionsInOrderSql.
+constexpr const char *QuestionsBeforeSql =
+    "SELECT asked_type, asked_at, first_press, outcome FROM questions "
+    "WHERE asked_at < ?1 OR (asked_at = ?1 AND id < ?2) ORDER BY asked_at, id";
 constexpr const char *ConfusionsSql =
     "SELECT asked_type, pressed, count FROM cell_confusions WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40";
 
@@ -122,10 +134,12 @@ CellMemories readCellMemories(HistoryStore &store)
     return cells;
 }
 
-CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
+namespace {
+
+// The memories from the questions that `questions` reads, in order.
+CellMemories memoriesFrom(SqliteStatement &questions, int *result)
 {
     CellMemories cells{};
-    SqliteStatement questions(connection, QuestionsInOrderSql);
     int step = SQLITE_OK;
     while ((step = questions.step()) == SQLITE_ROW) {
         const int type = questions.integer32(0);
@@ -140,6 +154,14 @@ CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
     if (result)
         *result = step == SQLITE_DONE ? SQLITE_OK : step;
     return cells;
+}
+
+} // namespace
+
+CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
+{
+    SqliteStatement questions(connection, QuestionsInOrderSql);
+    return memoriesFrom(questions, result);
 }
 
 int rebuildCellMemories(sqlite3 *connection)
@@ -175,6 +197,81 @@ ConfusionCounts readConfusionCounts(HistoryStore &store)
         return ConfusionCounts{};
     }
     return counts;
+}
+
+
+DayQuestions readDayQuestions(HistoryStore &store, std::int64_t day, std::int64_t nowUtcMs)
+{
+    DayQuestions read;
+    if (!store.connection())
+        return read;
+    read.cellsBefore = readCellMemories(store);
+    read.confusionsBefore = readConfusionCounts(store);
+    constexpr std::int64_t TwoDaysMs = 48LL * 3600 * 1000;
+    SqliteStatement questions(store.connection(), DayQuestionsSql);
+    questions.bind(1, nowUtcMs - TwoDaysMs);
+    std::int64_t firstId = 0;
+    std::int64_t firstAskedAt = 0;
+    int result = SQLITE_OK;
+    while ((result = questions.step()) == SQLITE_ROW) {
+        const std::int64_t askedAt = questions.integer(1);
+        if (localDayOf(askedAt) != day)
+            continue;
+        if (read.questions.empty()) {
+            firstId = questions.integer(0);
+            firstAskedAt = askedAt;
+        }
+        DayQuestion question;
+        question.asked.cell = questions.integer32(3);
+        question.asked.daySession = questions.integer32(2) == DaySessionCategory;
+        const bool pressed = !questions.isNull(4);
+        const int firstPress = pressed ? questions.integer32(4) : 0;
+        question.outcome = static_cast<Outcome>(questions.integer32(5));
+        bool right = false;
+        if (memoryReviewOf(firstPress, pressed, question.outcome, question.asked.cell, right))
+            question.asked.rightAtFirstPress = right;
+        // As the confusions' trigger counts them.
+        const int chordTypeCount = questions.integer32(8);
+        if (pressed && firstPress != question.asked.cell && firstPress >= 1
+            && firstPress <= std::min(chordTypeCount, MemoryCellCount) && isCell(question.asked.cell))
+            question.asked.confusedWith = firstPress;
+        question.pressCount = questions.integer32(6);
+        if (!questions.isNull(7))
+            question.reflectionMs = questions.integer(7);
+        read.questions.push_back(question);
+    }
+    if (result != SQLITE_DONE) {
+        store.fail("lecture des questions du jour");
+        return DayQuestions{readCellMemories(store), readConfusionCounts(store), {}};
+    }
+    if (read.questions.empty())
+        return read;
+    // The confusions are counts: the day's own come off. The memories are read again from
+    // every question before the day's first.
+    for (const DayQuestion &question : read.questions) {
+        if (question.asked.confusedWith)
+            --read.confusionsBefore[static_cast<std::size_t>(question.asked.cell - 1)]
+                                   [static_cast<std::size_t>(question.asked.confusedWith - 1)];
+    }
+    SqliteStatement before(store.connection(), QuestionsBeforeSql);
+    before.bind(1, firstAskedAt);
+    before.bind(2, firstId);
+    int beforeResult = SQLITE_OK;
+    read.cellsBefore = memoriesFrom(before, &beforeResult);
+    if (beforeResult != SQLITE_OK) {
+        store.fail("lecture des questions du jour");
+        return DayQuestions{readCellMemories(store), readConfusionCounts(store), {}};
+    }
+    return read;
+}
+
+std::vector<AskedToday> askedToday(const DayQuestions &day)
+{
+    std::vector<AskedToday> asked;
+    asked.reserve(day.questions.size());
+    for (const DayQuestion &question : day.questions)
+        asked.push_back(question.asked);
+    return asked;
 }
 
 } // namespace accords
