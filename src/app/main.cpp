@@ -286,6 +286,7 @@ void startDaySession(FullTrainer &full, TForm1 &Form1, DeferredHistory &deferred
         QTimer::singleShot(milliseconds, &Form1, std::move(task));
     };
     services.personalSet = [&full] { return full.fullMode->chordSet(); };
+    services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
     full.daySession = std::make_unique<DaySessionMode>(Form1, deferredHistory.store(), std::move(services));
 }
 
