@@ -229,6 +229,9 @@ TEST(NextSession, IsTomorrowWhileNewCellsRemainOtherwiseTheFirstDueDay)
     EXPECT_EQ(nextSession(cells, Today, {40, 3}), (NextSession{Today + 1, 2}));
     cells[8] = cells[9] = cells[3];
     EXPECT_EQ(nextSession(cells, Today, {40, 3}), (NextSession{Today + 2, 3}));
+    // A cell overdue since last week, left so today: tomorrow, never a day gone.
+    cells[5] = reviewed({{10, true}});
+    EXPECT_EQ(nextSession(cells, Today, {40, 0}), (NextSession{Today + 1, 1}));
 }
 
 TEST(DueCounts, PutOverdueCellsOnTodayAndLeaveOutThoseBeyondTheDays)
@@ -239,6 +242,9 @@ TEST(DueCounts, PutOverdueCellsOnTodayAndLeaveOutThoseBeyondTheDays)
     cells[2] = reviewed({{0, true}});            // in 2 days
     cells[3] = reviewed(rightDaily(30, 0));      // in 109 days
     EXPECT_EQ(dueCountsPerDay(cells, Today, 4), (std::vector<int>{1, 0, 2, 0}));
+    // The last day counts too.
+    EXPECT_EQ(dueCountsPerDay(cells, Today, 3), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(dueCountsPerDay(cells, Today, 1), (std::vector<int>{1}));
 }
 
 } // namespace
