@@ -43,6 +43,7 @@
 #include "history/LocalDay.h"
 #include "history/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
@@ -472,6 +473,39 @@ int benchMemory(const fs::path &fixture) {
   std::printf("memory %s %s\n",
               decimalText(times[times.size() / 2], 2, '.').c_str(),
               decimalText(times.back(), 2, '.').c_str());
+  // "Séance du jour" chosen again after five of its answers today: the day's questions read
+  // with the memories and confusions of the day before, the session rebuilt, 10 times.
+  HistorySettings daySession;
+  daySession.category = DaySessionCategory;
+  daySession.chordTypeCount = 40;
+  std::int64_t series = 0;
+  for (int i = 0; i < 5; ++i) {
+    QuestionRecord question;
+    question.askedAtUtcMs = Now - (10 - i) * 60'000;
+    question.settings = daySession;
+    question.askedType = 1 + i;
+    question.chordNotes = "485255";
+    question.presses.push_back({1 + i, 900});
+    question.outcome = Outcome::Right;
+    question.reflectionMs = 900;
+    SeriesRecord row;
+    row.startedAtUtcMs = Now - 11 * 60'000;
+    row.settings = daySession;
+    series = store.record(series, row, &question).value_or(0);
+  }
+  std::vector<double> resumed;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const DayQuestions day = readDayQuestions(store, localDayOf(Now), Now);
+    const auto session = resumeDaySession(day.cellsBefore, day.confusionsBefore, askedToday(day), localDayOf(Now), {});
+    resumed.push_back(millisecondsSince(start));
+    if (day.questions.size() < 5 || !store.failure().empty())
+      return 1;
+  }
+  std::sort(resumed.begin(), resumed.end());
+  std::printf("resume %s %s\n",
+              decimalText(resumed[resumed.size() / 2], 2, '.').c_str(),
+              decimalText(resumed.back(), 2, '.').c_str());
   fs::remove_all(folder);
   return 0;
 }

@@ -15,10 +15,21 @@ namespace accords {
 namespace {
 
 constexpr const char *ReadOneSql =
-    "SELECT reviews, stability, difficulty, first_day, last_day FROM cell_memory WHERE asked_type = ?1";
+    "SELECT reviews, stability, difficulty, first_day, last_day, day_start_reviews, day_start_stability, "
+    "day_start_difficulty, day_start_first_day, day_start_last_day FROM cell_memory WHERE asked_type = ?1";
 constexpr const char *ReadAllSql =
     "SELECT asked_type, reviews, stability, difficulty, first_day, last_day FROM cell_memory";
-constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+// Each cell's memory with the one it had when its last review's day began.
+constexpr const char *ReadDayStartsSql =
+    "SELECT asked_type, reviews, stability, difficulty, first_day, last_day, day_start_reviews, day_start_stability, "
+    "day_start_difficulty, day_start_first_day, day_start_last_day FROM cell_memory";
+// The memory alone, as the schema's step that brings the table writes it.
+constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory (asked_type, reviews, stability, difficulty, "
+                                 "first_day, last_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char *WriteWithDayStartSql =
+    "INSERT OR REPLACE INTO cell_memory (asked_type, reviews, stability, difficulty, first_day, last_day, "
+    "day_start_reviews, day_start_stability, day_start_difficulty, day_start_first_day, day_start_last_day) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 constexpr const char *QuestionsInOrderSql =
     "SELECT asked_type, asked_at, first_press, outcome FROM questions ORDER BY asked_at, id";
 // The day's questions: a range of the statistics' index, which holds every column but
@@ -46,6 +57,15 @@ CellMemory memoryFrom(const SqliteStatement &row, int first)
     cell.firstDay = row.integer(first + 3);
     cell.lastDay = row.integer(first + 4);
     return cell;
+}
+
+// The memory that `first` begins, NULL when its first column is (kept before the day's
+// starts were).
+std::optional<CellMemory> optionalMemoryFrom(const SqliteStatement &row, int first)
+{
+    if (row.isNull(first))
+        return std::nullopt;
+    return memoryFrom(row, first);
 }
 
 void bindMemory(SqliteStatement &write, int type, const CellMemory &cell)
@@ -78,7 +98,7 @@ bool memoryReviewOf(int firstPress, bool pressed, Outcome outcome, int askedType
 
 CellMemoryWriter::CellMemoryWriter(sqlite3 *connection)
     : m_read(std::make_unique<SqliteStatement>(connection, ReadOneSql)),
-      m_write(std::make_unique<SqliteStatement>(connection, WriteSql))
+      m_write(std::make_unique<SqliteStatement>(connection, WriteWithDayStartSql))
 {
 }
 
@@ -104,13 +124,29 @@ int CellMemoryWriter::review(const QuestionRecord &question)
     m_read->reset();
     m_read->bind(1, question.askedType);
     CellMemory cell;
+    std::optional<CellMemory> dayStart = CellMemory{}; // never asked
     const int found = m_read->step();
-    if (found == SQLITE_ROW)
+    if (found == SQLITE_ROW) {
         cell = memoryFrom(*m_read, 0);
-    else if (found != SQLITE_DONE)
+        dayStart = optionalMemoryFrom(*m_read, 5);
+    } else if (found != SQLITE_DONE) {
         return found;
+    }
     m_read->reset();
-    bindMemory(*m_write, question.askedType, afterReview(cell, localDayOf(question.askedAtUtcMs), right));
+    const CellMemory moved = afterReview(cell, localDayOf(question.askedAtUtcMs), right);
+    if (cell.reviews > 0 && moved.lastDay > cell.lastDay)
+        dayStart = cell; // the first review of a new day: the memory as that day began
+    bindMemory(*m_write, question.askedType, moved);
+    if (dayStart) {
+        m_write->bind(7, dayStart->reviews);
+        m_write->bind(8, dayStart->memory.stability);
+        m_write->bind(9, dayStart->memory.difficulty);
+        m_write->bind(10, dayStart->firstDay);
+        m_write->bind(11, dayStart->lastDay);
+    } else {
+        for (int column = 7; column <= 11; ++column)
+            m_write->bindNull(column);
+    }
     const int result = m_write->step();
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
@@ -205,7 +241,7 @@ DayQuestions readDayQuestions(HistoryStore &store, std::int64_t day, std::int64_
     DayQuestions read;
     if (!store.connection())
         return read;
-    read.cellsBefore = readCellMemories(store);
+    read.cellsBefore = readCellMemories(store); // as they are, while the day holds nothing
     read.confusionsBefore = readConfusionCounts(store);
     constexpr std::int64_t TwoDaysMs = 48LL * 3600 * 1000;
     SqliteStatement questions(store.connection(), DayQuestionsSql);
@@ -246,13 +282,32 @@ DayQuestions readDayQuestions(HistoryStore &store, std::int64_t day, std::int64_
     }
     if (read.questions.empty())
         return read;
-    // The confusions are counts: the day's own come off. The memories are read again from
-    // every question before the day's first.
+    // The confusions are counts: the day's own come off.
     for (const DayQuestion &question : read.questions) {
         if (question.asked.confusedWith)
             --read.confusionsBefore[static_cast<std::size_t>(question.asked.cell - 1)]
                                    [static_cast<std::size_t>(question.asked.confusedWith - 1)];
     }
+    // The memories as the day began: kept beside each cell reviewed today; read again from
+    // every question before the day's first where one was not (moved before it was kept, or
+    // on a later day than today by a clock set back).
+    bool kept = true;
+    SqliteStatement starts(store.connection(), ReadDayStartsSql);
+    while (kept && (result = starts.step()) == SQLITE_ROW) {
+        const int type = starts.integer32(0);
+        if (!isCell(type))
+            continue;
+        const CellMemory now = memoryFrom(starts, 1);
+        const std::optional<CellMemory> dayStart = optionalMemoryFrom(starts, 6);
+        if (now.lastDay < day)
+            read.cellsBefore[static_cast<std::size_t>(type - 1)] = now;
+        else if (now.lastDay == day && dayStart)
+            read.cellsBefore[static_cast<std::size_t>(type - 1)] = *dayStart;
+        else
+            kept = false;
+    }
+    if (kept && result == SQLITE_DONE)
+        return read;
     SqliteStatement before(store.connection(), QuestionsBeforeSql);
     before.bind(1, firstAskedAt);
     before.bind(2, firstId);

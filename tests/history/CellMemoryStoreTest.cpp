@@ -109,6 +109,12 @@ TEST(CellMemoryStore, TheDaysQuestionsComeWithTheMemoriesAndConfusionsOfTheDayBe
     const DayQuestions read = readDayQuestions(store, today, now + 1000);
     EXPECT_EQ(read.cellsBefore, cellsBefore);
     EXPECT_EQ(read.confusionsBefore, confusionsBefore);
+    // The day's start kept beside each memory, or, where it was not (a history of the
+    // version before), recomputed from the questions before the day: the same.
+    ASSERT_EQ(sqlite3_exec(store.connection(), "UPDATE cell_memory SET day_start_reviews = NULL WHERE asked_type = 9",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(readDayQuestions(store, today, now + 1000).cellsBefore, cellsBefore);
     ASSERT_EQ(read.questions.size(), day.size());
     const std::vector<AskedToday> asked = askedToday(read);
     const struct {
