@@ -352,9 +352,6 @@ int main(int argc, char **argv)
     // A pipe or socket whose reader went away (a JACK server stopping under its client) must
     // not end the program: each write then fails with EPIPE where it is made.
     std::signal(SIGPIPE, SIG_IGN);
-    // Before any thread: the sound libraries' writes to the environment, made later on the
-    // output's thread, then only replace a value (OutputStart.h).
-    setSoundEnvironment();
 
     // Options are read before anything else so that a wrong one stops the program before
     // any window or sound.
@@ -364,6 +361,10 @@ int main(int argc, char **argv)
         return runWithoutWindow(options);
 
     turnOffScreenScaling();
+    // Before any thread, for the runs with sound: the sound libraries' writes to the
+    // environment, made later on the output's thread, then only replace a value (OutputStart.h).
+    if (options.action != CommandLine::Action::Stats)
+        setSoundEnvironment();
 
     QApplication application(argc, argv);
     // Then the trainer's sound output starts on a thread of its own: the sound module and the
