@@ -112,3 +112,38 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     EXPECT_TRUE(dictationMarks(store).empty());
     EXPECT_TRUE(store.failure().empty());
 }
+
+// A dictation that cannot be written yet (another program holds the lock; the disk full
+// takes the same way) is kept by its window and written whole at its next change: said as
+// delayed, never as not written, and a line says when writing resumes.
+TEST(DictationHistory, aDelayedDictationIsSaidDelayedThenResumed)
+{
+    fakes::RecordingProgressionSound sound;
+    RandomSource random(1);
+    DictationExercise exercise(sound, random);
+    exercise.ask(threeChords());
+    exercise.entry().play(45);
+
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "history.sqlite";
+    std::vector<std::string> reports;
+    HistoryStore store(file, March14, [&reports](const std::string &text) { reports.push_back(text); });
+    store.setBusyTimeouts(5, 5);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(keepDictation(store, std::nullopt, dictationRow(exercise, March14)));
+    EXPECT_FALSE(keepDictation(store, std::nullopt, dictationRow(exercise, March14)));
+    ASSERT_EQ(reports.size(), 1u) << "said once";
+    EXPECT_NE(reports[0].find("écriture différée (enregistrement d'une dictée"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("la dictée est gardée pour la suivante"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0].find("non enregistré"), std::string::npos) << reports[0];
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    exercise.entry().letter(2);
+    EXPECT_TRUE(keepDictation(store, std::nullopt, dictationRow(exercise, March14 + 1000)));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], "Historique des réponses : écriture reprise (" + file.string() + ")");
+    EXPECT_EQ(dictations(store).size(), 1u);
+}

@@ -8,6 +8,12 @@ namespace accords {
 
 void DictationHistoryKeeper::told(const DictationExercise &exercise, DictationEvent event)
 {
+    // A marked dictation that could not be written yet (the disk full, another program's
+    // lock) is written before anything else.
+    if (m_unwritten) {
+        if (keepDictation(m_store(), m_unwrittenId, *m_unwritten))
+            m_unwritten.reset();
+    }
     if (!exercise.hasEntry())
         return;
     const std::vector<DictationMeasure> &measures = exercise.entry().measures();
@@ -30,20 +36,25 @@ void DictationHistoryKeeper::told(const DictationExercise &exercise, DictationEv
     case DictationEvent::Marked:
         if (m_following != &exercise)
             return;
-        write(exercise);
+        if (!write(exercise)) {
+            m_unwritten = dictationRow(exercise, m_utcMilliseconds());
+            m_unwrittenId = m_id;
+        }
         m_following = nullptr;
         m_id.reset();
         return;
     }
 }
 
-void DictationHistoryKeeper::write(const DictationExercise &exercise)
+bool DictationHistoryKeeper::write(const DictationExercise &exercise)
 {
     const DictationRow row = dictationRow(exercise, m_utcMilliseconds());
     if (const auto id = keepDictation(m_store(), m_id, row)) {
         m_id = id;
         m_kept = Written{exercise.entry().measures(), exercise.hearings().used()};
+        return true;
     }
+    return false;
 }
 
 } // namespace accords

@@ -2,6 +2,7 @@
 // Keeps a dictation in the history from its first note written, at each change, and when it is marked.
 #pragma once
 
+#include "history/DictationHistory.h"
 #include "trainer/progression/DictationEntry.h"
 #include "trainer/progression/DictationExercise.h"
 
@@ -37,7 +38,8 @@ private:
         friend bool operator==(const Written &, const Written &) = default;
     };
 
-    void write(const DictationExercise &exercise);
+    // Whether it was written.
+    bool write(const DictationExercise &exercise);
 
     std::function<HistoryStore &()> m_store;
     std::function<std::int64_t()> m_utcMilliseconds;
@@ -45,6 +47,8 @@ private:
     std::vector<DictationMeasure> m_asked;          // as it was asked: nothing is kept until it changes
     std::optional<Written> m_kept;                  // as it was last written
     std::optional<std::int64_t> m_id;               // its row, once written
+    std::optional<DictationRow> m_unwritten;        // marked, not yet written: at the next event
+    std::optional<std::int64_t> m_unwrittenId;      // its row, if an earlier change was written
 };
 
 } // namespace accords

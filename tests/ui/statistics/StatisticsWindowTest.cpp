@@ -189,6 +189,7 @@ TEST_F(StatisticsWindowTest, AHistorySetAsideSaysHowManyRowsCameBack)
     StatisticsWindow window(store, ',', March14);
     window.show();
     store.damageFound();
+    store.waitForRepair();
     window.refresh();
     ASSERT_TRUE(store.movedAside());
     EXPECT_TRUE(window.failureText->isVisible());
