@@ -370,7 +370,11 @@ TEST_F(HistoryRepairTest, ARepairKilledAnywhereIsTakenUpAgainAtTheNextOpening)
 // damaged page: the series goes on in a new row that holds it whole.
 TEST_F(HistoryRepairTest, ARepairThatCannotTakeItsPlaceKeepsTheAnswersUntilItCan)
 {
-    HistoryStore store(file, March14, reports.sink(), [this](RepairStep step) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    HistoryStore store(file, March14, reports.sink(), [this, released](RepairStep step) {
+        if (step == RepairStep::Started)
+            released.wait();
         if (step == RepairStep::Copied)
             fs::create_directories(file / "in the way");
     });
@@ -381,15 +385,19 @@ TEST_F(HistoryRepairTest, ARepairThatCannotTakeItsPlaceKeepsTheAnswersUntilItCan
     ASSERT_EQ(pages.size(), 1u);
     damagePage(file, pages[0]);
     store.damageFound();
+    // Two answers while the copy runs, one once it is known not to be in place.
+    std::int64_t key = written.seriesKey;
+    const auto answer = [&store, &key](int i) {
+        const QuestionRecord q = question(March14 + (300 + i) * 1000, 3, {3}, Outcome::Right, 900);
+        key = store.record(key, seriesAt(March14, {}, 20.0, 301 + i), &q).value();
+    };
+    answer(0);
+    answer(1);
+    release.set_value();
     store.waitForRepair();
     EXPECT_TRUE(reports.said("est un dossier")) << reports.all();
     EXPECT_TRUE(store.repairing());
-
-    std::int64_t key = written.seriesKey;
-    for (int i = 0; i < 3; ++i) {
-        const QuestionRecord q = question(March14 + (300 + i) * 1000, 3, {3}, Outcome::Right, 900);
-        key = store.record(key, seriesAt(March14, {}, 20.0, 301 + i), &q).value();
-    }
+    answer(2);
     EXPECT_EQ(store.pendingAnswers(), 3u);
     fs::remove_all(file);
     const QuestionRecord last = question(March14 + 303 * 1000, 4, {4}, Outcome::Right, 900);
