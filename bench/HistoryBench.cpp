@@ -33,8 +33,9 @@
 //   accords_bench_history --repair FIXTURE  one leaf of the presses in the middle of the file
 //                                           overwritten, the damage found as the check after
 //                                           start-up finds it, and the trainer answering every
-//                                           10 ms while the repair runs on its own thread, its
-//                                           end looked for as the window does (changeStamp):
+//                                           100 ms (five times a quick learner) while the repair
+//                                           runs on its own thread, its end looked for every
+//                                           10 ms as the window does (changeStamp):
 //                                           "repair HELD SETTLE REPAIR KEPT" (the longest a
 //                                           call held the calling thread, ms; the call that
 //                                           took the new file, ms; the repair from damage
@@ -294,8 +295,15 @@ int benchRepair(const fs::path &fixture) {
   };
   timed([&store] { store.damageFound(); });
   int kept = 0;
-  while (store.repairing()) {
+  for (int turn = 1; store.repairing(); ++turn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (turn % 10 != 0) {
+      // The window looking for the repair's end.
+      const double ms = timed([&store] { store.changeStamp(); });
+      if (!store.repairing())
+        settle = ms;
+      continue;
+    }
     q.askedAtUtcMs = Now + kept * 5000;
     q.presses = {{3, 1500}};
     q.reflectionMs = 1500;
@@ -311,8 +319,6 @@ int benchRepair(const fs::path &fixture) {
     ++kept;
     if (settled)
       settle = ms;
-    else
-      timed([&store] { store.changeStamp(); });
   }
   const double repair = millisecondsSince(start) / 1000;
   if (!store.recovered() || store.pendingWrites() != 0)
