@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -170,6 +171,26 @@ std::optional<fs::path> unfinishedRepair(const fs::path &file)
 RepairOutcome repairHistory(const fs::path &damaged, const fs::path &file, const RepairHook &hook)
 {
     RepairOutcome outcome;
+    // One repair at a time for this history: a second trainer opened meanwhile finds the
+    // damaged file set aside and no history, and waits here for the first one's repair
+    // (ended, or its program killed), which may have put the new file in place.
+    const fs::path lockFile = file.string() + ".repair-lock";
+    const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    struct Unlock {
+        int descriptor;
+        ~Unlock()
+        {
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+    } unlock{lock};
+    if (present(file)) {
+        outcome.copied = outcome.inPlace = true;
+        outcome.recovered.written = true;
+        return outcome;
+    }
     const fs::path temporary = repairTemporaryFile(file);
     // An earlier attempt's file, stopped before it was complete, is started again.
     removeQuietly(temporary);

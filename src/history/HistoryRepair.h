@@ -46,7 +46,9 @@ std::optional<std::filesystem::path> unfinishedRepair(const std::filesystem::pat
 // Makes the history `file` from the readable rows of `damaged`: a new file with the current
 // schema at repairTemporaryFile(file), the rows copied in one transaction, then renamed to
 // `file` (never replacing one) and the marker removed. A file of an earlier attempt there is
-// started again.
+// started again. One repair of a history at a time, across programs (an advisory lock on
+// "<file>.repair-lock"): one that finds the history in place once it has the lock copies
+// nothing.
 RepairOutcome repairHistory(const std::filesystem::path &damaged, const std::filesystem::path &file,
                             const RepairHook &hook = {});
 

@@ -606,7 +606,9 @@ void HistoryStore::fail(const std::string &what)
         m_damageSeen = true;
         return;
     }
-    const char *message = m_connection ? sqlite3_errmsg(m_connection) : "mémoire insuffisante";
+    const char *message = m_connection ? sqlite3_errmsg(m_connection)
+                          : repairing()  ? "réparation de l'historique en cours"
+                                         : "mémoire insuffisante";
     failWith("Historique des réponses non enregistré (" + what + ", " + m_file.string() + ") : " + message);
 }
 
@@ -616,7 +618,9 @@ void HistoryStore::delay(const std::string &what, const std::string &kept)
         m_damageSeen = true;
         return;
     }
-    const char *message = m_connection ? sqlite3_errmsg(m_connection) : "mémoire insuffisante";
+    const char *message = m_connection ? sqlite3_errmsg(m_connection)
+                          : repairing()  ? "réparation de l'historique en cours"
+                                         : "mémoire insuffisante";
     delayedWrite("Historique des réponses : écriture différée (" + what + ", " + m_file.string() + ") : " + message
                  + " ; " + kept);
 }

@@ -23,8 +23,11 @@ bool inHistoryTransaction(HistoryStore &store, const char *what, Write write, co
             store.fail(what);
     };
     sqlite3 *db = store.connection();
-    if (!db)
+    if (!db) {
+        if (store.repairing())
+            failed();
         return false;
+    }
     if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
         failed();
         return false;

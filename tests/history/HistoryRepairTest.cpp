@@ -418,6 +418,43 @@ TEST_F(HistoryRepairTest, ARepairThatCannotTakeItsPlaceKeepsTheAnswersUntilItCan
     EXPECT_EQ(answers[answers.size() - 4].seriesId, series[0].seriesId);
 }
 
+// A second trainer opened while the first one repairs finds the damaged file set aside and
+// no history: it waits for that repair rather than making its own, then both write into the
+// new file.
+TEST_F(HistoryRepairTest, ASecondProgramWaitsForTheRepairUnderWay)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    HistoryStore first(file, March14, reports.sink(), [released](RepairStep step) {
+        if (step == RepairStep::Started)
+            released.wait();
+    });
+    const Written written = writeHistory(first, 300, 0);
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(first.connection(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    damagePage(file, leafPages(file, "presses")[2]);
+    first.damageFound();
+    ASSERT_TRUE(first.repairing());
+
+    Reports secondReports;
+    HistoryStore second(file, March14, secondReports.sink());
+    EXPECT_TRUE(second.repairing()) << secondReports.all();
+    const QuestionRecord fromSecond = question(March14 + Day, 5, {5}, Outcome::Right, 900);
+    EXPECT_TRUE(second.record(0, seriesAt(March14 + Day, {}, 20.0, 1), &fromSecond));
+    release.set_value();
+    first.waitForRepair();
+    second.waitForRepair();
+
+    ASSERT_TRUE(first.available());
+    ASSERT_TRUE(second.available()) << secondReports.all();
+    EXPECT_EQ(first.recovered()->answers, 300);
+    EXPECT_EQ(second.recovered()->rows, 0) << "nothing copied twice";
+    const QuestionRecord fromFirst = question(March14 + 301 * 1000, 4, {4}, Outcome::Right, 900);
+    first.record(written.seriesKey, seriesAt(March14, {}, 20.0, 301), &fromFirst);
+    EXPECT_EQ(second.pendingWrites(), 0u);
+    EXPECT_EQ(HistoryQueries(second).answers({}).size(), 302u);
+}
+
 TEST_F(HistoryRepairTest, AHistoryThatIsAFolderIsSaidSo)
 {
     fs::create_directories(file);
