@@ -71,7 +71,8 @@ int createSchema(sqlite3 *connection)
 }
 
 // The companions of a history that is no longer there (a kill between the file's rename and
-// theirs): a journal that would be played into the new file goes beside the damaged one.
+// theirs): its journal goes beside the damaged file it belongs to (it would otherwise be
+// played into the new file, and the damaged one read without it).
 void moveStaleCompanions(const fs::path &file, const fs::path &aside)
 {
     if (present(file))
@@ -191,6 +192,8 @@ RepairOutcome repairHistory(const fs::path &damaged, const fs::path &file, const
         outcome.recovered.written = true;
         return outcome;
     }
+    // Before the damaged file is read: its journal may still be where the history was.
+    moveStaleCompanions(file, damaged);
     const fs::path temporary = repairTemporaryFile(file);
     // An earlier attempt's file, stopped before it was complete, is started again.
     removeQuietly(temporary);
@@ -221,7 +224,6 @@ RepairOutcome repairHistory(const fs::path &damaged, const fs::path &file, const
     outcome.copied = true;
     if (hook)
         hook(RepairStep::Copied);
-    moveStaleCompanions(file, damaged);
     outcome.inPlace = placeRepair(file, &outcome.failure, hook);
     return outcome;
 }

@@ -364,6 +364,34 @@ TEST_F(HistoryRepairTest, ARepairKilledAnywhereIsTakenUpAgainAtTheNextOpening)
     EXPECT_TRUE(reports.texts.empty()) << reports.all();
 }
 
+// A kill while the file was being set aside, after the file and before its journal: the
+// answers still only in the journal come back too, and the journal is not played into the
+// new file.
+TEST_F(HistoryRepairTest, AKillBetweenTheFileAndItsJournalLosesNothing)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HistoryStore store(file, March14, nullptr);
+        sqlite3_exec(store.connection(), "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+        writeHistory(store, 200, 0);
+        ::_exit(0); // as a kill: the answers are in the journal only
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+    const fs::path aside = file.string() + ".damaged-20240314-140742";
+    ASSERT_TRUE(markRepair(file, aside));
+    fs::rename(file, aside);
+
+    HistoryStore store(file, March14, reports.sink());
+    store.waitForRepair();
+    ASSERT_TRUE(store.available()) << reports.all();
+    EXPECT_EQ(HistoryQueries(store).answers({}).size(), 200u);
+    EXPECT_TRUE(fs::exists(aside.string() + "-wal")) << "the journal went with its file";
+    EXPECT_EQ(integrityOf(file), "ok");
+}
+
 // The repaired file cannot take the history's place (a folder is there, made while the copy
 // ran): it is said, the answers given meanwhile are kept, and once the folder is gone the
 // next answer puts the new file in place and writes them all. The series' own row was on the
