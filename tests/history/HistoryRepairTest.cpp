@@ -447,8 +447,8 @@ TEST_F(HistoryRepairTest, ARepairThatCannotTakeItsPlaceKeepsTheAnswersUntilItCan
 }
 
 // A second trainer opened while the first one repairs finds the damaged file set aside and
-// no history: it waits for that repair rather than making its own, then both write into the
-// new file.
+// no history: one of the two repairs (the first to take the lock), the other waits for it
+// rather than making its own, then both write into the new file.
 TEST_F(HistoryRepairTest, ASecondProgramWaitsForTheRepairUnderWay)
 {
     std::promise<void> release;
@@ -475,8 +475,9 @@ TEST_F(HistoryRepairTest, ASecondProgramWaitsForTheRepairUnderWay)
 
     ASSERT_TRUE(first.available());
     ASSERT_TRUE(second.available()) << secondReports.all();
-    EXPECT_EQ(first.recovered()->answers, 300);
-    EXPECT_EQ(second.recovered()->rows, 0) << "nothing copied twice";
+    // Whichever took the lock first copied; the other found the new file in place.
+    EXPECT_EQ(first.recovered()->answers + second.recovered()->answers, 300);
+    EXPECT_TRUE(first.recovered()->rows == 0 || second.recovered()->rows == 0) << "nothing copied twice";
     const QuestionRecord fromFirst = question(March14 + 301 * 1000, 4, {4}, Outcome::Right, 900);
     first.record(written.seriesKey, seriesAt(March14, {}, 20.0, 301), &fromFirst);
     EXPECT_EQ(second.pendingWrites(), 0u);
