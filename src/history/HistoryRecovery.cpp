@@ -181,7 +181,7 @@ class TableCopy {
 public:
     TableCopy(sqlite3 *from, sqlite3 *to, const std::string &table, const std::vector<std::string> &columns,
               bool rowIds)
-        : m_from(from), m_rowIds(rowIds), m_columns(static_cast<int>(columns.size())), m_table(table)
+        : m_rowIds(rowIds), m_columns(static_cast<int>(columns.size()))
     {
         const PrimaryKey key = rowIds ? PrimaryKey{{"rowid"}, true} : primaryKey(from, table);
         m_keys = static_cast<int>(key.columns.size());
@@ -351,12 +351,10 @@ private:
         sqlite3_reset(back.get());
     }
 
-    sqlite3 *m_from;
     bool m_rowIds;
     int m_columns;
     int m_keys = 0;
     bool m_seekable = false;
-    std::string m_table;
     std::unique_ptr<Statement> m_insert;
     std::unique_ptr<Statement> m_scan;
     std::unique_ptr<Statement> m_back;

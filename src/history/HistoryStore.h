@@ -99,7 +99,7 @@ public:
     // a repair that ended.
     std::int64_t changeStamp();
 
-    // For the queries; null when unavailable.
+    // For the queries; null when unavailable, and while a repair runs.
     sqlite3 *connection() const { return m_connection; }
     // Reports a failure of `what` with the connection's error message (the first one only).
     // Damage is not reported: it is remembered, for setAsideIfDamaged.
