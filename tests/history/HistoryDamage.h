@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A history file damaged a page at a time, the way a disk or a kill damages one, and read back.
+// A history file damaged a page at a time, the way a disk or a kill damages one, and read back;
+// a folder on a small or read-only file system of its own.
 #pragma once
 
 #include "ResultsLogTestSupport.h"
 
 #include <sqlite3.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdint>
 #include <filesystem>
@@ -59,5 +66,30 @@ inline std::string integrityOf(const fs::path &file)
     sqlite3_close(db);
     return result;
 }
+
+// A tmpfs of `size` mounted at `folder`; skipped where mounting is not allowed.
+class MountedFolder {
+public:
+    MountedFolder(const fs::path &folder, const char *options, unsigned long flags)
+        : m_folder(folder)
+    {
+        fs::create_directories(folder);
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0;
+        if (!m_mounted)
+            m_why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    ~MountedFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    const std::string &why() const { return m_why; }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+    std::string m_why;
+};
 
 } // namespace accords::testhistory

@@ -490,31 +490,6 @@ TEST_F(HistoryStoreTest, TwoProgramsWritingAtOnceBothRecord)
     EXPECT_EQ(queries.series({}).size(), 2u);
 }
 
-// A tmpfs of `size` mounted at `folder`; skipped where mounting is not allowed.
-class MountedFolder {
-public:
-    MountedFolder(const fs::path &folder, const char *options, unsigned long flags)
-        : m_folder(folder)
-    {
-        fs::create_directories(folder);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0;
-        if (!m_mounted)
-            m_why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    ~MountedFolder()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const std::string &why() const { return m_why; }
-
-private:
-    fs::path m_folder;
-    bool m_mounted = false;
-    std::string m_why;
-};
-
 TEST_F(HistoryStoreTest, AReadOnlyFolderMakesTheStoreUnavailableAndSaysSoOnce)
 {
     MountedFolder readOnly(folder.path() / "share", "size=64k", MS_RDONLY);
