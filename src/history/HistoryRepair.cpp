@@ -37,6 +37,16 @@ void syncFolder(const fs::path &folder)
     }
 }
 
+bool syncFile(const fs::path &file)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
 bool present(const fs::path &path)
 {
     std::error_code error;
@@ -204,8 +214,13 @@ RepairOutcome repairHistory(const fs::path &damaged, const fs::path &file, const
     int result = sqlite3_open_v2(temporary.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
         sqlite3_extended_result_codes(connection, 1);
-        result = createSchema(connection);
+        // A file that a kill leaves unfinished is made again from the start: no journal, no
+        // flush until it is complete (made durable below, before it takes the history's place).
+        result = sqliteExecute(connection, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                                           " PRAGMA cache_size = -65536");
     }
+    if (result == SQLITE_OK)
+        result = createSchema(connection);
     if (result == SQLITE_OK) {
         outcome.recovered = recoverHistoryRows(damaged, connection, [&hook] {
             if (hook)
@@ -219,6 +234,11 @@ RepairOutcome repairHistory(const fs::path &damaged, const fs::path &file, const
         result = SQLITE_ERROR;
     if (result != SQLITE_OK) {
         outcome.failure = "Historique des réponses : réparation impossible (" + temporary.string() + ") : " + message;
+        return outcome;
+    }
+    if (!syncFile(temporary)) {
+        outcome.failure = "Historique des réponses : réparation impossible (" + temporary.string() + ") : "
+                          + std::strerror(errno);
         return outcome;
     }
     outcome.copied = true;
