@@ -28,7 +28,8 @@ struct RepairOutcome {
     std::string failure; // French, when not in place
 };
 
-// The new file being made: "<file>.repair" (a rollback journal beside it while it is written).
+// The new file being made: "<file>.repair" (made without a journal: a kill leaves it to be
+// made again).
 std::filesystem::path repairTemporaryFile(const std::filesystem::path &file);
 // The repair's marker, "<file>.repair-from": the name of the damaged file set aside, written
 // before it is set aside, removed once the new file is in place.
@@ -44,7 +45,7 @@ bool markRepair(const std::filesystem::path &file, const std::filesystem::path &
 std::optional<std::filesystem::path> unfinishedRepair(const std::filesystem::path &file);
 
 // Makes the history `file` from the readable rows of `damaged`: a new file with the current
-// schema at repairTemporaryFile(file), the rows copied in one transaction, then renamed to
+// schema at repairTemporaryFile(file), the rows copied in one transaction, flushed, renamed to
 // `file` (never replacing one) and the marker removed. A file of an earlier attempt there is
 // started again. One repair of a history at a time, across programs (an advisory lock on
 // "<file>.repair-lock"): one that finds the history in place once it has the lock copies
