@@ -3,6 +3,7 @@
 
 #include "devoirs/DevoirText.h"
 #include "devoirs/Json.h"
+#include "base/RandomSource.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "trainer/FullSettings.h"
 #include "trainer/TrainerState.h"
@@ -136,6 +137,24 @@ std::vector<Key> partKeys(const DevoirPart &part)
             keys.push_back({tonic, mode});
     }
     return keys;
+}
+
+Progression drawPartProgression(const DevoirPart &part, RandomSource &random)
+{
+    std::vector<std::pair<int, Key>> pairs;
+    const std::vector<Key> keys = partKeys(part);
+    for (const int formula : partFormulas(part)) {
+        const Mode mode = progressionFormulas()[static_cast<std::size_t>(formula)].mode;
+        for (const Key &key : keys) {
+            if (key.mode == mode)
+                pairs.emplace_back(formula, key);
+        }
+    }
+    // A part read always has one (the reader refuses it otherwise); a made-up one falls back.
+    if (pairs.empty())
+        return drawProgression(part.progression.level, part.progression.modes, random);
+    const auto &[formula, key] = pairs[static_cast<std::size_t>(random.uniform(0, static_cast<int>(pairs.size()) - 1))];
+    return realiseProgression(key, formula, random);
 }
 
 namespace {

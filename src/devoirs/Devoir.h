@@ -4,6 +4,7 @@
 #pragma once
 
 #include "theory/progression/Key.h"
+#include "theory/progression/ProgressionDraw.h"
 #include "trainer/SeriesSettings.h"
 #include "trainer/progression/DictationHearings.h"
 #include "trainer/progression/ProgressionExercise.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace accords {
+
+class RandomSource;
 
 // The file's format, as its "version" field gives it; a later one is refused with a word.
 inline constexpr int DevoirVersion = 1;
@@ -101,5 +104,9 @@ std::vector<int> formulasNamed(std::string_view text);
 // (its own or the twelve tonics of its modes): the pairs that agree in mode are those drawn.
 std::vector<int> partFormulas(const DevoirPart &part);
 std::vector<Key> partKeys(const DevoirPart &part);
+
+// One progression of an Enchaînements or Dictée part: a pair of formula and key that agree
+// in mode, uniform among them, realised in four voices.
+Progression drawPartProgression(const DevoirPart &part, RandomSource &random);
 
 } // namespace accords

@@ -6,7 +6,11 @@
 #include "DevoirsTestSupport.h"
 #include "theory/progression/ProgressionFormulas.h"
 
+#include "base/RandomSource.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -288,6 +292,24 @@ TEST(DevoirFile, WritesThroughATemporaryFileAndSaysWhyNot)
 
 TEST(DevoirParts, DrawOnlyFormulasAndKeysThatAgreeInMode)
 {
+    {
+        const DevoirReading reading = readDevoir(withParts(
+            R"x({"type": "dictee", "formules": ["Cadence parfaite (mineur)", "Cadence rompue (majeur)"],
+                 "tonalites": ["ré majeur", "la mineur", "fa mineur"]})x"));
+        ASSERT_TRUE(reading.devoir) << reading.error;
+        const DevoirPart &part = reading.devoir->parts.front();
+        RandomSource random(5);
+        std::set<std::pair<int, int>> drawn; // formula, tonic
+        for (int i = 0; i < 200; ++i) {
+            const Progression p = drawPartProgression(part, random);
+            EXPECT_EQ(p.key.mode, progressionFormulas()[static_cast<std::size_t>(p.formula)].mode);
+            EXPECT_EQ(p.chords, progressionFormulas()[static_cast<std::size_t>(p.formula)].chords);
+            drawn.insert({p.formula, p.key.tonic});
+        }
+        const int minorCadence = formulaIndex("Cadence parfaite", Mode::Minor);
+        const int majorDeceptive = formulaIndex("Cadence rompue", Mode::Major);
+        EXPECT_EQ(drawn, (std::set<std::pair<int, int>>{{minorCadence, 9}, {minorCadence, 5}, {majorDeceptive, 2}}));
+    }
     DevoirPart part;
     part.kind = PartKind::Progressions;
     part.progression.level = 1;
