@@ -107,6 +107,7 @@ ClassWindow::ClassWindow(ClassTable table, char decimalSeparator, QWidget *paren
     m_classTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_classTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_classTable->verticalHeader()->hide();
+    m_classTable->setTabKeyNavigation(false); // Tab goes on to the copies set apart and the buttons
     layout->addWidget(m_classTable, 1);
     m_means = new QLabel(this);
     m_means->setObjectName(QStringLiteral("classMeans"));

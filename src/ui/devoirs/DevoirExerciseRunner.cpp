@@ -63,7 +63,7 @@ void DevoirExerciseRunner::runChords(const DevoirPart &part, CopyPart &copyPart,
 {
     TrainerWindow *trainer = m_services.trainer;
     if (!trainer) {
-        QMessageBox::warning(nullptr, QStringLiteral("Devoir"), QStringLiteral("L'entraînement aux accords n'est pas disponible."));
+        QMessageBox::warning(nullptr, QStringLiteral("Devoir"), QStringLiteral("Une partie Accords ne se fait pas ici : elle se fait dans un devoir (accords --devoir)."));
         if (m_ended)
             m_ended();
         return;
@@ -73,8 +73,8 @@ void DevoirExerciseRunner::runChords(const DevoirPart &part, CopyPart &copyPart,
     trainer->addTrainerObserver(*this);
     m_recorder = std::move(recorder);
     m_chordsRunning = true;
-    if (m_services.setProgram)
-        m_services.setProgram(part.program);
+    if (m_services.chordsPartStarting)
+        m_services.chordsPartStarting(part);
     m_restoring = true;
     trainer->applySettings(part.series);
     m_restoring = false;

@@ -29,7 +29,8 @@ class DevoirExerciseRunner : public QObject, public DevoirPartRunner, private Tr
 public:
     struct Services {
         TrainerWindow *trainer = nullptr;          // Accords; none: an Accords part says so
-        std::function<void(int program)> setProgram; // the trainer's instrument, 1 .. 128
+        // An Accords part starts: its instrument, and what the history keeps beside its answers.
+        std::function<void(const DevoirPart &part)> chordsPartStarting;
         ProgressionSound *progressionSound = nullptr;
         const Clock *clock = nullptr;
         RandomSource *random = nullptr;

@@ -137,6 +137,11 @@ DevoirWindow::DevoirWindow(DevoirSession &session, DevoirPartRunner &runner, cha
     layout->addLayout(buttons);
     connect(m_student, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });
+    // Enter after the name starts, as the default button of a dialog would.
+    connect(m_student, &QLineEdit::returnPressed, this, [this] {
+        if (m_start->isEnabled())
+            start();
+    });
     connect(m_print, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(
             this, QStringLiteral("Imprimer la copie"),
@@ -212,6 +217,10 @@ void DevoirWindow::start()
         [this] {
             m_running = false;
             refresh();
+            // The next part is a key away (Space), or the copy's "Imprimer…" once all are done.
+            (m_start->isEnabled() ? m_start : m_print)->setFocus();
+            raise();
+            activateWindow();
         });
 }
 
