@@ -45,6 +45,12 @@ QString keysText(const DevoirPart &part)
 
 const QString StudentKey = QStringLiteral("devoirs/student");
 
+// "1 question", "8 questions"
+QString counted(std::size_t n, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
 } // namespace
 
 QString partDescription(const DevoirPart &part)
@@ -58,21 +64,21 @@ QString partDescription(const DevoirPart &part)
             words << fromUtf8(familyWording(part.series.category).menuText);
         words << fromUtf8(voicingWidthWording(part.series.width).menuText).toLower()
               << fromUtf8(playingStyleText(part.series.arpeggiated())).toLower() << fromUtf8(generalMidiName(part.program))
-              << QStringLiteral("%1 questions").arg(part.count);
+              << counted(static_cast<std::size_t>(part.count), QStringLiteral("question"), QStringLiteral("questions"));
         break;
     case PartKind::Progressions:
     case PartKind::Dictation:
         words << QStringLiteral("niveau %1").arg(part.progression.level);
         words << (part.formulas.empty() ? QStringLiteral("toutes les formules du niveau")
-                                        : QStringLiteral("%1 formules").arg(part.formulas.size()));
+                                        : counted(part.formulas.size(), QStringLiteral("formule"), QStringLiteral("formules")));
         words << keysText(part) << QStringLiteral("tempo %1").arg(part.progression.tempo)
               << (part.progression.arpeggiated ? QStringLiteral("arpégés") : QStringLiteral("plaqués"));
         if (part.kind == PartKind::Dictation) {
             words << (part.hearingLimit == 0 ? QStringLiteral("écoutes illimitées")
                                              : QStringLiteral("%1 écoutes").arg(part.hearingLimit));
-            words << QStringLiteral("%1 dictées").arg(part.count);
+            words << counted(static_cast<std::size_t>(part.count), QStringLiteral("dictée"), QStringLiteral("dictées"));
         } else {
-            words << QStringLiteral("%1 enchaînements").arg(part.count);
+            words << counted(static_cast<std::size_t>(part.count), QStringLiteral("enchaînement"), QStringLiteral("enchaînements"));
         }
         break;
     }

@@ -75,9 +75,9 @@ TEST(DevoirWindow, AsksTheNameOnceRunsEachPartInTurnAndWritesTheCopy)
     DevoirWindow window(session, runner, ',', settings, {"partie 1 : champ «couleur» inconnu, ignoré"});
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Devoir — Devoir 3"));
     EXPECT_EQ(lines(window.partsList()),
-              (QStringList{QStringLiteral("1. Accords — Accords parfaits, positions réduites, accords arpégés, Piano acoustique, 1 questions"),
-                           QStringLiteral("2. Enchaînements — niveau 1, 1 formules, ré majeur, tempo 60, plaqués, 1 enchaînements"),
-                           QStringLiteral("3. Dictée — niveau 1, 1 formules, la mineur, tempo 60, plaqués, 3 écoutes, 1 dictées")}));
+              (QStringList{QStringLiteral("1. Accords — Accords parfaits, positions réduites, accords arpégés, Piano acoustique, 1 question"),
+                           QStringLiteral("2. Enchaînements — niveau 1, 1 formule, ré majeur, tempo 60, plaqués, 1 enchaînement"),
+                           QStringLiteral("3. Dictée — niveau 1, 1 formule, la mineur, tempo 60, plaqués, 3 écoutes, 1 dictée")}));
     EXPECT_FALSE(window.startButton()->isEnabled()); // no name yet
     window.studentName()->setText(QStringLiteral("Camille Martin"));
     EXPECT_TRUE(window.startButton()->isEnabled());
