@@ -182,6 +182,30 @@ ClassTable readClass(const std::filesystem::path &folder, const std::optional<st
     return table;
 }
 
+ClassConfusions classConfusions(const ClassTable &table)
+{
+    std::map<int, int> questions;
+    std::map<std::pair<int, int>, int> counts;
+    for (const ClassRow &row : table.rows) {
+        for (const CopyPart &part : row.copie.parts) {
+            if (part.kind != PartKind::Chords)
+                continue;
+            for (const ChordQuestionRecord &q : part.questions) {
+                if (q.presses.empty() && !q.givenUp)
+                    continue;
+                ++questions[q.asked];
+                if (!q.presses.empty() && q.presses.front().cell != q.asked)
+                    ++counts[{q.asked, q.presses.front().cell}];
+            }
+        }
+    }
+    ClassConfusions result;
+    result.questions.assign(questions.begin(), questions.end());
+    for (const auto &[pair, count] : counts)
+        result.confusions.push_back({pair.first, pair.second, count});
+    return result;
+}
+
 namespace {
 
 std::string csvField(const std::string &text)

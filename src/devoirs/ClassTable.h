@@ -44,6 +44,21 @@ struct ClassTable {
 // written last is kept.
 ClassTable readClass(const std::filesystem::path &folder, const std::optional<std::string> &digest = std::nullopt);
 
+// The class's confusions over its Accords parts, as the statistics' heat map draws them: each
+// chord type asked with its questions, and each chord type asked with a cell first pressed
+// wrongly in its place, with how many times; in increasing order.
+struct ClassConfusion {
+    int asked = 0;
+    int pressed = 0;
+    int count = 0;
+    friend bool operator==(const ClassConfusion &, const ClassConfusion &) = default;
+};
+struct ClassConfusions {
+    std::vector<std::pair<int, int>> questions;
+    std::vector<ClassConfusion> confusions;
+};
+ClassConfusions classConfusions(const ClassTable &table);
+
 // The class as CSV: a byte-order mark, a header row, one student a row (for each part its
 // mark, right at the first press over the questions, its mean time), the class's means last;
 // semicolons, quotes where needed, CR LF; numbers with decimalSeparator.

@@ -134,6 +134,16 @@ TEST(ClassTable, ReadsAFolderOfThousandsOfFiles)
     EXPECT_EQ(table.rows[0].fileName, "c1000.accords-copie");
 }
 
+TEST(ClassTable, CountsTheClassesConfusionsOverItsAccordsParts)
+{
+    testfiles::TempFolder folder;
+    put(folder, "a.accords-copie", fabricated("A", 1, "2027-01-10T10:00:00")); // 3 first pressed 4, three times
+    put(folder, "b.accords-copie", fabricated("B", 3, "2027-01-10T10:00:00")); // once
+    const ClassConfusions confusions = classConfusions(readClass(folder.path()));
+    EXPECT_EQ(confusions.questions, (std::vector<std::pair<int, int>>{{3, 8}}));
+    EXPECT_EQ(confusions.confusions, (std::vector<ClassConfusion>{{3, 4, 4}}));
+}
+
 TEST(ClassTable, ExportsCsvForAFrenchSpreadsheet)
 {
     testfiles::TempFolder folder;

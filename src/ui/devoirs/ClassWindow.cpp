@@ -3,6 +3,7 @@
 
 #include "base/DecimalText.h"
 #include "ui/devoirs/CopieReport.h"
+#include "ui/statistics/ConfusionHeatMap.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -101,14 +104,24 @@ ClassWindow::ClassWindow(ClassTable table, char decimalSeparator, QWidget *paren
     m_title->setObjectName(QStringLiteral("classTitle"));
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
-    m_classTable = new QTableWidget(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("classTabs"));
+    m_classTable = new QTableWidget(m_tabs);
     m_classTable->setObjectName(QStringLiteral("classTable"));
     m_classTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_classTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_classTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_classTable->verticalHeader()->hide();
     m_classTable->setTabKeyNavigation(false); // Tab goes on to the copies set apart and the buttons
-    layout->addWidget(m_classTable, 1);
+    m_tabs->addTab(m_classTable, QStringLiteral("Élèves"));
+    auto *scroll = new QScrollArea(m_tabs);
+    m_confusions = new ConfusionHeatMap(scroll);
+    m_confusions->setObjectName(QStringLiteral("classConfusions"));
+    scroll->setWidget(m_confusions);
+    scroll->setWidgetResizable(true);
+    m_tabs->addTab(scroll, QStringLiteral("Confusions"));
+    m_tabs->setFocusPolicy(Qt::NoFocus); // Tab goes from the table to the copies set apart
+    layout->addWidget(m_tabs, 1);
     m_means = new QLabel(this);
     m_means->setObjectName(QStringLiteral("classMeans"));
     m_means->setWordWrap(true);
@@ -208,6 +221,11 @@ void ClassWindow::fill()
         means << QStringLiteral("partie %1 : %2").arg(i + 1).arg(markText(t.partMeans[i], m_decimalSeparator));
     m_means->setText(QStringLiteral("Moyenne de la classe : %1").arg(markText(t.classMean, m_decimalSeparator))
                      + (means.isEmpty() ? QString() : QStringLiteral(" (") + means.join(QStringLiteral(" ; ")) + QStringLiteral(")")));
+    const ClassConfusions confusions = classConfusions(t);
+    std::vector<Confusion> pairs;
+    for (const ClassConfusion &c : confusions.confusions)
+        pairs.push_back({c.asked, c.pressed, c.count});
+    m_confusions->setData(confusions.questions, pairs);
     m_setAside->clear();
     for (const SetAsideCopy &s : t.setAside)
         m_setAside->addItem(QStringLiteral("%1 : %2").arg(QString::fromStdString(s.fileName), QString::fromStdString(s.reason)));

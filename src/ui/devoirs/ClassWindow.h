@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Corriger une classe…" and --classe: the copies of one devoir read from a folder, the
 // students by parts in a sortable table with the class's means, the copies set apart with
-// their reason; a click on a student opens her copy; "Exporter…" as CSV, "Imprimer…" as PDF.
+// their reason, the class's confusions as the statistics' heat map draws them; a click on a
+// student opens her copy; "Exporter…" as CSV, "Imprimer…" as PDF.
 #pragma once
 
 #include "devoirs/ClassTable.h"
@@ -13,10 +14,13 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QTextBrowser;
 
 namespace accords {
+
+class ConfusionHeatMap;
 
 // One student's copy, every answer, with its own "Imprimer…".
 class CopieView : public QDialog {
@@ -44,6 +48,9 @@ public:
     QTableWidget *classTable() const { return m_classTable; }
     QListWidget *setAsideList() const { return m_setAside; }
     QLabel *meansLabel() const { return m_means; }
+    QTabWidget *tabs() const { return m_tabs; }
+    // The class's confusions over its Accords parts, as the statistics draw them.
+    ConfusionHeatMap *confusions() const { return m_confusions; }
 
     // What the buttons do once a file is chosen; the error's text, empty when written.
     QString exportTo(const QString &file) const;
@@ -58,7 +65,9 @@ private:
     char m_decimalSeparator;
     QLabel *m_title = nullptr;
     QLabel *m_means = nullptr;
+    QTabWidget *m_tabs = nullptr;
     QTableWidget *m_classTable = nullptr;
+    ConfusionHeatMap *m_confusions = nullptr;
     QListWidget *m_setAside = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_print = nullptr;

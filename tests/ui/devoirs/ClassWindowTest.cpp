@@ -4,6 +4,7 @@
 #include "devoirs/ClassTable.h"
 #include "ui/devoirs/ClassWindow.h"
 #include "ui/devoirs/CopieReport.h"
+#include "ui/statistics/ConfusionHeatMap.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -97,6 +99,18 @@ TEST_F(ClassWindowTest, ShowsTheStudentsByPartsSortableWithTheMeansAndTheCopiesS
         aside << window.setAsideList()->item(i)->text();
     EXPECT_EQ(aside, (QStringList{QStringLiteral("autre.accords-copie : copie d'un autre devoir («Cadences»)"),
                                   QStringLiteral("chloe.accords-copie : modifiée : son contenu ne correspond plus à son contrôle")}));
+}
+
+TEST_F(ClassWindowTest, DrawsTheClassesConfusionsAsTheStatisticsDo)
+{
+    ClassWindow window(ClassWindow::read(folder.path()), ',');
+    window.resize(900, 700);
+    window.show();
+    window.tabs()->setCurrentIndex(1);
+    // 3 asked 12 times (three students, four questions), first pressed as 4 five times: Zoé 3, Émile 2.
+    EXPECT_FALSE(window.confusions()->cellRect(3, 4).isEmpty());
+    EXPECT_NE(window.confusions()->cellColour(3, 4), QColor(Qt::white));
+    EXPECT_EQ(window.confusions()->cellColour(3, 5), QColor(Qt::white));
 }
 
 TEST_F(ClassWindowTest, AClickedStudentOpensHerCopyWithEveryAnswerAndTheCorrige)
