@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -60,6 +61,7 @@ CopieView::CopieView(const Copie &copie, char decimalSeparator, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("copieText"));
+    addCopieImages(*m_browser->document(), copie);
     m_browser->setHtml(copieHtml(copie, decimalSeparator));
     layout->addWidget(m_browser);
     auto *buttons = new QHBoxLayout;
@@ -86,7 +88,8 @@ CopieView::CopieView(const Copie &copie, char decimalSeparator, QWidget *parent)
 
 QString CopieView::printTo(const QString &file) const
 {
-    return writePdf(copieHtml(m_copie, m_decimalSeparator), windowTitle(), file);
+    return writePdf(copieHtml(m_copie, m_decimalSeparator), windowTitle(), file,
+                    [this](QTextDocument &document) { addCopieImages(document, m_copie); });
 }
 
 ClassTable ClassWindow::read(const QString &folder)

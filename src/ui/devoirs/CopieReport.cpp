@@ -3,10 +3,16 @@
 
 #include "base/DecimalText.h"
 #include "theory/ChordTypeNames.h"
+#include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
+#include "theory/progression/ProgressionFormulas.h"
+#include "theory/progression/StaffLayout.h"
 #include "trainer/progression/DictationNotes.h"
+#include "ui/progressions/GrandStaffView.h"
 
+#include <QImage>
 #include <QMarginsF>
+#include <QUrl>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -132,6 +138,7 @@ QString copieHtml(const Copie &copie, char separator)
                             .arg(d.hearings)
                             .arg(d.givenUp ? QStringLiteral(" (abandonnée)") : QString())
                             .arg(markText(d.mark, separator), seconds(d.ms, separator));
+                html += QStringLiteral("<p><img src=\"staff:%1:%2\" width=\"450\"></p>").arg(p).arg(n - 1);
                 html += TableStart + QStringLiteral("<tr><th>Mesure</th><th>Basse (corrigé)</th><th>Basse (écrite)</th>"
                                                     "<th>Soprano (corrigé)</th><th>Soprano (écrit)</th>"
                                                     "<th>Chiffrage (corrigé)</th><th>Chiffrage (écrit)</th></tr>");
@@ -186,7 +193,62 @@ QString classHtml(const ClassTable &table, char separator)
     return html;
 }
 
-QString writePdf(const QString &html, const QString &title, const QString &file)
+QImage dictationStaff(const DictationRecord &d)
+{
+    const auto &library = progressionFormulas();
+    const std::vector<ChordInKey> chords = d.formula >= 0 && static_cast<std::size_t>(d.formula) < library.size()
+                                               ? library[static_cast<std::size_t>(d.formula)].chords
+                                               : std::vector<ChordInKey>{};
+    std::vector<StaffMeasure> measures;
+    for (std::size_t m = 0; m < d.corrige.size(); ++m) {
+        const DictationChord &want = d.corrige[m];
+        const DictationChord got = m < d.written.size() ? d.written[m] : DictationChord{};
+        const int degree = m < chords.size() ? chords[m].degree : 1;
+        StaffMeasure measure;
+        measure.degree = degreeNumeral(degree);
+        if (got.bass > 0)
+            measure.notes[Bass] = spellPitch(d.key, got.bass, false);
+        if (got.soprano > 0)
+            measure.notes[Soprano] = spellPitch(d.key, got.soprano, false);
+        if (got.figure > 0)
+            measure.figures = figureTextInKey(d.key, {degree, got.figure});
+        if (m > 0) {
+            for (const int voice : {int(Bass), int(Soprano)}) {
+                const int written = voice == Bass ? got.bass : got.soprano;
+                const int right = voice == Bass ? want.bass : want.soprano;
+                const auto v = static_cast<std::size_t>(voice);
+                measure.marks[v] = written == right ? StaffMark::Right : StaffMark::Wrong;
+                if (written != right && right > 0)
+                    measure.corrections[v] = spellPitch(d.key, right, false);
+            }
+        }
+        measure.figuresMark = got.figure == want.figure ? StaffMark::Right : StaffMark::Wrong;
+        if (got.figure != want.figure && want.figure > 0)
+            measure.correctFigures = figureTextInKey(d.key, {degree, want.figure});
+        measures.push_back(measure);
+    }
+    GrandStaffView view;
+    view.resize(GrandStaffView::ViewWidth, GrandStaffView::ViewHeight);
+    view.setMeasures(d.key, measures);
+    QImage image(view.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    view.render(&image);
+    return image;
+}
+
+void addCopieImages(QTextDocument &document, const Copie &copie)
+{
+    for (std::size_t p = 0; p < copie.parts.size(); ++p) {
+        const CopyPart &part = copie.parts[p];
+        for (std::size_t n = 0; n < part.dictations.size(); ++n)
+            document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("staff:%1:%2").arg(p).arg(n)),
+                                 dictationStaff(part.dictations[n]));
+    }
+}
+
+QString writePdf(const QString &html, const QString &title, const QString &file,
+                 const std::function<void(QTextDocument &)> &prepare)
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
@@ -199,6 +261,8 @@ QString writePdf(const QString &html, const QString &title, const QString &file)
                                          QPageLayout::Millimeter));
         writer.setResolution(300);
         QTextDocument document;
+        if (prepare)
+            prepare(document);
         document.setHtml(html);
         document.print(&writer);
     }

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace accords {
@@ -246,7 +247,8 @@ void DevoirWindow::partChanged(std::size_t part, bool finished)
 
 QString DevoirWindow::printTo(const QString &file) const
 {
-    return writePdf(copieHtml(m_session.copie(), m_decimalSeparator), windowTitle(), file);
+    return writePdf(copieHtml(m_session.copie(), m_decimalSeparator), windowTitle(), file,
+                    [this](QTextDocument &document) { addCopieImages(document, m_session.copie()); });
 }
 
 void DevoirWindow::closeEvent(QCloseEvent *event)

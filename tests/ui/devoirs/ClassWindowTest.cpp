@@ -7,6 +7,9 @@
 #include "ui/statistics/ConfusionHeatMap.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -162,6 +165,31 @@ TEST_F(ClassWindowTest, ExportsTheCsvAndPrintsThePdf)
     reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), copie, QStringLiteral("-")});
     ASSERT_TRUE(reader.waitForFinished(20000));
     EXPECT_TRUE(QString::fromUtf8(reader.readAllStandardOutput()).contains(QStringLiteral("corrigé")));
+}
+
+// The dictation's staff in the copy as the dictation draws it marked: the wrong soprano of the
+// second measure in red beside the right one in green.
+TEST(CopieReport, DrawsEachDictationsStaffMarked)
+{
+    const Copie copie = fabricated("Zoé", 1);
+    const QImage staff = dictationStaff(copie.parts[1].dictations.front());
+    ASSERT_FALSE(staff.isNull());
+    int red = 0, green = 0, dark = 0;
+    for (int y = 0; y < staff.height(); ++y) {
+        for (int x = 0; x < staff.width(); ++x) {
+            const QColor c = staff.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+            green += c.green() > 100 && c.red() < 80 && c.blue() < 80;
+            dark += c.lightness() < 60;
+        }
+    }
+    EXPECT_GT(dark, 1000); // the staves, clefs and notes
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 20);
+    QTextDocument document;
+    addCopieImages(document, copie);
+    EXPECT_FALSE(document.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("staff:1:0"))).isNull());
+    EXPECT_TRUE(copieHtml(copie, ',').contains(QStringLiteral("<img src=\"staff:1:0\"")));
 }
 
 TEST(ClassWindow, SaysWhenTheFolderCannotBeRead)
