@@ -7,6 +7,7 @@
 #include "ui/trainer/TrainerWindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,9 +37,36 @@ DevoirExerciseRunner::DevoirExerciseRunner(Services services, QObject *parent)
 
 DevoirExerciseRunner::~DevoirExerciseRunner()
 {
-    if (m_chordsRunning && m_services.trainer)
-        m_services.trainer->removeTrainerObserver(*this);
+    // Nothing is told any more: the devoir's window may be gone.
+    m_ended = {};
+    if (m_chordsRunning)
+        leaveChords();
     delete m_progressions.data();
+}
+
+void DevoirExerciseRunner::leaveChords()
+{
+    TrainerWindow *trainer = m_services.trainer;
+    m_chordsRunning = false;
+    trainer->widget().removeEventFilter(this);
+    trainer->removeTrainerObserver(*this);
+    if (m_recorder) {
+        m_recorder->leave();
+        trainer->removeTrainerObserver(static_cast<ChordPartRecorder &>(*m_recorder));
+    }
+    m_recorder.reset();
+    trainer->showStyleNote(QString());
+}
+
+bool DevoirExerciseRunner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_chordsRunning && m_services.trainer && watched == &m_services.trainer->widget()
+        && event->type() == QEvent::Hide) {
+        leaveChords();
+        if (m_ended)
+            std::exchange(m_ended, {})();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DevoirExerciseRunner::runPart(const DevoirPart &part, CopyPart &copyPart, PartChanged changed,
@@ -81,6 +109,7 @@ void DevoirExerciseRunner::runChords(const DevoirPart &part, CopyPart &copyPart,
     trainer->showStyleNote(QStringLiteral("Devoir"));
     QWidget &window = trainer->widget();
     window.show();
+    window.installEventFilter(this);
     window.raise();
     window.activateWindow();
 }
@@ -170,14 +199,9 @@ void DevoirExerciseRunner::finish()
 {
     if (m_chordsRunning && m_services.trainer) {
         TrainerWindow *trainer = m_services.trainer;
-        m_chordsRunning = false;
-        trainer->removeTrainerObserver(*this);
-        if (m_recorder)
-            trainer->removeTrainerObserver(static_cast<ChordPartRecorder &>(*m_recorder));
-        m_recorder.reset();
+        leaveChords(); // the part is finished: nothing is open
         // The series' record line, as at any end of a series.
         trainer->finishSeries();
-        trainer->showStyleNote(QString());
         trainer->widget().hide();
         if (m_ended)
             std::exchange(m_ended, {})();
@@ -190,16 +214,9 @@ void DevoirExerciseRunner::finish()
 void DevoirExerciseRunner::stopPart()
 {
     if (m_chordsRunning && m_services.trainer) {
-        TrainerWindow *trainer = m_services.trainer;
-        m_chordsRunning = false;
-        trainer->removeTrainerObserver(*this);
-        if (m_recorder) {
-            m_recorder->leave();
-            trainer->removeTrainerObserver(static_cast<ChordPartRecorder &>(*m_recorder));
-        }
-        m_recorder.reset();
         m_ended = {};
-        trainer->widget().close();
+        leaveChords();
+        m_services.trainer->widget().close();
         return;
     }
     m_ended = {};

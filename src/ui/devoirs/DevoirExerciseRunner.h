@@ -50,7 +50,12 @@ public:
     // The window "Enchaînements" of the part running, if any.
     ProgressionWindow *progressionWindow() const { return m_progressions; }
 
+protected:
+    // The trainer's window closed by the student: the part is left as a window "Enchaînements" is.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void leaveChords();
     void runChords(const DevoirPart &part, CopyPart &copyPart, PartChanged changed);
     void runProgressions(const DevoirPart &part, CopyPart &copyPart, PartChanged changed);
     void finish();

@@ -163,6 +163,12 @@ DevoirWindow::DevoirWindow(DevoirSession &session, DevoirPartRunner &runner, cha
     resize(560, 420);
 }
 
+DevoirWindow::~DevoirWindow()
+{
+    if (m_running)
+        m_runner.stopPart();
+}
+
 void DevoirWindow::refresh()
 {
     const Devoir &devoir = m_session.devoir();
@@ -253,6 +259,7 @@ QString DevoirWindow::printTo(const QString &file) const
 
 void DevoirWindow::closeEvent(QCloseEvent *event)
 {
+    m_running = false;
     m_runner.stopPart();
     QWidget::closeEvent(event);
 }

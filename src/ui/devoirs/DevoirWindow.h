@@ -43,6 +43,8 @@ public:
     // reading the devoir said and ignored.
     DevoirWindow(DevoirSession &session, DevoirPartRunner &runner, char decimalSeparator, QString settingsPath,
                  std::vector<std::string> notes = {}, QWidget *parent = nullptr);
+    // The part running is stopped: the runner must outlive the window.
+    ~DevoirWindow() override;
 
     QLineEdit *studentName() const { return m_student; }
     QListWidget *partsList() const { return m_parts; }

@@ -67,6 +67,23 @@ TEST_F(ChordsPartTest, RunsThePartsSeriesRecordsEachPressAndEndsWithTheSeriesRec
     EXPECT_NE(resultsFileBytes().find("Positions moyennes"), std::string::npos) << resultsFileBytes();
 }
 
+TEST_F(ChordsPartTest, TheTrainersWindowClosedMidWayLeavesThePart)
+{
+    ask();
+    pressCell(state.AskedChord);
+    ask();
+    pressCell(wrongCellFor(state.AskedChord));
+    form->close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(copyPart.questions.size(), 1u); // the open question dropped
+    EXPECT_FALSE(copyPart.finished);
+    // Later presses go to nobody's copy.
+    form->show();
+    pressCell(state.AskedChord);
+    EXPECT_EQ(copyPart.questions.size(), 1u);
+    EXPECT_EQ(told, (std::vector<bool>{false}));
+}
+
 TEST_F(ChordsPartTest, PutsThePartsSeriesBackAfterAnotherOneIsChosen)
 {
     form->applySettings({1, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}});
