@@ -48,6 +48,7 @@
 #include "ui/devoirs/DevoirDialog.h"
 #include "ui/devoirs/DevoirExerciseRunner.h"
 #include "ui/devoirs/DevoirWindow.h"
+#include "ui/devoirs/DrillChoice.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -193,6 +194,8 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         window.dictationPanel()->setDictationChanged(keepDictations(history, historyClocks));
         if (options.dictation)
             window.dictationPanel()->setDictationMode(true);
+        // "Tonalités et formules…": one's own choice drilled, kept in the settings file.
+        DrillChoice drill(window, random, SettingsFile::defaultPath());
         std::unique_ptr<MidiKeyboard> keyboard;
         if (!keyboardName.empty()) {
             keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});
@@ -405,6 +408,13 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     // "Enchaînements…" (above), "Choix des accords…", "Clavier MIDI…" (startKeyboard), then
     // "Séance du jour" (startDaySession).
     full.fullMode->addChordSetEntry();
+    // "Tonalités et formules…" in the window "Enchaînements" once it is made.
+    ProgressionsEntry *entry = full.progressions.get();
+    QObject::connect(entry->entry(), &QAction::triggered, entry, [entry, &random] {
+        ProgressionWindow *window = entry->window();
+        if (window && !window->findChild<DrillChoice *>())
+            DrillChoice::attach(*window, random, SettingsFile::defaultPath());
+    });
 }
 
 // --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
