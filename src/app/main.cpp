@@ -6,19 +6,23 @@
 // opens after the window's first frame. At the end the MIDI output is silenced and closed
 // before the window is destroyed. One function for each way of running.
 #include "app/CommandLine.h"
+#include "app/DeferredHistory.h"
 #include "base/Clock.h"
 #include "base/RandomSource.h"
-#include "app/DeferredHistory.h"
-#include "history/ProgressionHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/progression/ProgressionHistoryKeeper.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
 #include "midi/PacedSleep.h"
-#include "midi/ShortMessage.h"
 #include "midi/SharedOutputPort.h"
+#include "midi/ShortMessage.h"
 #include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
 #include "trainer/FullSettings.h"
+#include "trainer/progression/PlaybackScheduler.h"
+#include "trainer/progression/ScheduledProgressionSound.h"
 #include "trainer/TrainerState.h"
 #include "ui/full/DaySessionMode.h"
 #include "ui/full/DaySessionSettings.h"
@@ -31,16 +35,11 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
-#include "trainer/progression/PlaybackScheduler.h"
-#include "trainer/progression/ScheduledProgressionSound.h"
-#include "ui/progressions/ProgressionHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
-#include "ui/progressions/DictationHistoryKeeper.h"
+#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/statistics/StatisticsWindow.h"
-#include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
 #include "devoirs/DevoirFile.h"
 #include "devoirs/DevoirSession.h"
@@ -49,6 +48,7 @@
 #include "ui/devoirs/DevoirExerciseRunner.h"
 #include "ui/devoirs/DevoirWindow.h"
 #include "ui/devoirs/DrillChoice.h"
+#include "ui/trainer/TForm1.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -144,11 +144,10 @@ std::uint32_t progressionSeed()
 }
 
 // Every dictation goes into the history from its first note written, and again at each change.
-DictationPanel::DictationChanged keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
+std::unique_ptr<DictationHistoryKeeper> keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
 {
-    auto keeper = std::make_shared<DictationHistoryKeeper>([&history]() -> HistoryStore & { return history.store(); },
-                                                           [&historyClocks] { return historyClocks.utcMilliseconds(); });
-    return [keeper](const DictationExercise &exercise, DictationEvent event) { keeper->told(exercise, event); };
+    return std::make_unique<DictationHistoryKeeper>([&history]() -> HistoryStore & { return history.store(); },
+                                                    [&historyClocks] { return historyClocks.utcMilliseconds(); });
 }
 
 // The specified box first; then, when the user named a soundfont or a MIDI port, what was
@@ -188,10 +187,11 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         PlaybackScheduler scheduler(sendNotes(shared));
         ScheduledProgressionSound sound(scheduler, random);
         ProgressionHistoryKeeper keeper = keepProgressions(history, historyClocks);
+        const std::unique_ptr<DictationHistoryKeeper> dictationKeeper = keepDictations(history, historyClocks);
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.addProgressionObserver(keeper);
-        window.dictationPanel()->setDictationChanged(keepDictations(history, historyClocks));
+        window.dictationPanel()->exercise().addObserver(*dictationKeeper);
         if (options.dictation)
             window.dictationPanel()->setDictationMode(true);
         // "Tonalités et formules…": one's own choice drilled, kept in the settings file.
@@ -265,7 +265,7 @@ struct DevoirStage {
         services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
         ProgressionHistoryKeeper *keeper = progressionHistory.get();
         services.prepareProgressions = [keeper](ProgressionWindow &window) { window.addProgressionObserver(*keeper); };
-        services.dictationChanged = keepDictations(history, historyClocks);
+        services.dictationHistory = keepDictations(history, historyClocks);
         runner = std::make_unique<DevoirExerciseRunner>(std::move(services));
     }
 
@@ -358,6 +358,7 @@ struct FullTrainer {
     std::unique_ptr<PlaybackScheduler> progressionScheduler;
     std::unique_ptr<ScheduledProgressionSound> progressionSound;
     std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
+    std::unique_ptr<DictationHistoryKeeper> dictationHistory;
     std::unique_ptr<ProgressionSettingsFile> progressionSettings;
     std::unique_ptr<ProgressionsEntry> progressions;
     std::unique_ptr<DaySessionMode> daySession;
@@ -403,7 +404,8 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
         full.progressionSettings.get(), full.progressionHistory.get());
-    full.progressions->setDictationChanged(keepDictations(deferredHistory, historyClocks));
+    full.dictationHistory = keepDictations(deferredHistory, historyClocks);
+    full.progressions->setDictationObserver(full.dictationHistory.get());
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", "Clavier MIDI…" (startKeyboard), then
     // "Séance du jour" (startDaySession).
@@ -488,7 +490,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
         services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
         ProgressionHistoryKeeper *keeper = full.progressionHistory.get();
         services.prepareProgressions = [keeper](ProgressionWindow &window) { window.addProgressionObserver(*keeper); };
-        services.dictationChanged = keepDictations(history, historyClocks);
+        services.dictationHistory = keepDictations(history, historyClocks);
         full.devoirRunner = std::make_unique<DevoirExerciseRunner>(std::move(services));
         addDevoirEntries(Form1, *full.devoirRunner);
     }

@@ -39,7 +39,7 @@ int defaultPartCount(const DevoirPart &part)
 {
     switch (part.kind) {
     case PartKind::Chords: {
-        if (part.series.category == PersonalCategory)
+        if (part.series.category == Category::Personal)
             return static_cast<int>(part.series.chordSet.size());
         return familyWording(part.series.category).chordTypeCount;
     }
@@ -265,7 +265,7 @@ private:
             const auto family = value->wholeNumber(1, FamilyCount);
             if (!family)
                 return wrong("famille " + quoted(valueText(*value)) + " inconnue (1 à 6)");
-            part.series.category = static_cast<int>(*family);
+            part.series.category = categoryOf(static_cast<int>(*family));
         }
         if (const json::Value *value = m_object.find("accords")) {
             if (!value->isArray())
@@ -279,7 +279,7 @@ private:
             }
             if (static_cast<int>(types.size()) < MinimumChordSet)
                 return wrong("«accords» en nomme moins de " + std::to_string(MinimumChordSet));
-            part.series.category = PersonalCategory;
+            part.series.category = Category::Personal;
             part.series.chordSet.assign(types.begin(), types.end());
             if (m_object.find("famille"))
                 m_notes.push_back(m_prefix + "«famille» et «accords» à la fois : «accords» est retenu");
@@ -514,13 +514,13 @@ std::string devoirText(const Devoir &devoir)
         json::Value item{json::Members{}};
         item.add("type", std::string(partKindWord(part.kind)));
         if (part.kind == PartKind::Chords) {
-            if (part.series.category == PersonalCategory) {
+            if (part.series.category == Category::Personal) {
                 json::Array types;
                 for (const int type : part.series.chordSet)
                     types.emplace_back(type);
                 item.add("accords", std::move(types));
             } else {
-                item.add("famille", part.series.category);
+                item.add("famille", categoryNumber(part.series.category));
             }
             item.add("positions", std::string(voicingWidthWording(part.series.width).shortText));
             item.add("style", part.series.arpeggiated() ? "arpégés" : "plaqués");

@@ -6,7 +6,7 @@
 #include "theory/progression/Key.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "trainer/SeriesSettings.h"
-#include "trainer/progression/DictationHearings.h"
+#include "trainer/dictation/DictationHearings.h"
 #include "trainer/progression/ProgressionExercise.h"
 
 #include <optional>

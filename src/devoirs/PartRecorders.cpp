@@ -3,7 +3,7 @@
 
 #include "theory/progression/FourVoices.h"
 #include "trainer/TrainerState.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 
 namespace accords {
 
@@ -123,15 +123,6 @@ void ProgressionPartRecorder::progressionEnded(const ProgressionExercise &, Prog
     }
     m_open = false;
     itemDone();
-}
-
-void tellDictation(DictationRecording &recording, const DictationExercise &exercise, DictationEvent event)
-{
-    switch (event) {
-    case DictationEvent::Asked: recording.dictationAsked(exercise); return;
-    case DictationEvent::Changed: recording.dictationChanged(exercise); return;
-    case DictationEvent::Marked: recording.dictationMarked(exercise); return;
-    }
 }
 
 std::vector<DictationChord> writtenChords(const std::vector<DictationMeasure> &measures)

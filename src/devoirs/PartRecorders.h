@@ -8,7 +8,7 @@
 #include "base/Clock.h"
 #include "devoirs/Copie.h"
 #include "trainer/TrainerObserver.h"
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationExercise.h"
 #include "trainer/progression/ProgressionObserver.h"
 
 #include <functional>
@@ -74,22 +74,9 @@ private:
     long long m_askedAt = 0;
 };
 
-// What the copy hears of a dictation. Today DictationPanel's DictationChanged feeds it
-// (tellDictation); an observer of the dictation's own can call the same three.
-class DictationRecording {
-public:
-    virtual ~DictationRecording() = default;
-    virtual void dictationAsked(const DictationExercise &exercise) = 0;
-    // A note, a figure or a hearing may have changed (a move of the cursor tells too).
-    virtual void dictationChanged(const DictationExercise &exercise) = 0;
-    virtual void dictationMarked(const DictationExercise &exercise) = 0;
-};
-
-void tellDictation(DictationRecording &recording, const DictationExercise &exercise, DictationEvent event);
-
 // Dictée: the corrigé, every note and figure written (what changed since it was last told),
 // the hearings, the mark. A dictation is done when it is marked.
-class DictationPartRecorder final : public PartRecorder, public DictationRecording {
+class DictationPartRecorder final : public PartRecorder, public DictationObserver {
 public:
     using PartRecorder::PartRecorder;
 

@@ -81,7 +81,7 @@ TEST_P(ValidDevoirs, ReadTheirPartsAndWriteThemBackTheSame)
 ValidCase personalSet()
 {
     DevoirPart part;
-    part.series = {PersonalCategory, VoicingWidth::Wide, PlayingStyle::Block, {2, 5, 7}};
+    part.series = {Category::Personal, VoicingWidth::Wide, PlayingStyle::Block, {2, 5, 7}};
     part.program = 20;
     part.count = 12;
     return {"a personal set, in any order, once each", R"({"type": "Accords", "accords": [7, 2, 2, 5], "positions": "Larges",
@@ -91,7 +91,7 @@ ValidCase personalSet()
 ValidCase family()
 {
     DevoirPart part;
-    part.series.category = 3;
+    part.series.category = Category::SpeciesSevenths;
     part.series.width = VoicingWidth::Medium;
     part.count = 24; // its round
     return {"a family", R"({"type": "accords", "famille": 3, "positions": "moyennes", "style": "arpeges"})", part};

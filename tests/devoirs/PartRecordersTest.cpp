@@ -10,7 +10,7 @@
 #include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
 #include "trainer/TrainerState.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -164,19 +164,16 @@ TEST(DictationPartRecorder, KeepsTheCorrigeEachNoteWrittenAndTheMark)
     Changes changes;
     DictationPartRecorder recorder(part, 1, f.clock, changes.callback());
 
+    exercise.addObserver(recorder);
     exercise.ask(f.cadence);
-    tellDictation(recorder, exercise, DictationEvent::Asked);
     f.clock.advanceMilliseconds(4000);
-    DictationEntry &entry = exercise.entry(); // on the second measure, the first given
-    entry.enter(f.cadence.voices[1][Bass]);
-    tellDictation(recorder, exercise, DictationEvent::Changed);
-    tellDictation(recorder, exercise, DictationEvent::Changed); // nothing new: nothing kept
+    exercise.playNotes({f.cadence.voices[1][Bass]}); // on the second measure, the first given
+    exercise.move(-1); // nothing new: nothing kept
     f.clock.advanceMilliseconds(1000);
-    entry.switchVoice();
-    entry.enter(f.cadence.voices[1][Soprano] + 1); // a semitone off
-    tellDictation(recorder, exercise, DictationEvent::Changed);
+    exercise.switchVoice();
+    exercise.playNotes({f.cadence.voices[1][Soprano] + 1}); // a semitone off
     exercise.giveUp();
-    tellDictation(recorder, exercise, DictationEvent::Marked);
+    exercise.removeObserver(recorder);
 
     ASSERT_EQ(part.dictations.size(), 1u);
     const DictationRecord &record = part.dictations.front();

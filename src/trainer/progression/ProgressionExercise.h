@@ -2,6 +2,7 @@
 // The question cycle of the progression exercise: ask, answer each chord by degree and figure, give up, score.
 #pragma once
 
+#include "base/ObserverList.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "trainer/progression/ProgressionObserver.h"
@@ -85,8 +86,8 @@ class ProgressionExercise {
 public:
     ProgressionExercise(ProgressionSound &sound, const Clock &clock, RandomSource &random);
 
-    // Observers are told in the order they were added; each must outlive the exercise or be
-    // removed first.
+    // Observers are told in the order they were added (ObserverList); each must outlive the
+    // exercise or be removed first.
     void addObserver(ProgressionObserver &observer);
     void removeObserver(ProgressionObserver &observer);
 
@@ -138,12 +139,11 @@ private:
     void activate(int slot, long long reflectionStart);
     void endSlot(SlotOutcome outcome);
     void end(ProgressionEnd how);
-    template <typename Hook> void tell(Hook hook);
 
     ProgressionSound &m_sound;
     const Clock &m_clock;
     RandomSource &m_random;
-    std::vector<ProgressionObserver *> m_observers;
+    ObserverList<ProgressionObserver> m_observers;
     ProgressionSettings m_settings;
     ProgressionSettings m_asked;
     Progression m_progression;

@@ -7,7 +7,7 @@
 #include "theory/progression/Key.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "theory/progression/StaffLayout.h"
-#include "trainer/progression/DictationNotes.h"
+#include "trainer/dictation/DictationNotes.h"
 #include "ui/progressions/GrandStaffView.h"
 
 #include <QImage>

@@ -162,7 +162,7 @@ void DevoirDialog::buildChordsEditor()
     familyBox = new QComboBox(page);
     familyBox->setObjectName(QStringLiteral("familyBox"));
     for (int family = 1; family <= FamilyCount; ++family)
-        familyBox->addItem(fromUtf8(familyWording(family).menuText), family);
+        familyBox->addItem(fromUtf8(familyWording(categoryOf(family)).menuText), family);
     familyBox->addItem(QStringLiteral("Choix des accords…"), PersonalCategory);
     chordSetButton = new QPushButton(QStringLiteral("Choisir les accords…"), page);
     chordSetButton->setObjectName(QStringLiteral("chordSetButton"));
@@ -207,7 +207,7 @@ void DevoirDialog::buildChordsEditor()
         if (dialog.exec() != QDialog::Accepted)
             return;
         part->series.chordSet = dialog.chosen();
-        part->series.category = PersonalCategory;
+        part->series.category = Category::Personal;
         part->count = static_cast<int>(part->series.chordSet.size());
         showPart();
         refreshList();
@@ -379,7 +379,7 @@ void DevoirDialog::showPart()
         editors->setCurrentIndex(0);
     } else if (part->kind == PartKind::Chords) {
         editors->setCurrentIndex(1);
-        familyBox->setCurrentIndex(familyBox->findData(part->series.category));
+        familyBox->setCurrentIndex(familyBox->findData(categoryNumber(part->series.category)));
         chordSetButton->setEnabled(true);
         widthBox->setCurrentIndex(widthBox->findData(static_cast<int>(part->series.width)));
         chordStyleBox->setCurrentIndex(chordStyleBox->findData(part->series.arpeggiated()));
@@ -419,7 +419,7 @@ void DevoirDialog::takeChords()
     }
     if (category != PersonalCategory)
         part->series.chordSet.clear();
-    part->series.category = category;
+    part->series.category = categoryOf(category);
     part->series.width = static_cast<VoicingWidth>(widthBox->currentData().toInt());
     part->series.style = playingStyleOf(chordStyleBox->currentData().toBool());
     part->program = instrumentBox->value();

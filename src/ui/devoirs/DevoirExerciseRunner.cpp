@@ -22,7 +22,7 @@ const QString FixedByDevoir = QStringLiteral("Réglages fixés par le devoir");
 SeriesSettings seriesOf(const TrainerState &state, const SeriesSettings &part)
 {
     SeriesSettings settings = part;
-    settings.category = state.Category;
+    settings.category = categoryOf(state.Category);
     settings.width = voicingWidthOf(state.PositionMode);
     settings.style = playingStyleOf(state.Arpeggiated);
     return settings;
@@ -161,12 +161,9 @@ void DevoirExerciseRunner::runProgressions(const DevoirPart &part, CopyPart &cop
         auto recorder = std::make_unique<DictationPartRecorder>(copyPart, part.count, *m_services.clock, std::move(changed));
         DictationPartRecorder *told = recorder.get();
         m_recorder = std::move(recorder);
-        const auto history = m_services.dictationChanged;
-        panel->setDictationChanged([told, history](const DictationExercise &exercise, DictationEvent event) {
-            if (history)
-                history(exercise, event);
-            tellDictation(*told, exercise, event);
-        });
+        if (m_services.dictationHistory)
+            panel->exercise().addObserver(*m_services.dictationHistory);
+        panel->exercise().addObserver(*told);
         QObject::disconnect(panel->questionButton, &QPushButton::clicked, nullptr, nullptr);
         connect(panel->questionButton, &QPushButton::clicked, panel, [panel, drawn, &random] {
             if (!panel->exercise().writing())

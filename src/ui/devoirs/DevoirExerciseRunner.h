@@ -37,8 +37,8 @@ public:
         char decimalSeparator = ',';
         // Called on each window "Enchaînements" made, before it shows: the history's observers.
         std::function<void(ProgressionWindow &)> prepareProgressions;
-        // Also told of each dictation (the history's keeper); may be empty.
-        DictationPanel::DictationChanged dictationChanged;
+        // Also told of each dictation, before the copy (the history's keeper); may be null.
+        std::unique_ptr<DictationObserver> dictationHistory;
     };
 
     explicit DevoirExerciseRunner(Services services, QObject *parent = nullptr);

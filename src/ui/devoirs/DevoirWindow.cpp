@@ -59,7 +59,7 @@ QString partDescription(const DevoirPart &part)
     QStringList words;
     switch (part.kind) {
     case PartKind::Chords:
-        if (part.series.category == PersonalCategory)
+        if (part.series.category == Category::Personal)
             words << QStringLiteral("Choix personnel de %1 accords").arg(part.series.chordSet.size());
         else
             words << fromUtf8(familyWording(part.series.category).menuText);

@@ -28,7 +28,7 @@ protected:
         services.clock = &clock;
         services.random = &random;
         runner = std::make_unique<DevoirExerciseRunner>(std::move(services));
-        part.series = {3, VoicingWidth::Medium, PlayingStyle::Block, {}};
+        part.series = {Category::SpeciesSevenths, VoicingWidth::Medium, PlayingStyle::Block, {}};
         part.program = 20;
         part.count = 2;
         runner->runPart(part, copyPart, [this](bool finished) { told.push_back(finished); }, [this] { ++ended; });
@@ -86,7 +86,7 @@ TEST_F(ChordsPartTest, TheTrainersWindowClosedMidWayLeavesThePart)
 
 TEST_F(ChordsPartTest, PutsThePartsSeriesBackAfterAnotherOneIsChosen)
 {
-    form->applySettings({1, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}});
+    form->applySettings({Category::Triads, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}});
     QTRY_COMPARE(state.Category, 3);
     EXPECT_EQ(state.PositionMode, 2);
 }

@@ -62,7 +62,7 @@ TEST(DevoirDialog, BuildsPartsSavesThemAndOpensThemAgain)
     EXPECT_EQ(d.title, "Devoir n° 4");
     EXPECT_EQ(d.due, "2027-02-01");
     ASSERT_EQ(d.parts.size(), 2u);
-    EXPECT_EQ(d.parts[0].series, (SeriesSettings{2, VoicingWidth::Wide, PlayingStyle::Block, {}}));
+    EXPECT_EQ(d.parts[0].series, (SeriesSettings{Category::DominantSevenths, VoicingWidth::Wide, PlayingStyle::Block, {}}));
     EXPECT_EQ(d.parts[0].program, 20);
     EXPECT_EQ(d.parts[0].count, 10);
     EXPECT_EQ(d.parts[1].progression.level, 2);

@@ -120,8 +120,15 @@ struct RunnerFixture : ::testing::Test {
     int ended = 0;
     int prepared = 0;
     int historyTold = 0;
+    struct CountingHistory : DictationObserver {
+        int &told;
+        explicit CountingHistory(int &counter) : told(counter) {}
+        void dictationAsked(const DictationExercise &) override { ++told; }
+        void dictationChanged(const DictationExercise &) override { ++told; }
+        void dictationMarked(const DictationExercise &) override { ++told; }
+    };
     DevoirExerciseRunner runner{{nullptr, {}, &sound, &clock, &random, ',', [this](ProgressionWindow &) { ++prepared; },
-                                 [this](const DictationExercise &, DictationEvent) { ++historyTold; }}};
+                                 std::make_unique<CountingHistory>(historyTold)}};
 
     void run(const DevoirPart &part, CopyPart &copyPart)
     {
