@@ -47,12 +47,12 @@
 //                                           over 200 notes
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/progression/DictationHistory.h"
+#include "history/queries/HistoryQueries.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
@@ -540,7 +540,7 @@ int benchReview(const fs::path &fixture) {
     const int category = i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 6;
     const auto start = std::chrono::steady_clock::now();
     const auto evidence =
-        reviewEvidence(store, category, ChordTypeCounts[category - 1]);
+        reviewEvidence(store, categoryOf(category), ChordTypeCounts[category - 1]);
     times.push_back(millisecondsSince(start));
     if (!anyEvidence(evidence))
       return 1;

@@ -39,6 +39,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
     bool listPorts = false;
     bool stats = false;
     bool progressions = false;
+    bool newDevoir = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         std::string error;
@@ -54,6 +55,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             progressions = true;
         } else if (argument == "--dictee") {
             result.dictation = true;
+        } else if (argument == "--devoir-nouveau") {
+            newDevoir = true;
         } else if (argument == "--full") {
             result.full = true;
         } else if (argument == "--today") {
@@ -61,7 +64,9 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             result.today = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)
-                   || takeValue(arguments, i, "--midi-input", result.midiInput, error)) {
+                   || takeValue(arguments, i, "--midi-input", result.midiInput, error)
+                   || takeValue(arguments, i, "--devoir", result.devoirFile, error)
+                   || takeValue(arguments, i, "--classe", result.classFolder, error)) {
             if (!error.empty()) {
                 result.action = CommandLine::Action::Error;
                 result.error = error;
@@ -73,9 +78,13 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             return result;
         }
     }
+    const int devoirActions = (result.devoirFile.empty() ? 0 : 1) + (newDevoir ? 1 : 0) + (result.classFolder.empty() ? 0 : 1);
     if (!result.midiPort.empty() && !result.soundfont.empty()) {
         result.action = CommandLine::Action::Error;
         result.error = "--midi-port et --soundfont ne vont pas ensemble";
+    } else if (devoirActions > 1) {
+        result.action = CommandLine::Action::Error;
+        result.error = "--devoir, --devoir-nouveau et --classe ne vont pas ensemble";
     } else if (help) {
         result.action = CommandLine::Action::Help;
     } else if (version) {
@@ -84,6 +93,12 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         result.action = CommandLine::Action::ListMidiPorts;
     } else if (stats) {
         result.action = CommandLine::Action::Stats;
+    } else if (!result.devoirFile.empty()) {
+        result.action = CommandLine::Action::Devoir;
+    } else if (newDevoir) {
+        result.action = CommandLine::Action::NewDevoir;
+    } else if (!result.classFolder.empty()) {
+        result.action = CommandLine::Action::Class;
     } else if (progressions || result.dictation) {
         result.action = CommandLine::Action::Progressions;
     }
@@ -118,6 +133,13 @@ std::string usageText(const std::string &programName)
            "                       dans ~/.config/Vellarinde/Accords.conf\n"
            "  --today              ouvre l'entraînement complet sur la « Séance du jour » : les\n"
            "                       accords à revoir aujourd'hui et quelques nouveaux\n"
+           "  --devoir FICHIER     fait le devoir FICHIER (.accords) donné par un professeur :\n"
+           "                       chaque partie dans la fenêtre de son exercice, la copie\n"
+           "                       écrite dans ~/Vellarinde/Devoirs/\n"
+           "  --devoir-nouveau     ouvre « Créer un devoir… » : les parties, leurs réglages,\n"
+           "                       enregistrées dans un fichier .accords à donner à la classe\n"
+           "  --classe DOSSIER     lit les copies d'un devoir rendues dans DOSSIER : les notes\n"
+           "                       des élèves partie par partie et la moyenne de la classe\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

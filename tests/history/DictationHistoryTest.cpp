@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dictations in the history: a marked dictation's row from the exercise, written and read
-// back with its measures, and the marks over time in order.
+// back with its measures, the marks over time in order, and the keeper that writes it as the
+// exercise tells its changes.
 #include "HistoryDamage.h"
 #include "HistoryTestSupport.h"
 #include "RecordingProgressionSound.h"
 #include "ResultsLogTestSupport.h"
 
 #include "base/RandomSource.h"
-#include "history/DictationHistory.h"
 #include "history/HistoryStore.h"
-#include "trainer/progression/DictationExercise.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
+#include "trainer/dictation/DictationExercise.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -44,15 +46,14 @@ TEST(DictationHistory, aMarkedDictationWrittenAndReadBack)
     exercise.setHearingLimit(3);
     exercise.ask(threeChords());
     exercise.replay();
-    DictationEntry &entry = exercise.entry();
-    entry.play(45);                     // A2, right
-    entry.letter(2);                    // E2 (nearest A2) in the last measure: wrong
-    entry.switchVoice();
-    entry.move(-1);
-    entry.letter(2);                    // E4, right
-    entry.setFigure(9);                 // wrong
-    entry.move(-1);
-    entry.setFigure(1);
+    exercise.playNotes({45});           // A2, right
+    exercise.letter(2);                 // E2 (nearest A2) in the last measure: wrong
+    exercise.switchVoice();
+    exercise.move(-1);
+    exercise.letter(2);                 // E4, right
+    exercise.setFigure(9);              // wrong
+    exercise.move(-1);
+    exercise.setFigure(1);
     exercise.giveUp();                  // the last soprano and figure left empty
 
     TemporaryFolder folder;
@@ -90,7 +91,7 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     RandomSource random(1);
     DictationExercise exercise(sound, random);
     exercise.ask(threeChords());
-    exercise.entry().play(45);
+    exercise.playNotes({45});
 
     TemporaryFolder folder;
     HistoryStore store(folder.path() / "history.sqlite", March14);
@@ -100,7 +101,7 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     const auto id = keepDictation(store, std::nullopt, writing);
     ASSERT_TRUE(id);
 
-    exercise.entry().letter(2);
+    exercise.letter(2);
     exercise.correct();
     exercise.giveUp();
     const DictationRow marked = dictationRow(exercise, March14 + 1000);
@@ -127,7 +128,7 @@ TEST(DictationHistory, aDelayedDictationIsSaidDelayedThenResumed)
         RandomSource random(1);
         DictationExercise exercise(sound, random);
         exercise.ask(threeChords());
-        exercise.entry().play(45);
+        exercise.playNotes({45});
 
         TemporaryFolder folder;
         MountedFolder tiny(folder.path() / "share", "size=256k", 0);
@@ -172,4 +173,54 @@ TEST(DictationHistory, aDelayedDictationIsSaidDelayedThenResumed)
         EXPECT_EQ(reports[1], "Historique des réponses : écriture reprise (" + file.string() + ")");
         EXPECT_EQ(dictations(store).size(), 1u);
     }
+}
+
+// The keeper, an observer of the exercise: nothing for hearings alone, a row from the first
+// note, rewritten in place at each change and at the mark with what was written and what was
+// right; the next dictation gets a row of its own.
+TEST(DictationHistoryKeeper, keptFromTheFirstNoteRewrittenInPlaceAndMarked)
+{
+    TemporaryFolder folder;
+    HistoryStore store(folder.path() / "history.sqlite", March14);
+    ASSERT_TRUE(store.available()) << store.failure();
+    std::int64_t now = March14;
+    DictationHistoryKeeper keeper([&store]() -> HistoryStore & { return store; }, [&now] { return now; });
+    fakes::RecordingProgressionSound sound;
+    RandomSource random(1);
+    DictationExercise exercise(sound, random);
+    exercise.addObserver(keeper);
+    exercise.setHearingLimit(3);
+
+    exercise.ask(threeChords());
+    exercise.replay();
+    EXPECT_TRUE(dictations(store).empty()) << "hearings alone keep nothing";
+    exercise.playNotes({45}); // A2, right; the cursor on to the last measure
+    std::vector<DictationRow> rows = dictations(store);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_FALSE(rows[0].marked);
+    EXPECT_EQ(rows[0].measures[1].bassWritten, "A2");
+    EXPECT_EQ(rows[0].hearingsUsed, 2);
+
+    exercise.switchVoice();
+    exercise.move(-1);
+    exercise.letter(3); // F sharp 4 (the key's F) where E4 was played: wrong
+    now += 1000;
+    exercise.giveUp();
+    rows = dictations(store);
+    ASSERT_EQ(rows.size(), 1U) << "rewritten under its id";
+    EXPECT_TRUE(rows[0].marked);
+    EXPECT_TRUE(rows[0].givenUp);
+    EXPECT_EQ(rows[0].markedAtUtcMs, March14 + 1000);
+    const DictationMeasureRow &second = rows[0].measures[1];
+    EXPECT_EQ((std::vector<std::string>{second.bassWritten, second.sopranoWritten}),
+              (std::vector<std::string>{"A2", "F#4"}));
+    EXPECT_EQ((std::vector<bool>{second.bassRight, second.sopranoRight, second.figureRight}),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(rows[0].sopranoRight, 0); // the given one is not counted
+
+    exercise.playNotes({50}); // marked: nothing more is written
+    exercise.ask(threeChords());
+    exercise.playNotes({45});
+    EXPECT_EQ(dictations(store).size(), 2U) << "a new dictation, a new row";
+    EXPECT_TRUE(store.failure().empty());
 }

@@ -7,8 +7,8 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/DictationHistory.h"
-#include "history/HistoryQueries.h"
+#include "history/progression/DictationHistory.h"
+#include "history/queries/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryRepair.h"
 #include "history/HistoryStore.h"

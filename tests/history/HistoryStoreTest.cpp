@@ -7,10 +7,10 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
-#include "history/DictationHistory.h"
 #include "history/CellMemoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/DictationHistory.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/MemoryView.h"
 
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
 
-#include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
-#include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "theory/ChordTypeNames.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/ProgressReading.h"
-#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -246,10 +246,10 @@ void StatisticsWindow::followHistory()
 
 bool StatisticsWindow::fillProgressions()
 {
-    // The figure as written in a key of the chord's mode: the "+" where the leading tone is.
+    // The figure as written in its mode (do majeur, la mineur): the "+" where the leading tone is, V in minor "♯".
     const auto chordText = [](Mode mode, int degree, int chordType) {
         return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
-               + utf8(figureTextInKey(Key{0, mode}, ChordInKey{degree, chordType}));
+               + utf8(figureTextInMode(mode, ChordInKey{degree, chordType}));
     };
     const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
     progressionTable->setRowCount(static_cast<int>(chords.size()));

@@ -3,18 +3,18 @@
 // taken from "?" to its marks with the keyboard alone, the marks drawn on the staff (a wrong
 // note in red, the right one beside it in green), the hearings and the refusals said, each
 // note kept in the history as it is written.
+#include "base/RandomSource.h"
+#include "history/HistoryStore.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/learning/AnswerGridKeyboard.h"
-#include "ui/progressions/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAction>
@@ -54,11 +54,8 @@ protected:
         panel = window->dictationPanel();
         history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
                                                  Now);
-        panel->setDictationChanged([this](const DictationExercise &e, DictationEvent event) {
-            if (event == DictationEvent::Marked)
-                ended.push_back(e.marks().mark);
-            keeper.told(e, event);
-        });
+        panel->exercise().addObserver(keeper);
+        panel->exercise().addObserver(marks);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -90,11 +87,16 @@ protected:
     std::unique_ptr<HistoryStore> history;
     std::int64_t now = Now;
     DictationHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [this] { return now++; }};
+    std::vector<double> ended;
+    struct Marks : DictationObserver {
+        explicit Marks(std::vector<double> &into) : ended(into) {}
+        void dictationMarked(const DictationExercise &e) override { ended.push_back(e.marks().mark); }
+        std::vector<double> &ended;
+    } marks{ended};
     fakes::RecordingProgressionSound sound;
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<ProgressionWindow> window;
     DictationPanel *panel = nullptr;
-    std::vector<double> ended;
 };
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;

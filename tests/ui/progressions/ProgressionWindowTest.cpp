@@ -3,25 +3,25 @@
 // answer interface, wrong presses and what was wrong, giving up, the sounds, the settings kept
 // and applied from the next progression, each chord kept as answered, the keys and the screen
 // reader's names, and the written answer's notes.
+#include "base/RandomSource.h"
+#include "base/RegionalSettings.h"
+#include "history/HistoryStore.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/progression/ProgressionHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
+#include "results/ResultsLog.h"
 #include "theory/AnswerGrid.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/ProgressionFormulas.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "trainer/TrainerState.h"
 #include "ui/progressions/GrandStaffView.h"
-#include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
-#include "ui/progressions/ProgressionHistoryKeeper.h"
+#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/progressions/ProgressionsEntry.h"
-#include "base/RegionalSettings.h"
-#include "results/ResultsLog.h"
-#include "trainer/TrainerState.h"
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
+#include "ui/trainer/TForm1.h"
 
 #include <QAction>
 #include <QApplication>

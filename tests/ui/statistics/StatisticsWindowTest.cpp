@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on a small history whose answers are known one by one.
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
-#include "trainer/SeriesSettings.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
