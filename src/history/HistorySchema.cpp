@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
-#include "history/DictationSchema.h"
 #include "history/CellMemoryStore.h"
+#include "history/progression/DictationSchema.h"
 #include "history/SlownessJudge.h"
 
 #include <array>

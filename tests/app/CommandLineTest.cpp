@@ -79,6 +79,9 @@ TEST(CommandLine, ContradictoryOptionsAreRefusedByName)
         {{"--soundfont", "a.sf2", "--list-midi-ports"}, "--soundfont et --list-midi-ports ne vont pas ensemble"},
         {{"--midi-port", "a", "--soundfont", "b"}, "--midi-port et --soundfont ne vont pas ensemble"},
         {{"--help", "--full", "--full", "--progressions"}, "--full et --progressions ne vont pas ensemble"},
+        {{"--devoir", "a.accords", "--full"}, "--devoir et --full ne vont pas ensemble"},
+        {{"--classe", "copies", "--midi-port", "x"}, "--classe et --midi-port ne vont pas ensemble"},
+        {{"--devoir-nouveau", "--classe", "b"}, "--devoir-nouveau et --classe ne vont pas ensemble"},
     };
     for (const auto &c : refused) {
         const CommandLine line = parseCommandLine(c.arguments);
@@ -112,11 +115,31 @@ TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("accords");
     for (const char *option : {"--help", "--version", "--list-midi-ports", "--midi-port", "--midi-input", "--soundfont",
-                               "--stats", "--progressions", "--dictee"})
+                               "--stats", "--progressions", "--dictee", "--devoir", "--devoir-nouveau", "--classe"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     const std::string version = versionText("1.0.0");
     EXPECT_EQ(version.substr(0, version.find('\n') + 1), "Accords 1.0.0\n");
     EXPECT_NE(version.find("GPLv3+"), std::string::npos) << version;
+}
+
+TEST(CommandLine, DevoirsHaveThreeWaysOfRunningOneAtATime)
+{
+    const CommandLine devoir = parseCommandLine({"--devoir", "Devoir 3.accords"});
+    EXPECT_EQ(devoir.action, Action::Devoir);
+    EXPECT_EQ(devoir.devoirFile, "Devoir 3.accords");
+    EXPECT_EQ(parseCommandLine({"--devoir=d.accords", "--soundfont", "x.sf2"}).action, Action::Devoir);
+    EXPECT_EQ(parseCommandLine({"--devoir-nouveau"}).action, Action::NewDevoir);
+    const CommandLine classe = parseCommandLine({"--classe", "/home/prof/Copies"});
+    EXPECT_EQ(classe.action, Action::Class);
+    EXPECT_EQ(classe.classFolder, "/home/prof/Copies");
+    EXPECT_EQ(parseCommandLine({"--classe", "x", "--help"}).action, Action::Help);
+    for (const std::vector<std::string> &wrong :
+         {std::vector<std::string>{"--devoir"}, {"--classe="}, {"--devoir", "--full"}, {"--devoir-nouveau=x"},
+          {"--devoir", "a", "--classe", "b"}, {"--devoir-nouveau", "--classe", "b"}}) {
+        const CommandLine line = parseCommandLine(wrong);
+        EXPECT_EQ(line.action, Action::Error) << wrong.front();
+        EXPECT_NE(line.error.find("--"), std::string::npos) << line.error;
+    }
 }
 
 TEST(CommandLine, DicteeOpensTheProgressionsInTheirDictation)

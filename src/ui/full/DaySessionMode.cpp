@@ -91,14 +91,14 @@ void DaySessionMode::start()
         cells.insert(beside.begin(), beside.end());
 
     const TrainerState &state = m_form.trainerState();
-    SeriesSettings before{state.Category, voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated), {}};
-    if (before.category == PersonalCategory && m_services.personalSet)
+    SeriesSettings before{categoryOf(state.Category), voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated), {}};
+    if (before.category == Category::Personal && m_services.personalSet)
         before.chordSet = m_services.personalSet();
-    if (before.chordTypeCount() == 0 || before.category == DaySessionCategory)
-        before.category = 1;
+    if (before.chordTypeCount() == 0 || before.category == Category::DaySession)
+        before.category = Category::Triads;
     m_starting = true;
     const bool started = m_form.applySettings(
-        {DaySessionCategory, voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated),
+        {Category::DaySession, voicingWidthOf(state.PositionMode), playingStyleOf(state.Arpeggiated),
          std::vector<int>(cells.begin(), cells.end())});
     m_starting = false;
     if (!started)

@@ -29,12 +29,12 @@ void reportOnStandardError(const std::string &text)
 
 } // namespace
 
-MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock)
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock)
     : MidiKeyboard(trainer, state, port, clock, System{})
 {
 }
 
-MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock,
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock,
                            System system)
     : MidiKeyboard(trainer.widget(), std::make_unique<KeyboardAnswers>(trainer, state), port, clock, std::move(system))
 {

@@ -305,7 +305,7 @@ TEST_F(DaySessionModeTest, StoppedAndChosenAgainTheSameDayItGoesOnWhereItStood)
 // Chosen again while it runs, the session goes on and still ends on the series it started from.
 TEST_F(DaySessionModeTest, ChosenAgainWhileItRunsItEndsOnTheSeriesBefore)
 {
-    ASSERT_TRUE(form->applySettings({3, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}}));
+    ASSERT_TRUE(form->applySettings({Category::SpeciesSevenths, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}}));
     session->start(); // no history: the first row's three first cells
     runTasks();
     const std::vector<int> first = answerSome(2, [](int) { return false; });
