@@ -204,7 +204,7 @@ TEST(ChordMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
     {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE chord_memory; PRAGMA user_version = 11;", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE chord_memory; PRAGMA user_version = 12;", nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

@@ -18,6 +18,8 @@ namespace accords {
 namespace {
 
 constexpr const char *Writing = "enregistrement d'une dictée";
+// A dictation not written is written whole at its next change (or its next event).
+constexpr const char *Kept = "la dictée est gardée pour la suivante";
 
 std::string chordNotesText(const FourVoices &voices)
 {
@@ -179,7 +181,7 @@ std::optional<std::int64_t> recordDictation(HistoryStore &store, const Dictation
         if (const int result = insertMeasures(db, id, d.measures); result != SQLITE_OK)
             return result;
         return d.marked ? reviewMeasures(db, d) : SQLITE_OK;
-    });
+    }, Kept);
     return written ? std::optional<std::int64_t>(id) : std::nullopt;
 }
 
@@ -214,7 +216,7 @@ std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std
         if (const int result = insertMeasures(db, *id, d.measures); result != SQLITE_OK)
             return result;
         return d.marked && !wasMarked ? reviewMeasures(db, d) : SQLITE_OK;
-    });
+    }, Kept);
     if (written && !found)
         return recordDictation(store, d);
     return written ? id : std::nullopt;
