@@ -426,6 +426,7 @@ constexpr TableWords Words[] = {
     {"presses", "appui", "appuis"},
     {"progression_chords", "accord d'enchaînement", "accords d'enchaînements"},
     {"cell_memory", "mémoire de case", "mémoires de cases"},
+    {"chord_memory", "mémoire d'accord dans le ton", "mémoires d'accords dans le ton"},
     {"dictations", "dictée", "dictées"},
     {"dictation_measures", "mesure de dictée", "mesures de dictée"},
 };

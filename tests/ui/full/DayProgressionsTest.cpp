@@ -155,7 +155,11 @@ TEST_F(DayProgressionsTest, TheDueChordsComeBackInKeysNotHeardTodayAfterTheCells
         runTasks();
     }
     ASSERT_FALSE(session->active());
-    EXPECT_EQ(session->panel()->text(), QStringLiteral("Séance du jour : encore ") + them);
+    // The cells summed up, the progressions counted apart.
+    EXPECT_TRUE(session->panel()->text().startsWith(QStringLiteral("Séance terminée : 9 questions, 9 du premier coup")))
+        << session->panel()->text().toStdString();
+    EXPECT_TRUE(session->panel()->text().endsWith(QStringLiteral("\nÀ suivre : ") + them))
+        << session->panel()->text().toStdString();
     ASSERT_EQ(opened, 1);
 
     // Asked one after the other, each as planned, the next a pause after the one before ends.
