@@ -2,7 +2,7 @@
 #include "ui/progressions/GrandStaffView.h"
 
 #include "ui/platform/Fonts.h"
-#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/progressions/FigureStack.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -28,13 +28,6 @@ constexpr double FlatBelow = 0.55;    // a flat's bottom below its line or space
 constexpr double ThinBar = 1.0;
 constexpr double ThickBar = 3.0;
 constexpr double DoubleBarGap = 3.0;
-constexpr int FigurePixels = 11;
-// The answer grid's "+": 8 x 7 pixels, 2-pixel bars, two white columns to its digit; a slash
-// reaches 4 pixels beyond its digit.
-constexpr int PlusWidth = 8;
-constexpr int PlusHeight = 7;
-constexpr int PlusGap = 2;
-constexpr int SlashOverhang = 4;
 
 QColor markColour(StaffMark mark)
 {
@@ -109,40 +102,6 @@ void drawLedgerLines(QPainter &painter, const PlacedNote &note, const QColor &co
     for (double y : note.ledgerLines)
         painter.drawLine(QPointF(note.x - HeadHalfWidth - 3, y), QPointF(note.x + HeadHalfWidth + 3, y));
     painter.restore();
-}
-
-void drawFigures(QPainter &painter, const PlacedFigures &stack)
-{
-    QFont font(answerGridFigureFamily());
-    font.setPixelSize(FigurePixels);
-    font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QColor colour = markColour(stack.mark);
-    for (const PlacedFigure &figure : stack.figures) {
-        const double digitHeight = metrics.tightBoundingRect(QStringLiteral("0")).height();
-        const double plusTop = figure.top + (digitHeight - PlusHeight) / 2;
-        if (figure.digits.empty()) {
-            painter.fillRect(QRectF(figure.x - 1, plusTop, 2, PlusHeight), colour);
-            painter.fillRect(QRectF(figure.x - PlusWidth / 2.0, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
-            continue;
-        }
-        const QString digits = QString::fromStdString(figure.digits);
-        const QRectF ink = metrics.tightBoundingRect(digits);
-        const double left = figure.x - ink.width() / 2;
-        painter.setPen(colour);
-        painter.drawText(QPointF(left - ink.left(), figure.top - ink.top()), digits);
-        if (figure.plus) {
-            const double plusLeft = left - PlusGap - PlusWidth;
-            painter.fillRect(QRectF(plusLeft + PlusWidth / 2.0 - 1, plusTop, 2, PlusHeight), colour);
-            painter.fillRect(QRectF(plusLeft, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
-        }
-        if (figure.slashed) {
-            painter.setPen(QPen(colour, 1.2));
-            painter.drawLine(QPointF(left - SlashOverhang, figure.top + ink.height()),
-                             QPointF(left + ink.width() + SlashOverhang, figure.top));
-        }
-    }
 }
 
 } // namespace
@@ -274,7 +233,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
                              QString::fromStdString(g.degrees[m]));
     }
     for (const PlacedFigures &stack : g.figures)
-        drawFigures(painter, stack);
+        paintFigureStack(painter, stack.figures, markColour(stack.mark), StaffFigurePixels);
 }
 
 void GrandStaffView::mousePressEvent(QMouseEvent *event)

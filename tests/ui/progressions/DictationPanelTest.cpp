@@ -136,18 +136,25 @@ TEST_F(DictationPanelTest, aDictationFromQuestionToMarksWithTheKeyboardAlone)
     type({{Qt::Key_Left, None}, {Qt::Key_Left, None}, {Qt::Key_Tab, None}, {Qt::Key_C, None}, {Qt::Key_Right, None},
           {Qt::Key_G, None}, {Qt::Key_Right, None}, {Qt::Key_G, None}});
     EXPECT_EQ(panel->cursorLabel->text(), QString::fromUtf8("mesure 4, soprano : sol 4"));
-    // Enter before every figure is written: a word, no mark.
+    // Enter before every figure is written: no mark; the first measure lacking one is named
+    // and the grid takes its figure.
     type({{Qt::Key_Return, None}});
     EXPECT_TRUE(panel->exercise().writing());
-    EXPECT_FALSE(panel->messageLabel->text().isEmpty());
-    // The figures: Tab to the grid, Enter on its first cell ("5" of the major chord), back on the staff.
-    type({{Qt::Key_Left, None}, {Qt::Key_Left, None}, {Qt::Key_Left, None}});
-    for (int m = 0; m < 4; ++m) {
-        type({{Qt::Key_Tab, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 1 attend son chiffrage"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->grid);
+    EXPECT_EQ(panel->cursorLabel->text(), QString::fromUtf8("mesure 1, chiffrage"));
+    // The figures: Enter on the grid's first cell ("5" of the major chord), and the cursor
+    // goes on to the next measure's bass; Tab, Tab there leads to the grid again.
+    type({{Qt::Key_Return, None}});
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : fa 3"));
+    for (int m = 2; m <= 4; ++m) {
+        type({{Qt::Key_Tab, None}, {Qt::Key_Tab, None}});
         EXPECT_EQ(QApplication::focusWidget(), panel->grid);
         type({{Qt::Key_Return, None}});
         EXPECT_EQ(QApplication::focusWidget(), panel->staff);
-        type({{Qt::Key_Right, None}});
+        EXPECT_EQ(panel->exercise().entry().measure(), std::min(m, 3)) << "measure " << m;
+        EXPECT_EQ(panel->exercise().entry().voice(), Bass);
     }
     type({{Qt::Key_Return, None}});
 
