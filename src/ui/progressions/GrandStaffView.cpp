@@ -25,6 +25,7 @@ constexpr double FClefHeight = 3.2;   // from the top line to below the third sp
 constexpr double FClefTop = -0.1;
 constexpr double AccidentalHeight = 2.6; // a sharp's height: flats and naturals likewise
 constexpr double FlatBelow = 0.55;    // a flat's bottom below its line or space
+constexpr double AccidentalOutline = 0.8; // the outline thickening an accidental's strokes
 constexpr double ThinBar = 1.0;
 constexpr double ThickBar = 3.0;
 constexpr double DoubleBarGap = 3.0;
@@ -77,7 +78,31 @@ void drawAccidental(QPainter &painter, int accidental, double x, double y, const
     const QPainterPath glyph = glyphPath(accidentalGlyph(accidental), height);
     const QRectF ink = glyph.boundingRect();
     const double top = accidental < 0 ? y + FlatBelow * LineGap - ink.height() : y - ink.height() / 2;
-    fillGlyph(painter, glyph, x - ink.width() / 2, top, colour);
+    // Filled and outlined: the font's thin strokes drawn as heavy as a note head's ring.
+    const QPainterPath placed = glyph.translated(x - ink.width() / 2, top);
+    painter.fillPath(placed, colour);
+    painter.strokePath(placed, QPen(colour, AccidentalOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+// The brace joining the grand staff: from the treble's top line to the bass's bottom one, its
+// cusp at the middle pointing left, its tips at the right, thickest between.
+void drawBrace(QPainter &painter, double left, double right, double top, double bottom)
+{
+    const double w = right - left;
+    const double middle = (top + bottom) / 2;
+    const double half = middle - top;
+    const auto at = [&](double x, double y, bool lower) {
+        return QPointF(left + x * w, lower ? bottom - y * half : top + y * half);
+    };
+    QPainterPath brace;
+    for (bool lower : {false, true}) {
+        QPainterPath halfBrace;
+        halfBrace.moveTo(at(1.0, 0.0, lower));
+        halfBrace.cubicTo(at(0.15, 0.05, lower), at(0.45, 0.85, lower), at(0.0, 1.0, lower));
+        halfBrace.cubicTo(at(0.75, 0.9, lower), at(0.7, 0.1, lower), at(1.0, 0.0, lower));
+        brace.addPath(halfBrace);
+    }
+    painter.fillPath(brace, Qt::black);
 }
 
 // A whole note: an oval with a slanted hollow.
@@ -194,7 +219,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
         for (int top : {TrebleTopLine, BassTopLine})
             painter.drawLine(QPointF(g.left, top + line * LineGap), QPointF(g.right, top + line * LineGap));
     }
-    painter.drawLine(QPointF(g.left, TrebleTopLine), QPointF(g.left, bassBottom));
+    painter.drawLine(QPointF(g.left, TrebleTopLine), QPointF(g.left, bassBottom)); // the system's line
     for (double x : g.barlines)
         painter.drawLine(QPointF(x, TrebleTopLine), QPointF(x, bassBottom));
     if (g.finalBar) {
@@ -204,6 +229,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
                          QPointF(right - ThickBar - DoubleBarGap - ThinBar, bassBottom));
     }
     painter.setRenderHint(QPainter::Antialiasing);
+    drawBrace(painter, g.braceLeft, g.braceRight, TrebleTopLine, bassBottom);
 
     // The clefs, each by its ink: the G clef's curl round G4's line, the F clef's dots
     // either side of F3's line.

@@ -200,6 +200,9 @@ TEST_F(DictationPanelTest, hearingsAndRefusalsSaid)
     type({{Qt::Key_Space, None}, {Qt::Key_C, Qt::ShiftModifier}, {Qt::Key_B, Qt::ShiftModifier}});
     EXPECT_EQ(sound.played.size(), 4U);
     EXPECT_EQ(panel->hearingsLabel->text(), QString::fromUtf8("Écoutes : 4 / 4"));
+    EXPECT_FALSE(panel->replayButton->isEnabled()) << "spent hearings grey the loudspeaker";
+    EXPECT_FALSE(panel->cadenceButton->isEnabled());
+    EXPECT_FALSE(panel->bassButton->isEnabled());
     type({{Qt::Key_Space, None}});
     EXPECT_EQ(sound.played.size(), 4U);
     EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("Plus d'écoute : les 4 sont prises"));
@@ -275,4 +278,33 @@ TEST_F(DictationPanelTest, eachNoteKeptAsItIsWritten)
     ASSERT_EQ(kept.size(), 2U);
     EXPECT_FALSE(kept[1].marked);
     EXPECT_EQ(kept[1].measures[1].bassWritten, "G2");
+}
+
+// Corriger too early names the first measure still lacking something and puts the cursor on
+// it; the note buttons write as the letters do, in the octave nearest the note before.
+TEST_F(DictationPanelTest, anIncompleteDictationSaysWhereAndNoteButtonsWrite)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    panel->ask(cadenceInC());
+    EXPECT_TRUE(panel->replayButton->isEnabled());
+    EXPECT_TRUE(panel->noteButtons[4]->isVisible());
+    EXPECT_EQ(panel->noteButtons[4]->text(), QString::fromUtf8("sol"));
+    // The first measure's figure from the grid: the cursor goes on to measure 2's bass.
+    type({{Qt::Key_Left, None}, {Qt::Key_Backtab, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : vide"));
+    // Measure 2's bass by its button, then away to measure 4 and Corriger.
+    panel->noteButtons[3]->click(); // fa
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : fa 3"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    type({{Qt::Key_Right, None}, {Qt::Key_Right, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 2 attend son soprano et son chiffrage"));
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, soprano : vide"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    type({{Qt::Key_C, None}, {Qt::Key_Right, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 2 attend son chiffrage"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->grid);
+    type({{Qt::Key_Return, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 3 attend sa basse, son soprano et son chiffrage"));
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 3, basse : vide"));
+    EXPECT_TRUE(panel->exercise().writing());
 }
