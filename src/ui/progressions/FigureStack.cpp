@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace accords {
 
@@ -18,6 +19,7 @@ constexpr int PlusWidth = 8;
 constexpr int PlusHeight = 7;
 constexpr int PlusGap = 2;
 constexpr int SlashOverhang = 4;
+constexpr double SignGap = 1.5; // between an accidental and its digit
 // In a slot: from one figure's top to the next's, and from the degree's ink to the digits' centre.
 constexpr int SlotFigureLine = 9;
 constexpr int SlotDegreeToDigits = 16;
@@ -36,6 +38,33 @@ void fillPlus(QPainter &painter, double centreX, double top, const QColor &colou
     painter.fillRect(QRectF(centreX - PlusWidth / 2.0, top + PlusHeight / 2, PlusWidth, 2), colour);
 }
 
+// sign ("♯", "♮", "♭", "𝄪", "𝄫") beside digits digitHeight tall whose ink's top is top: centred
+// on x when alone, else its right edge at x.
+void paintSign(QPainter &painter, const QString &sign, double x, double top, double digitHeight, const QColor &colour,
+               bool centred)
+{
+    const bool flat = sign == QString::fromUtf8("♭") || sign == QString::fromUtf8("𝄫");
+    const double height = sign == QString::fromUtf8("𝄪") ? digitHeight * 0.6 : digitHeight * (flat ? 1.2 : 1.45);
+    QFont music(QStringLiteral("FreeSerif"));
+    music.setPixelSize(100);
+    QPainterPath path;
+    path.addText(0, 0, music, sign);
+    const QRectF bounds = path.boundingRect();
+    if (bounds.isEmpty())
+        return;
+    QTransform scale;
+    scale.scale(height / bounds.height(), height / bounds.height());
+    scale.translate(-bounds.left(), -bounds.top());
+    const QPainterPath glyph = scale.map(path);
+    const QRectF ink = glyph.boundingRect();
+    const double left = centred ? x - ink.width() / 2 : x - ink.width();
+    // A flat sits on the digits' baseline; the others are centred on their height.
+    const double glyphTop = flat ? top + digitHeight - ink.height() : top + (digitHeight - ink.height()) / 2;
+    const QPainterPath placed = glyph.translated(left, glyphTop);
+    painter.fillPath(placed, colour);
+    painter.strokePath(placed, QPen(colour, 0.5));
+}
+
 } // namespace
 
 void paintFigureStack(QPainter &painter, const std::vector<PlacedFigure> &figures, const QColor &colour, int pixelSize)
@@ -50,9 +79,23 @@ void paintFigureStack(QPainter &painter, const std::vector<PlacedFigure> &figure
             fillPlus(painter, figure.x, plusTop, colour);
             continue;
         }
-        const QString digits = QString::fromStdString(figure.digits);
+        // An accidental before the digits (or alone) is drawn from the music font, as tall as
+        // an accidental beside a digit is engraved; the digits keep their column.
+        QString digits = QString::fromStdString(figure.digits);
+        qsizetype signLength = 0;
+        while (signLength < digits.size() && !digits[signLength].isDigit())
+            ++signLength;
+        const QString sign = digits.left(signLength);
+        digits.remove(0, signLength);
+        if (digits.isEmpty()) {
+            paintSign(painter, sign, figure.x, figure.top, digitHeight, colour, true);
+            continue;
+        }
         const QRectF ink = metrics.tightBoundingRect(digits);
         const double left = figure.x - ink.width() / 2;
+        if (!sign.isEmpty())
+            paintSign(painter, sign, left - SignGap, figure.top, digitHeight, colour, false);
+        painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(QPointF(left - ink.left(), figure.top - ink.top()), digits);
         if (figure.plus)

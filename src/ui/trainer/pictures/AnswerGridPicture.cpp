@@ -112,6 +112,21 @@ public:
         return *found;
     }
 
+    // An accidental sign as tall as signHeight pixels of ink: the figures' typeface draws its
+    // signs smaller than its digits, so the sign is drawn at the size that gives that height.
+    Ink sign(const QString &text, TextStyle style, int signHeight)
+    {
+        const QString key = QStringLiteral("sign|") + QString::number(signHeight) + QLatin1Char('|') + text;
+        auto found = m_inks.constFind(key);
+        if (found == m_inks.constEnd()) {
+            QFont font = gridFont(style);
+            const int natural = std::max(1, renderInk(text, font).image.height());
+            font.setPixelSize(std::max(1, font.pixelSize() * signHeight / natural));
+            found = m_inks.insert(key, renderInk(text, font));
+        }
+        return *found;
+    }
+
 private:
     QHash<QString, Ink> m_inks;
 };
@@ -125,8 +140,18 @@ struct Figure {
     QString sign;
 };
 
-// A sign keeps one white column to its digit.
+// A sign keeps one white column to its digit; a sharp or a natural stands 4 pixels taller than
+// the digits, a flat 2, a double sharp two thirds of their height.
 constexpr int SignGap = 1;
+
+int signHeight(const QString &sign, int digitHeight)
+{
+    if (sign == QString::fromUtf8("𝄪"))
+        return digitHeight * 2 / 3;
+    if (sign == QString::fromUtf8("♭") || sign == QString::fromUtf8("𝄫"))
+        return digitHeight + 2;
+    return digitHeight + 4;
+}
 
 // figureText's form as a stack: "+" alone, "+6", "6 5/", "♯6", "♯".
 std::vector<Figure> figuresOfText(const std::string &text)
@@ -263,7 +288,7 @@ void drawFigures(QPainter &painter, InkCache &inks, const std::function<std::vec
             }
             if (figure.digits.isEmpty()) {
                 // A sign alone, centred on the digits' column and on their height.
-                const Ink sign = inks.get(figure.sign, style);
+                const Ink sign = inks.sign(figure.sign, style, signHeight(figure.sign, digitHeight));
                 drawInk(painter, sign, interiorLeft + DigitColumnCentre - sign.image.width() / 2,
                         top + (digitHeight - sign.image.height()) / 2);
                 continue;
@@ -271,7 +296,7 @@ void drawFigures(QPainter &painter, InkCache &inks, const std::function<std::vec
             const Ink ink = inks.get(figure.digits, style);
             const int left = interiorLeft + DigitColumnCentre - ink.image.width() / 2;
             if (!figure.sign.isEmpty()) {
-                const Ink sign = inks.get(figure.sign, style);
+                const Ink sign = inks.sign(figure.sign, style, signHeight(figure.sign, digitHeight));
                 drawInk(painter, sign, left - SignGap - sign.image.width(),
                         top + (ink.image.height() - sign.image.height()) / 2);
             }
