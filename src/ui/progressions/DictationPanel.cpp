@@ -127,9 +127,9 @@ void DictationPanel::buildControls()
     grid = new PictureBox(this);
     grid->setObjectName(QStringLiteral("dictationGrid"));
     grid->setPicture(drawAnswerGridPicture());
-    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages"));
     m_gridInKey = std::make_unique<GridInKey>(*grid);
     gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages")); // once its keyboard is there
     const auto gridPressed = [this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::LeftButton || x <= GridLeft)
             return;

@@ -6,6 +6,9 @@
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 
+#include <QStringList>
+#include <QVariant>
+
 #include <algorithm>
 
 namespace accords {
@@ -26,6 +29,11 @@ void GridInKey::show(const GridFigures &figures)
     if (figures == m_shown)
         return;
     m_shown = figures;
+    // What the screen reader says of each cell (AnswerGridAccessible).
+    QStringList named;
+    for (const std::string &figure : figures)
+        named << QString::fromStdString(figure);
+    m_grid.setProperty("cellFigures", named);
     const bool own = std::all_of(figures.begin(), figures.end(), [](const std::string &f) { return f.empty(); });
     m_grid.setPicture(own ? drawAnswerGridPicture() : renderAnswerGridPicture([this](int cell) {
         return m_shown[static_cast<std::size_t>(cell - 1)];

@@ -12,6 +12,7 @@
 #include "ui/progressions/GridInKey.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridAccessible.h"
 #include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
@@ -80,6 +81,7 @@ ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock
     setFixedSize(WindowWidth, WindowHeight);
     m_focusFrameStyle = new FocusFrameStyle;
     m_focusFrameStyle->setParent(this);
+    installAnswerGridAccessibility(); // the grids' cells, each named for screen readers
     buildControls();
     buildSettingsMenu();
     m_exercise.addObserver(*this);
@@ -155,11 +157,13 @@ void ProgressionWindow::buildControls()
     grid = new PictureBox(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setPicture(drawAnswerGridPicture());
-    grid->setAccessibleName(QString::fromUtf8("Grille des accords"));
     connect(grid, &PictureBox::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) { gridPressed(button, x, y); });
     m_gridInKey = std::make_unique<GridInKey>(*grid);
     gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    // Named once its keyboard is there: a screen reader's view of the grid is made at its first
+    // event and needs the keyboard to list the cells.
+    grid->setAccessibleName(QString::fromUtf8("Grille des accords"));
     connect(gridKeyboard, &AnswerGridKeyboard::cellPressed, this,
             [this](Qt::MouseButton button, int x, int y) { gridPressed(button, x, y); });
 

@@ -13,6 +13,7 @@
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/PictureBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -106,11 +107,18 @@ TEST(FiguresInKey, theGridOnADegreeAndTheSlotShowTheSameFigure)
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << keyName(row.key) << " degree " << row.degree << " cell " << row.chordType);
         Fixture f;
+        f.window.applySettings({4, ModeChoice::Both, 60, false}); // every row in play
         f.window.ask(chordInKey(row.key, {row.degree, row.chordType}));
         EXPECT_EQ(f.window.cellFigure(row.chordType), figureText(row.chordType)) << "no degree chosen: the grid's own";
         const QImage ownGrid = f.window.grid->picture();
         f.window.pressDegree(row.degree);
         EXPECT_EQ(f.window.cellFigure(row.chordType), row.figure);
+        // The screen reader names the cell as it is drawn.
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.window.grid);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->childCount(), row.chordType);
+        EXPECT_TRUE(list->child(row.chordType - 1)->text(QAccessible::Name).endsWith(QString::fromUtf8(", ") + QString::fromUtf8(row.figure)))
+            << list->child(row.chordType - 1)->text(QAccessible::Name).toStdString();
         // The picture changes exactly when a cell's figure does.
         bool anyChanged = false;
         for (int cell = 1; cell <= 40; ++cell)
