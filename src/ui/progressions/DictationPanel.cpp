@@ -460,7 +460,12 @@ void DictationPanel::refresh()
     const bool spent = writing && hearings.limit() != 0 && hearings.used() >= hearings.limit();
     for (QPushButton *button : {replayButton, cadenceButton, bassButton})
         button->setEnabled(!spent);
-    replayButton->setAccessibleName(QString::fromUtf8(spent ? "Réécouter : plus d'écoute" : "Réécouter"));
+    // Their names and tips say why once they are spent.
+    const QString none = spent ? QString::fromUtf8(" : plus d'écoute") : QString();
+    replayButton->setAccessibleName(QString::fromUtf8("Réécouter") + none);
+    replayButton->setToolTip(QString::fromUtf8("Réécouter (Espace)") + none);
+    cadenceButton->setToolTip(QString::fromUtf8("Cadence (Maj+C)") + none);
+    bassButton->setToolTip(QString::fromUtf8("Basse (Maj+B)") + none);
     for (QPushButton *button : noteButtons)
         button->setVisible(writing);
     placeGrid();

@@ -203,6 +203,7 @@ TEST_F(DictationPanelTest, hearingsAndRefusalsSaid)
     EXPECT_FALSE(panel->replayButton->isEnabled()) << "spent hearings grey the loudspeaker";
     EXPECT_FALSE(panel->cadenceButton->isEnabled());
     EXPECT_FALSE(panel->bassButton->isEnabled());
+    EXPECT_EQ(panel->cadenceButton->toolTip(), QString::fromUtf8("Cadence (Maj+C) : plus d'écoute"));
     type({{Qt::Key_Space, None}});
     EXPECT_EQ(sound.played.size(), 4U);
     EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("Plus d'écoute : les 4 sont prises"));
