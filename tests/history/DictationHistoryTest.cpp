@@ -2,6 +2,7 @@
 // The dictations in the history: a marked dictation's row from the exercise, written and read
 // back with its measures, the marks over time in order, and the keeper that writes it as the
 // exercise tells its changes.
+#include "HistoryDamage.h"
 #include "HistoryTestSupport.h"
 #include "RecordingProgressionSound.h"
 #include "ResultsLogTestSupport.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <fstream>
 
 using namespace accords;
 using namespace accords::testfiles;
@@ -112,6 +115,64 @@ TEST(DictationHistory, aDictationBeingWrittenRewrittenInPlaceOrAnew)
     EXPECT_EQ(dictations(store), (std::vector<DictationRow>{writing}));
     EXPECT_TRUE(dictationMarks(store).empty());
     EXPECT_TRUE(store.failure().empty());
+}
+
+// A dictation that cannot be written yet (another program holds the lock, the disk is full)
+// is kept by its window and written whole at its next change: said as delayed, never as not
+// written, and a line says when writing resumes.
+TEST(DictationHistory, aDelayedDictationIsSaidDelayedThenResumed)
+{
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "lock");
+        fakes::RecordingProgressionSound sound;
+        RandomSource random(1);
+        DictationExercise exercise(sound, random);
+        exercise.ask(threeChords());
+        exercise.playNotes({45});
+
+        TemporaryFolder folder;
+        MountedFolder tiny(folder.path() / "share", "size=256k", 0);
+        if (fullDisk && !tiny.mounted())
+            GTEST_SKIP() << tiny.why();
+        const fs::path file = folder.path() / "share" / "history.sqlite";
+        std::vector<std::string> reports;
+        HistoryStore store(file, March14, [&reports](const std::string &text) { reports.push_back(text); });
+        ASSERT_TRUE(store.available()) << store.failure();
+        store.setBusyTimeouts(5, 5);
+        const fs::path filler = folder.path() / "share" / "filler";
+        sqlite3 *other = nullptr;
+        if (fullDisk) {
+            std::ofstream fill(filler, std::ios::binary);
+            const std::string block(4096, 'f');
+            for (int i = 0; i < 100 && fill.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+            }
+        } else {
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        DictationRow row = dictationRow(exercise, March14);
+        row.measures.resize(40, row.measures.back()); // more than the last pages hold
+        for (std::size_t m = 0; m < row.measures.size(); ++m)
+            row.measures[m].position = static_cast<int>(m) + 1;
+        EXPECT_FALSE(keepDictation(store, std::nullopt, row));
+        EXPECT_FALSE(keepDictation(store, std::nullopt, row));
+        ASSERT_EQ(reports.size(), 1u) << "said once";
+        EXPECT_NE(reports[0].find("écriture différée (enregistrement d'une dictée"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(fullDisk ? "full" : "locked"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("la dictée est gardée pour la suivante"), std::string::npos) << reports[0];
+        EXPECT_EQ(reports[0].find("non enregistré"), std::string::npos) << reports[0];
+
+        if (fullDisk) {
+            fs::remove(filler);
+        } else {
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        EXPECT_TRUE(keepDictation(store, std::nullopt, row));
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[1], "Historique des réponses : écriture reprise (" + file.string() + ")");
+        EXPECT_EQ(dictations(store).size(), 1u);
+    }
 }
 
 // The keeper, an observer of the exercise: nothing for hearings alone, a row from the first

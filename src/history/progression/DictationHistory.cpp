@@ -16,6 +16,8 @@ namespace accords {
 namespace {
 
 constexpr const char *Writing = "enregistrement d'une dictée";
+// A dictation not written is written whole at its next change (or its next event).
+constexpr const char *Kept = "la dictée est gardée pour la suivante";
 
 std::string chordNotesText(const FourVoices &voices)
 {
@@ -164,7 +166,7 @@ std::optional<std::int64_t> recordDictation(HistoryStore &store, const Dictation
             return result;
         id = sqlite3_last_insert_rowid(db);
         return insertMeasures(db, id, d.measures);
-    });
+    }, Kept);
     return written ? std::optional<std::int64_t>(id) : std::nullopt;
 }
 
@@ -190,7 +192,7 @@ std::optional<std::int64_t> keepDictation(HistoryStore &store, std::optional<std
         if (const int result = stepDone(clear); result != SQLITE_OK)
             return result;
         return insertMeasures(db, *id, d.measures);
-    });
+    }, Kept);
     if (written && !found)
         return recordDictation(store, d);
     return written ? id : std::nullopt;

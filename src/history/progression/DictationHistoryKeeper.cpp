@@ -6,8 +6,17 @@
 
 namespace accords {
 
+void DictationHistoryKeeper::writeUnwritten()
+{
+    // A marked dictation that could not be written yet (the disk full, another program's
+    // lock) is written before anything else.
+    if (m_unwritten && keepDictation(m_store(), m_unwrittenId, *m_unwritten))
+        m_unwritten.reset();
+}
+
 void DictationHistoryKeeper::dictationAsked(const DictationExercise &exercise)
 {
+    writeUnwritten();
     m_following = &exercise;
     m_asked = exercise.entry().measures();
     m_kept.reset();
@@ -16,6 +25,7 @@ void DictationHistoryKeeper::dictationAsked(const DictationExercise &exercise)
 
 void DictationHistoryKeeper::dictationChanged(const DictationExercise &exercise)
 {
+    writeUnwritten();
     if (m_following != &exercise)
         return;
     const std::vector<DictationMeasure> &measures = exercise.entry().measures();
@@ -27,20 +37,26 @@ void DictationHistoryKeeper::dictationChanged(const DictationExercise &exercise)
 
 void DictationHistoryKeeper::dictationMarked(const DictationExercise &exercise)
 {
+    writeUnwritten();
     if (m_following != &exercise)
         return;
-    write(exercise);
+    if (!write(exercise)) {
+        m_unwritten = dictationRow(exercise, m_utcMilliseconds());
+        m_unwrittenId = m_id;
+    }
     m_following = nullptr;
     m_id.reset();
 }
 
-void DictationHistoryKeeper::write(const DictationExercise &exercise)
+bool DictationHistoryKeeper::write(const DictationExercise &exercise)
 {
     const DictationRow row = dictationRow(exercise, m_utcMilliseconds());
     if (const auto id = keepDictation(m_store(), m_id, row)) {
         m_id = id;
         m_kept = Written{exercise.entry().measures(), exercise.hearings().used()};
+        return true;
     }
+    return false;
 }
 
 } // namespace accords

@@ -2,6 +2,7 @@
 // Keeps a dictation in the history from its first note written, at each change, and when it is marked.
 #pragma once
 
+#include "history/progression/DictationHistory.h"
 #include "trainer/dictation/DictationEntry.h"
 #include "trainer/dictation/DictationObserver.h"
 
@@ -39,7 +40,10 @@ private:
         friend bool operator==(const Written &, const Written &) = default;
     };
 
-    void write(const DictationExercise &exercise);
+    // Whether it was written.
+    bool write(const DictationExercise &exercise);
+    // The marked dictation not written yet, if any, tried again.
+    void writeUnwritten();
 
     std::function<HistoryStore &()> m_store;
     std::function<std::int64_t()> m_utcMilliseconds;
@@ -47,6 +51,8 @@ private:
     std::vector<DictationMeasure> m_asked;          // as it was asked: nothing is kept until it changes
     std::optional<Written> m_kept;                  // as it was last written
     std::optional<std::int64_t> m_id;               // its row, once written
+    std::optional<DictationRow> m_unwritten;        // marked, not yet written: at the next event
+    std::optional<std::int64_t> m_unwrittenId;      // its row, if an earlier change was written
 };
 
 } // namespace accords

@@ -12,6 +12,8 @@ namespace accords {
 namespace {
 
 constexpr const char *Writing = "enregistrement d'un enchaînement";
+// Its window writes a chord not written with the progression's next one.
+constexpr const char *Kept = "l'accord est gardé pour le suivant";
 
 // Writes the chords under id, inside the caller's transaction: an SQLite result code.
 int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const std::vector<ProgressionChordRow> &chords)
@@ -54,7 +56,7 @@ int insertChords(sqlite3 *db, std::int64_t id, std::int64_t askedAtUtcMs, const 
 std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::int64_t askedAtUtcMs,
                                                     const std::vector<ProgressionChordRow> &chords)
 {
-    if (!store.connection() || chords.empty())
+    if (chords.empty())
         return std::nullopt;
     std::int64_t id = 1;
     const bool written = inHistoryTransaction(store, Writing, [&](sqlite3 *db) {
@@ -63,7 +65,7 @@ std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::in
             return result;
         id = next.integer(0);
         return insertChords(db, id, askedAtUtcMs, chords);
-    });
+    }, Kept);
     if (!written)
         return std::nullopt;
     return id;
@@ -72,10 +74,10 @@ std::optional<std::int64_t> recordProgressionChords(HistoryStore &store, std::in
 bool addProgressionChords(HistoryStore &store, std::int64_t progressionId, std::int64_t askedAtUtcMs,
                           const std::vector<ProgressionChordRow> &chords)
 {
-    if (!store.connection() || chords.empty())
+    if (chords.empty())
         return false;
-    return inHistoryTransaction(store, Writing,
-                         [&](sqlite3 *db) { return insertChords(db, progressionId, askedAtUtcMs, chords); });
+    return inHistoryTransaction(
+        store, Writing, [&](sqlite3 *db) { return insertChords(db, progressionId, askedAtUtcMs, chords); }, Kept);
 }
 
 std::vector<ProgressionChordRow> progressionChords(HistoryStore &store, std::int64_t progressionId)

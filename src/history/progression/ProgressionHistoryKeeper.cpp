@@ -8,6 +8,9 @@ namespace accords {
 
 void ProgressionHistoryKeeper::progressionAsked(const ProgressionExercise &)
 {
+    // The last progression's chords not written yet: one more attempt, then dropped (said).
+    writeKept({});
+    m_unwritten.clear();
     m_askedAt = m_utcMilliseconds();
     m_progressionId.reset();
 }
@@ -29,12 +32,23 @@ void ProgressionHistoryKeeper::progressionEnded(const ProgressionExercise &exerc
 
 void ProgressionHistoryKeeper::write(const ProgressionExercise &exercise, int slot)
 {
+    writeKept(progressionHistoryRow(exercise, slot));
+}
+
+void ProgressionHistoryKeeper::writeKept(std::optional<ProgressionChordRow> row)
+{
+    std::vector<ProgressionChordRow> rows = m_unwritten;
+    if (row)
+        rows.push_back(*row);
+    if (rows.empty())
+        return;
     HistoryStore &store = m_store();
-    const ProgressionChordRow row = progressionHistoryRow(exercise, slot);
+    bool written = false;
     if (m_progressionId)
-        addProgressionChords(store, *m_progressionId, m_askedAt, {row});
-    else
-        m_progressionId = recordProgressionChords(store, m_askedAt, {row});
+        written = addProgressionChords(store, *m_progressionId, m_askedAt, rows);
+    else if ((m_progressionId = recordProgressionChords(store, m_askedAt, rows)))
+        written = true;
+    m_unwritten = written ? std::vector<ProgressionChordRow>{} : std::move(rows);
 }
 
 } // namespace accords

@@ -136,6 +136,7 @@ PressVerdict ProgressionExercise::pressFigure(int chordType)
         return PressVerdict::Ignored;
     ProgressionSlot &slot = m_slots[static_cast<std::size_t>(m_active)];
     ++slot.pressCount;
+    m_lastPress = {m_degree, chordType};
     if (slot.pressCount == 1)
         slot.firstPress = {m_degree, chordType};
     const bool right = slot.asked.degree == m_degree && slot.asked.chordType == chordType;

@@ -114,6 +114,8 @@ public:
     // Which part the last wrong press had wrong; None once a press is right or a new
     // progression is asked.
     WrongPart lastWrongPart() const { return m_wrongPart; }
+    // The pair of the last figure press judged (degree 0 before any).
+    ChordInKey lastPress() const { return m_lastPress; }
 
     PressVerdict pressDegree(int degree);     // 1 .. 7
     PressVerdict pressFigure(int chordType);  // 1 .. 40: judges the pair
@@ -150,6 +152,7 @@ private:
     int m_active = 0;
     int m_degree = 0;
     WrongPart m_wrongPart = WrongPart::None;
+    ChordInKey m_lastPress{0, 0};
     long long m_activeSince = 0; // steady ms; may lie ahead while the progression sounds
     ProgressionScore m_score;
 };

@@ -336,7 +336,8 @@ void StatisticsWindow::refresh()
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();
     }
-    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+    emptyText->setText(m_store.repairing()    ? QStringLiteral("L'historique des réponses est en cours de réparation.")
+                       : !m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
                        : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
@@ -354,6 +355,10 @@ void StatisticsWindow::refresh()
             aside += QStringLiteral(" ; %1 lignes lisibles en ont été reprises, dont %2 réponses")
                          .arg(recovered->rows)
                          .arg(recovered->answers);
+        if (const auto &recovered = m_store.recovered(); recovered && !unreadableRowsText(*recovered).empty())
+            aside += QStringLiteral(" ; ") + utf8(unreadableRowsText(*recovered));
+        else if (m_store.repairing())
+            aside += QStringLiteral(" ; ses lignes lisibles sont en cours de reprise");
         problems << aside;
     }
     if (!m_store.failure().empty())

@@ -244,6 +244,15 @@ TEST_F(MidiKeyboardTest, APortNotFoundIsSaidOnceAndTheTrainerGoesOn)
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(MidiKeyboardTest, AHugeNameIsSaidCutShort)
+{
+    const std::string name(10 * 1024 * 1024, 'k'); // a settings file's midiInput of 10 MB
+    EXPECT_FALSE(keyboard->open(name));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "accords : le port d'entrée MIDI « " + std::string(200, 'k')
+                              + "… » est introuvable ; l'entraînement continue sans clavier.");
+}
+
 TEST_F(MidiKeyboardTest, TheMenuEntryListsTheInputsAndKeepsTheChoice)
 {
     const QString settingsPath = temporaryFolder.filePath(QStringLiteral("Accords.conf"));

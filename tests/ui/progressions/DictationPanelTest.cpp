@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -308,4 +309,30 @@ TEST_F(DictationPanelTest, anIncompleteDictationSaysWhereAndNoteButtonsWrite)
     EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 3 attend sa basse, son soprano et son chiffrage"));
     EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 3, basse : vide"));
     EXPECT_TRUE(panel->exercise().writing());
+}
+
+// The marks cannot be written when they are given (another program holds the history's
+// lock): they are written at the window's next event, in place of the row being written.
+TEST_F(DictationPanelTest, marksHeldByALockAreWrittenAtTheNextEvent)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    history->setBusyTimeouts(5, 5);
+    panel->ask(cadenceInC());
+    type({{Qt::Key_Space, None}, {Qt::Key_F, None}});
+    ASSERT_EQ(dictations(*history).size(), 1U);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(history->file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    type({{Qt::Key_Escape, None}});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(dictations(*history)[0].marked) << "not yet written";
+
+    panel->ask(cadenceInC());
+    const auto kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U) << "the marks in place of the row being written";
+    EXPECT_TRUE(kept[0].marked);
+    EXPECT_TRUE(kept[0].givenUp);
+    EXPECT_EQ(dictationMarks(*history).size(), 1U);
 }
