@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace accords;
@@ -312,6 +313,16 @@ TEST(GrandStaffView, braceBlackAccidentalsAndRoomAboveTheDegree)
         ++accidentals;
     }
     EXPECT_GE(accidentals, 11);
+
+    // V's figure in sol♯ mineur, the double sharp of its third, drawn alone where its digit
+    // would stand, as tall as a digit's x-height at least.
+    ASSERT_GE(g.figures.size(), 2U);
+    const PlacedFigure &doubleSharp = g.figures[1].figures.at(0);
+    EXPECT_EQ(doubleSharp.digits, "𝄪");
+    const QRect sign = inkBox(picture, QRectF(doubleSharp.x - 8, doubleSharp.top - 2, 16, 14));
+    ASSERT_FALSE(sign.isEmpty());
+    EXPECT_LE(std::abs(sign.center().x() - doubleSharp.x), 1.5);
+    EXPECT_GE(sign.height(), 4);
 
     // Paper between the lowest head (with its ledger line) and the degree's ink.
     const double x = g.chordXs.back();
