@@ -79,10 +79,14 @@ int runWithoutWindow(const CommandLine &options)
         const SoundModule *sound = SoundModule::open();
         if (!sound)
             return 1;
-        for (const std::string &name : sound->listMidiPorts())
+        const std::vector<std::string> outputs = sound->listMidiPorts();
+        const std::vector<std::string> inputs = listMidiInputPorts();
+        for (const std::string &name : outputs)
             std::printf("%s\n", name.c_str());
-        for (const std::string &name : listMidiInputPorts())
+        for (const std::string &name : inputs)
             std::printf("entrée %s\n", name.c_str());
+        if (outputs.empty() && inputs.empty())
+            std::printf("Aucun port MIDI\n");
         return 0;
     }
     case CommandLine::Action::Stats:
@@ -139,14 +143,13 @@ DictationPanel::DictationChanged keepDictations(DeferredHistory &history, const 
     return [keeper](const DictationExercise &exercise, DictationEvent event) { keeper->told(exercise, event); };
 }
 
-// The specified box first; then, when the user named a soundfont or a MIDI port, what was
-// wrong with it. A run without options writes nothing more than the box.
-std::function<void()> noDeviceReport(const CommandLine &options, const OutputPort &port)
+// The specified box first; then, on standard error, why nothing sounds (no audio output, the
+// soundfont, the MIDI port named), in every run. A missing sound module has said so already.
+std::function<void()> noDeviceReport(const OutputPort &port)
 {
-    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
-    return [&port, soundNamed] {
+    return [&port] {
         showNoDeviceBox();
-        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+        if (const std::string why = port.silenceReason(); !why.empty())
             std::fprintf(stderr, "accords : %s\n", why.c_str());
     };
 }
@@ -166,7 +169,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     // The progression's notes go to the output from the scheduler's thread, the keyboard's
     // from the input's own thread: through one lock.
     SharedOutputPort shared(port);
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
     const int program = settings.load().program;
     if (program != 1)
@@ -310,7 +313,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(port);
     OutputPort &shared = sharedPort ? *sharedPort : port;
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
 
     FullTrainer full;

@@ -141,7 +141,7 @@ def records(session):
 
 
 def full_mode_keeps_its_settings(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         session.open_trainer(["--full"])
         wait_for_rows(session, 2)
@@ -199,7 +199,7 @@ def full_mode_keeps_its_settings(program):
                                                                     kept_stat.st_ino)
 
     # A first run without --full in a fresh home makes no settings folder at all.
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         session.open_trainer()
         choose_entry(session, PLAQUES, MENU_ENTRIES)

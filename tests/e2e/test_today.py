@@ -39,7 +39,7 @@ def session_questions(session):
 
 def day_session(program):
     problems = []
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         path = history_file(session)
         os.makedirs(os.path.dirname(path))
         now_ms = int(time.time() * 1000)
