@@ -89,10 +89,5 @@ def without_the_sound_module(program):
         wait_for(lambda: os.path.exists(history_file(session)))
 
 
-def startup(program):
-    without_the_sound_module(program)
-    question_at_once_sounds_whole(program)
-
-
 if __name__ == "__main__":
-    run(startup)
+    run({"without_module": without_the_sound_module, "heard": question_at_once_sounds_whole})
