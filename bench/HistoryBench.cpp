@@ -30,19 +30,31 @@
 //   accords_bench_history --memory FIXTURE  every cell's memory and the confusions read, and
 //                                           the day's plan made: "memory MEDIAN WORST" over
 //                                           30 reads (target: 20 ms at 1,000,000 answers)
+//   accords_bench_history --repair FIXTURE  one leaf of the presses in the middle of the file
+//                                           overwritten, the damage found as the check after
+//                                           start-up finds it, and the trainer answering every
+//                                           100 ms (five times a quick learner) while the repair
+//                                           runs on its own thread, its end looked for every
+//                                           10 ms as the window does (changeStamp):
+//                                           "repair HELD SETTLE REPAIR KEPT" (the longest a
+//                                           call held the calling thread, ms; the call that
+//                                           took the new file, ms; the repair from damage
+//                                           found to the new file taken, s; answers kept
+//                                           meanwhile and written)
 //   accords_bench_history --dictation FIXTURE a dictation of eight measures kept as it is
 //                                           typed: its row and measures rewritten at each
 //                                           note (one transaction): "dictation MEDIAN WORST"
 //                                           over 200 notes
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/progression/DictationHistory.h"
+#include "history/queries/HistoryQueries.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
@@ -228,6 +240,95 @@ void writeFixture(const fs::path &file, int answers) {
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
                nullptr);
+}
+
+// A copy of the fixture in a folder of its own.
+fs::path copyOf(const fs::path &fixture, fs::path &folder);
+
+int benchRepair(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  // The middle leaf of the presses, through SQLite's dbstat table, overwritten with noise.
+  {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *pages = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'presses' AND pagetype = 'leaf' ORDER BY pageno",
+                       -1, &pages, nullptr);
+    std::vector<std::int64_t> leaves;
+    while (sqlite3_step(pages) == SQLITE_ROW)
+      leaves.push_back(sqlite3_column_int64(pages, 0));
+    sqlite3_finalize(pages);
+    sqlite3_close(db);
+    if (leaves.empty())
+      return 1;
+    std::FILE *stream = std::fopen(file.c_str(), "r+b");
+    if (!stream)
+      return 1;
+    std::mt19937 random(5315);
+    std::vector<char> noise(4096);
+    for (char &byte : noise)
+      byte = static_cast<char>(random() & 0xff);
+    std::fseek(stream, static_cast<long>((leaves[leaves.size() / 2] - 1) * 4096), SEEK_SET);
+    std::fwrite(noise.data(), 1, noise.size(), stream);
+    std::fclose(stream);
+  }
+  std::string said;
+  HistoryStore store(file, Now, [&said](const std::string &text) { said += text + "\n"; });
+  if (!store.available())
+    return 1;
+  QuestionRecord q;
+  q.askedType = 3;
+  q.chordNotes = "485360";
+  q.outcome = Outcome::Right;
+  SeriesRecord series;
+  series.startedAtUtcMs = Now;
+  std::int64_t id = 0;
+  double held = 0;
+  double settle = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const auto timed = [&held](auto &&call) {
+    const auto at = std::chrono::steady_clock::now();
+    call();
+    const double ms = millisecondsSince(at);
+    held = std::max(held, ms);
+    return ms;
+  };
+  timed([&store] { store.damageFound(); });
+  int kept = 0;
+  for (int turn = 1; store.repairing(); ++turn) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (turn % 10 != 0) {
+      // The window looking for the repair's end.
+      const double ms = timed([&store] { store.changeStamp(); });
+      if (!store.repairing())
+        settle = ms;
+      continue;
+    }
+    q.askedAtUtcMs = Now + kept * 5000;
+    q.presses = {{3, 1500}};
+    q.reflectionMs = 1500;
+    series.questionCount = kept + 1;
+    bool settled = false;
+    const double ms = timed([&] {
+      const bool before = store.repairing();
+      const auto written = store.record(id, series, &q);
+      if (written)
+        id = *written;
+      settled = before && !store.repairing();
+    });
+    ++kept;
+    if (settled)
+      settle = ms;
+  }
+  const double repair = millisecondsSince(start) / 1000;
+  if (!store.recovered() || store.pendingWrites() != 0)
+    return 1;
+  std::fprintf(stderr, "%s", said.c_str());
+  std::printf("repair %s %s %s %d\n", decimalText(held, 1, '.').c_str(), decimalText(settle, 1, '.').c_str(),
+              decimalText(repair, 1, '.').c_str(), kept);
+  fs::remove_all(folder);
+  return 0;
 }
 
 // A copy of the fixture in a folder of its own.
@@ -440,7 +541,7 @@ int benchReview(const fs::path &fixture) {
     const int category = i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 6;
     const auto start = std::chrono::steady_clock::now();
     const auto evidence =
-        reviewEvidence(store, category, ChordTypeCounts[category - 1]);
+        reviewEvidence(store, categoryOf(category), ChordTypeCounts[category - 1]);
     times.push_back(millisecondsSince(start));
     if (!anyEvidence(evidence))
       return 1;
@@ -472,6 +573,39 @@ int benchMemory(const fs::path &fixture) {
   std::printf("memory %s %s\n",
               decimalText(times[times.size() / 2], 2, '.').c_str(),
               decimalText(times.back(), 2, '.').c_str());
+  // "Séance du jour" chosen again after five of its answers today: the day's questions read
+  // with the memories and confusions of the day before, the session rebuilt, 10 times.
+  HistorySettings daySession;
+  daySession.category = DaySessionCategory;
+  daySession.chordTypeCount = 40;
+  std::int64_t series = 0;
+  for (int i = 0; i < 5; ++i) {
+    QuestionRecord question;
+    question.askedAtUtcMs = Now - (10 - i) * 60'000;
+    question.settings = daySession;
+    question.askedType = 1 + i;
+    question.chordNotes = "485255";
+    question.presses.push_back({1 + i, 900});
+    question.outcome = Outcome::Right;
+    question.reflectionMs = 900;
+    SeriesRecord row;
+    row.startedAtUtcMs = Now - 11 * 60'000;
+    row.settings = daySession;
+    series = store.record(series, row, &question).value_or(0);
+  }
+  std::vector<double> resumed;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const DayQuestions day = readDayQuestions(store, localDayOf(Now), Now);
+    const auto session = resumeDaySession(day.cellsBefore, day.confusionsBefore, askedToday(day), localDayOf(Now), {});
+    resumed.push_back(millisecondsSince(start));
+    if (day.questions.size() < 5 || !store.failure().empty())
+      return 1;
+  }
+  std::sort(resumed.begin(), resumed.end());
+  std::printf("resume %s %s\n",
+              decimalText(resumed[resumed.size() / 2], 2, '.').c_str(),
+              decimalText(resumed.back(), 2, '.').c_str());
   fs::remove_all(folder);
   return 0;
 }
@@ -580,11 +714,13 @@ int main(int argc, char **argv) {
     return benchMemory(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--dictation") == 0)
     return benchDictation(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--repair") == 0)
+    return benchRepair(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
   std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
-                       "--review | --migrate | --memory | --dictation FIXTURE, or --fixture FILE N\n");
+                       "--review | --migrate | --memory | --dictation | --repair FIXTURE, or --fixture FILE N\n");
   return 2;
 }

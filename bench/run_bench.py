@@ -448,7 +448,8 @@ def history(build, answers):
     return ((float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3])),
             (float(review[1]), float(review[2])), (float(migrate[1]), float(migrate[2])),
             (float(progress[1]), float(progress[2]), float(progress[3]), float(progress[4]), int(progress[5])),
-            float(check[1]), (float(memory[1]), float(memory[2])), (float(dictation[1]), float(dictation[2])))
+            float(check[1]), (float(memory[1]), float(memory[2]), float(memory[4]), float(memory[5])),
+            (float(dictation[1]), float(dictation[2])))
 
 
 def history_rows(build, row):
@@ -456,7 +457,7 @@ def history_rows(build, row):
         print(f"run_bench: history of {answers:,} answers", file=sys.stderr)
         (record_median, record_worst), (window_first, window_median, window_floor), \
             (review_median, review_worst), (migrate, migrate_slowness), \
-            (switched, shown, answered, read, points), check, (memory_median, memory_worst), \
+            (switched, shown, answered, read, points), check, (memory_median, memory_worst, resume_median, resume_worst), \
             (dictation_median, dictation_worst) = history(build, answers)
         size = f"{answers:,}"
         row(f"7. record one answer into a history of {size} (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
@@ -482,6 +483,9 @@ def history_rows(build, row):
         row(f"7. day session: every cell's memory and the confusions read, the plan made, on {size} answers"
             " (median of 30)", f"{memory_median:.2f} ms", "<= 20 ms", f"worst {memory_worst:.2f} ms",
             memory_median <= 20)
+        row(f"7. day session taken up again: the day's questions and the day's start read, the session rebuilt,"
+            f" on {size} answers (median of 10)", f"{resume_median:.2f} ms", "<= 20 ms", f"worst {resume_worst:.2f} ms",
+            resume_median <= 20)
         row(f"7. a dictation kept as it is typed: one note rewritten into a history of {size} (median of 200)",
             f"{dictation_median:.2f} ms", "<= 2 ms",
             f"worst {dictation_worst:.2f} ms; its row and eight measures, one transaction, on the window's thread",

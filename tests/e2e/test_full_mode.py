@@ -17,8 +17,9 @@ BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
 # With --full: "Statistiques…" and "Révision des confusions", then the round's four at the
-# end: "Enchaînements…", "Choix des accords…", "Clavier MIDI…" and "Séance du jour".
-FULL_MENU_ENTRIES = 22
+# end: "Enchaînements…", "Choix des accords…", "Clavier MIDI…" and "Séance du jour"; last the
+# devoirs' two, "Créer un devoir…" and "Corriger une classe…".
+FULL_MENU_ENTRIES = 24
 REVISION_ENTRY = 18
 PROGRESSIONS_ENTRY = 19
 CHORD_SET_ENTRY = 20

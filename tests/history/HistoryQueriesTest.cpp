@@ -4,9 +4,9 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -15,7 +15,9 @@ desktop=share/applications/$app_id.desktop
 metainfo=share/metainfo/$app_id.metainfo.xml
 manpage=share/man/man1/accords.1.gz
 doc=share/doc/accords
-installed_files=(bin/accords "$desktop" "$metainfo" "$manpage"
+devoir_launcher=share/applications/$app_id.Devoir.desktop
+mime=share/mime/packages/$app_id.xml
+installed_files=(bin/accords "$desktop" "$metainfo" "$manpage" "$devoir_launcher" "$mime"
                  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz")
 
 DESTDIR="$work/root" cmake --install "$build_dir" --prefix /usr >/dev/null
@@ -36,6 +38,15 @@ for size in 32 48 64 128 256; do
 done
 
 desktop-file-validate "$root/$desktop" || fail "desktop-file-validate"
+desktop-file-validate "$root/$devoir_launcher" || fail "desktop-file-validate (the devoirs' launcher)"
+grep -qx "MimeType=application/x-accords-devoir;" "$root/$devoir_launcher" || fail "the devoirs' launcher declares no MIME type"
+grep -qx "Exec=accords --devoir %f" "$root/$devoir_launcher" || fail "the devoirs' launcher does not open a devoir"
+# The MIME types read as shared-mime-info reads them: a devoir by its glob.
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/mime/packages" && cp "$root/$mime" "$work/mime/packages/"
+  update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database refuses $mime"
+  grep -q "application/x-accords-devoir:\*\.accords\$" "$work/mime/globs" || fail "no glob *.accords for the devoirs"
+fi
 grep -qx "Name=Reconnaissance auditive d'accords" "$root/$desktop" || fail "launcher name"
 grep -qx "Categories=Education;Music;" "$root/$desktop" || fail "launcher categories"
 # validate-tree also checks that the metainfo's launchable names an installed launcher.

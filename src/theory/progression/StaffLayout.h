@@ -55,7 +55,8 @@ struct SignatureAccidental {
 };
 
 // One figure of a stack, top first: digits ("6", "11") or none for a "+" alone, a "+" before
-// it, or a slash through it.
+// it, or a slash through it. The accidental of an altered third is drawn as the digits are:
+// before its figure ("♯6") or alone ("♯", "𝄪"), so digits hold it.
 struct PlacedFigure {
     std::string digits;
     bool plus = false;

@@ -4,14 +4,14 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "trainer/progression/DictationNotes.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "trainer/dictation/DictationNotes.h"
 #include "ui/platform/Fonts.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 #include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/TForm1Layout.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -154,7 +154,7 @@ void DictationPanel::buildControls()
     connect(staff, &GrandStaffView::staffPressed, this, [this](int measure, bool treble, int step) {
         if (!m_exercise.writing())
             return;
-        entered(m_exercise.entry().place(measure, treble, step));
+        entered(m_exercise.place(measure, treble, step));
         staff->setFocus();
     });
     placeGrid();
@@ -272,7 +272,6 @@ void DictationPanel::ask()
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Asked);
 }
 
 void DictationPanel::ask(const Progression &progression)
@@ -283,7 +282,6 @@ void DictationPanel::ask(const Progression &progression)
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Asked);
 }
 
 bool DictationPanel::correct()
@@ -311,53 +309,29 @@ void DictationPanel::ended()
     messageLabel->clear();
     refresh();
     questionButton->setFocus();
-    tell(DictationEvent::Marked);
-}
-
-void DictationPanel::tell(DictationEvent event)
-{
-    if (m_changed)
-        m_changed(m_exercise, event);
 }
 
 void DictationPanel::pressFigure(int chordType)
 {
     if (!m_exercise.writing())
         return;
-    m_exercise.entry().setFigure(chordType);
+    m_exercise.setFigure(chordType);
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::notesPlayed(const std::vector<int> &notes)
 {
     if (!m_exercise.writing() || notes.empty())
         return;
-    DictationEntry &entry = m_exercise.entry();
-    if (notes.size() == 1) {
-        entered(entry.play(notes.front()));
-        return;
-    }
-    const int voice = entry.voice();
-    if (voice != Bass)
-        entry.switchVoice();
-    const EntryResult bass = entry.enter(*std::min_element(notes.begin(), notes.end()));
-    entry.switchVoice();
-    const EntryResult soprano = entry.enter(*std::max_element(notes.begin(), notes.end()));
-    if (voice == Bass)
-        entry.switchVoice();
-    if (bass.accepted && soprano.accepted)
-        entry.move(1);
-    entered(bass.accepted ? soprano : bass);
+    entered(m_exercise.playNotes(notes));
 }
 
 void DictationPanel::entered(const EntryResult &result)
 {
     messageLabel->setText(QString::fromStdString(result.refusal));
     refresh();
-    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::hear(bool heard)
@@ -365,7 +339,6 @@ void DictationPanel::hear(bool heard)
     if (!heard && m_exercise.writing())
         messageLabel->setText(QString::fromUtf8("Plus d'écoute : les %1 sont prises").arg(m_exercise.hearings().limit()));
     refresh();
-    tell(DictationEvent::Changed);
 }
 
 std::vector<StaffMeasure> DictationPanel::staffMeasures() const
@@ -443,11 +416,11 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
 {
     if (!m_exercise.writing())
         return false;
-    DictationEntry &entry = m_exercise.entry();
+    const DictationEntry &entry = m_exercise.entry();
     const int k = key.key();
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     if (k >= Qt::Key_A && k <= Qt::Key_G && modifiers == Qt::NoModifier) {
-        entered(entry.letter((k - Qt::Key_A + 5) % 7));
+        entered(m_exercise.letter((k - Qt::Key_A + 5) % 7));
         return true;
     }
     if ((k == Qt::Key_C || k == Qt::Key_B) && modifiers == Qt::ShiftModifier) {
@@ -458,18 +431,18 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int direction = k == Qt::Key_Up ? 1 : -1;
-        entered(modifiers & Qt::ControlModifier ? entry.octave(direction) : entry.semitone(direction));
+        entered(modifiers & Qt::ControlModifier ? m_exercise.octave(direction) : m_exercise.semitone(direction));
         return true;
     }
     case Qt::Key_Left:
     case Qt::Key_Right:
-        entry.move(k == Qt::Key_Right ? 1 : -1);
+        m_exercise.move(k == Qt::Key_Right ? 1 : -1);
         entered(EntryResult::ok());
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if ((entry.voice() == Bass) == (k == Qt::Key_Tab)) {
-            entry.switchVoice();
+            m_exercise.switchVoice();
             entered(EntryResult::ok());
         } else {
             const int figure = entry.measures()[static_cast<std::size_t>(entry.measure())].figure;
@@ -480,7 +453,7 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        entered(entry.clear());
+        entered(m_exercise.clear());
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -505,7 +478,7 @@ bool DictationPanel::eventFilter(QObject *watched, QEvent *event)
             return staffKey(*key);
         if (watched == grid && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_exercise.writing()) {
             if (m_exercise.entry().voice() != (key->key() == Qt::Key_Tab ? Bass : Soprano))
-                m_exercise.entry().switchVoice();
+                m_exercise.switchVoice();
             staff->setFocus();
             refresh();
             return true;

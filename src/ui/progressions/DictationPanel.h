@@ -2,13 +2,12 @@
 // The dictation mode of "Enchaînements": a panel over the window's answer controls where the student writes the bass, the soprano and the figures on the grand staff.
 #pragma once
 
-#include "trainer/progression/DictationExercise.h"
+#include "trainer/dictation/DictationExercise.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/GrandStaffView.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,16 +33,11 @@ class PictureBox;
 class DictationPanel : public QWidget {
     Q_OBJECT
 public:
-    // Told when a dictation is asked, after each key, click, MIDI note or hearing that may have
-    // changed it, and when it is marked (corrected or given up).
-    using DictationChanged = std::function<void(const DictationExercise &exercise, DictationEvent event)>;
-
     // Covers its parent (the progression window) but for its settings button. settingsPath
     // keeps the mode and the hearings; empty for none.
     DictationPanel(ProgressionSound &sound, RandomSource &random, char decimalSeparator, const QString &settingsPath,
                    QWidget *parent);
 
-    void setDictationChanged(DictationChanged changed) { m_changed = std::move(changed); }
     // Appends the answer's mode and "Écoutes" to the window's Paramètres menu; settingsButton
     // stays usable over the panel.
     void addSettingsEntries(QMenu *menu, QWidget *settingsButton);
@@ -54,6 +48,7 @@ public:
     void setDictationMode(bool dictation);
     void setHearingLimit(int limit);
 
+    // The history observes it (DictationExercise::addObserver): the panel draws and forwards.
     DictationExercise &exercise() { return m_exercise; }
     void ask();
     void ask(const Progression &progression);
@@ -61,8 +56,7 @@ public:
     void giveUp();
     // The figure (a cell of the grid, 1 .. 40) of the measure under the cursor.
     void pressFigure(int chordType);
-    // Keys of the MIDI keyboard: one note goes to the current voice and the cursor moves on;
-    // several played together give the measure's bass (the lowest) and soprano (the highest).
+    // Keys of the MIDI keyboard, one or several played together (DictationExercise::playNotes).
     void notesPlayed(const std::vector<int> &notes);
 
     QLabel *keyLabel = nullptr;
@@ -94,7 +88,6 @@ private:
     void entered(const EntryResult &result);
     void hear(bool heard);
     void ended();
-    void tell(DictationEvent event);
     void refresh();
     void placeGrid();
     int cellsInPlay() const;
@@ -105,7 +98,6 @@ private:
     char m_decimalSeparator;
     std::optional<DictationSettingsFile> m_settingsFile;
     DictationSettings m_settings;
-    DictationChanged m_changed;
     QWidget *m_settingsButton = nullptr;
     QAction *m_degreesEntry = nullptr;
     QAction *m_dictationEntry = nullptr;

@@ -4,17 +4,17 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
-#include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/DictationPanel.h"
+#include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/GrandStaffView.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 #include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/TForm1Layout.h"
 
 #include <QActionGroup>
 #include <QProxyStyle>

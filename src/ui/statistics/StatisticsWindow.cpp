@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
-#include "history/DictationHistory.h"
 #include "history/CellMemoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/DictationHistory.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/MemoryView.h"
 
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
 
-#include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
-#include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "theory/ChordTypeNames.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/ProgressReading.h"
-#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -246,10 +246,10 @@ void StatisticsWindow::followHistory()
 
 bool StatisticsWindow::fillProgressions()
 {
-    // The figure as written in a key of the chord's mode: the "+" where the leading tone is.
+    // The figure as written in its mode (do majeur, la mineur): the "+" where the leading tone is, V in minor "♯".
     const auto chordText = [](Mode mode, int degree, int chordType) {
         return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
-               + utf8(figureTextInKey(Key{0, mode}, ChordInKey{degree, chordType}));
+               + utf8(figureTextInMode(mode, ChordInKey{degree, chordType}));
     };
     const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
     progressionTable->setRowCount(static_cast<int>(chords.size()));
@@ -325,7 +325,8 @@ void StatisticsWindow::refresh()
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();
     }
-    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+    emptyText->setText(m_store.repairing()    ? QStringLiteral("L'historique des réponses est en cours de réparation.")
+                       : !m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
                        : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
@@ -343,6 +344,10 @@ void StatisticsWindow::refresh()
             aside += QStringLiteral(" ; %1 lignes lisibles en ont été reprises, dont %2 réponses")
                          .arg(recovered->rows)
                          .arg(recovered->answers);
+        if (const auto &recovered = m_store.recovered(); recovered && !unreadableRowsText(*recovered).empty())
+            aside += QStringLiteral(" ; ") + utf8(unreadableRowsText(*recovered));
+        else if (m_store.repairing())
+            aside += QStringLiteral(" ; ses lignes lisibles sont en cours de reprise");
         problems << aside;
     }
     if (!m_store.failure().empty())

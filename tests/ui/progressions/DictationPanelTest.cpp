@@ -3,18 +3,18 @@
 // taken from "?" to its marks with the keyboard alone, the marks drawn on the staff (a wrong
 // note in red, the right one beside it in green), the hearings and the refusals said, each
 // note kept in the history as it is written.
+#include "base/RandomSource.h"
+#include "history/HistoryStore.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/learning/AnswerGridKeyboard.h"
-#include "ui/progressions/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAction>
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -53,11 +54,8 @@ protected:
         panel = window->dictationPanel();
         history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
                                                  Now);
-        panel->setDictationChanged([this](const DictationExercise &e, DictationEvent event) {
-            if (event == DictationEvent::Marked)
-                ended.push_back(e.marks().mark);
-            keeper.told(e, event);
-        });
+        panel->exercise().addObserver(keeper);
+        panel->exercise().addObserver(marks);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -89,11 +87,16 @@ protected:
     std::unique_ptr<HistoryStore> history;
     std::int64_t now = Now;
     DictationHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [this] { return now++; }};
+    std::vector<double> ended;
+    struct Marks : DictationObserver {
+        explicit Marks(std::vector<double> &into) : ended(into) {}
+        void dictationMarked(const DictationExercise &e) override { ended.push_back(e.marks().mark); }
+        std::vector<double> &ended;
+    } marks{ended};
     fakes::RecordingProgressionSound sound;
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<ProgressionWindow> window;
     DictationPanel *panel = nullptr;
-    std::vector<double> ended;
 };
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
@@ -266,4 +269,30 @@ TEST_F(DictationPanelTest, eachNoteKeptAsItIsWritten)
     ASSERT_EQ(kept.size(), 2U);
     EXPECT_FALSE(kept[1].marked);
     EXPECT_EQ(kept[1].measures[1].bassWritten, "G2");
+}
+
+// The marks cannot be written when they are given (another program holds the history's
+// lock): they are written at the window's next event, in place of the row being written.
+TEST_F(DictationPanelTest, marksHeldByALockAreWrittenAtTheNextEvent)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    history->setBusyTimeouts(5, 5);
+    panel->ask(cadenceInC());
+    type({{Qt::Key_Space, None}, {Qt::Key_F, None}});
+    ASSERT_EQ(dictations(*history).size(), 1U);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(history->file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    type({{Qt::Key_Escape, None}});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(dictations(*history)[0].marked) << "not yet written";
+
+    panel->ask(cadenceInC());
+    const auto kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U) << "the marks in place of the row being written";
+    EXPECT_TRUE(kept[0].marked);
+    EXPECT_TRUE(kept[0].givenUp);
+    EXPECT_EQ(dictationMarks(*history).size(), 1U);
 }

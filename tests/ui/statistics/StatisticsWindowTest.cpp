@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on a small history whose answers are known one by one.
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
 #include "ui/statistics/ProgressPlot.h"
-#include "trainer/SeriesSettings.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
@@ -182,19 +182,39 @@ TEST_F(StatisticsWindowTest, AHistoryThatCannotBeReadIsSaidSo)
         << window.failureText->text().toStdString();
 }
 
-// Damage found by the check after start-up: the window says where the file went and how
-// much of it came back, and counts what came back.
+// Damage found by the check after start-up (the presses' one page overwritten): the window
+// says where the file went, how much of it came back and what could not be read, and counts
+// what came back.
 TEST_F(StatisticsWindowTest, AHistorySetAsideSaysHowManyRowsCameBack)
 {
     StatisticsWindow window(store, ',', March14);
     window.show();
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(store.connection(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    std::int64_t page = 0;
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(store.connection(), "SELECT pageno FROM dbstat WHERE name = 'presses'", -1, &statement,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        page = sqlite3_column_int64(statement, 0);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << "one page";
+        sqlite3_finalize(statement);
+    }
+    {
+        QFile file(QString::fromStdString(store.file().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * 4096);
+        file.write(QByteArray(4096, '\xa5'));
+    }
     store.damageFound();
+    store.waitForRepair();
     window.refresh();
     ASSERT_TRUE(store.movedAside());
     EXPECT_TRUE(window.failureText->isVisible());
     const QString text = window.failureText->text();
     EXPECT_TRUE(text.contains(QString::fromStdString(store.movedAside()->string()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("lignes lisibles en ont été reprises, dont 13 réponses")))
+    EXPECT_TRUE(text.contains(QStringLiteral("lignes lisibles en ont été reprises, dont 13 réponses ; 18 appuis illisibles")))
         << text.toStdString();
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("13 réponses"))) << window.windowTitle().toStdString();
 }
