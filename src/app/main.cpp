@@ -89,10 +89,14 @@ int runWithoutWindow(const CommandLine &options)
         const SoundModule *sound = SoundModule::open();
         if (!sound)
             return 1;
-        for (const std::string &name : sound->listMidiPorts())
+        const std::vector<std::string> outputs = sound->listMidiPorts();
+        const std::vector<std::string> inputs = listMidiInputPorts();
+        for (const std::string &name : outputs)
             std::printf("%s\n", name.c_str());
-        for (const std::string &name : listMidiInputPorts())
+        for (const std::string &name : inputs)
             std::printf("entrée %s\n", name.c_str());
+        if (outputs.empty() && inputs.empty())
+            std::printf("Aucun port MIDI\n");
         return 0;
     }
     case CommandLine::Action::Stats:
@@ -151,14 +155,13 @@ std::unique_ptr<DictationHistoryKeeper> keepDictations(DeferredHistory &history,
                                                     [&historyClocks] { return historyClocks.utcMilliseconds(); });
 }
 
-// The specified box first; then, when the user named a soundfont or a MIDI port, what was
-// wrong with it. A run without options writes nothing more than the box.
-std::function<void()> noDeviceReport(const CommandLine &options, const OutputPort &port)
+// The specified box first; then, on standard error, why nothing sounds (no audio output, the
+// soundfont, the MIDI port named), in every run. A missing sound module has said so already.
+std::function<void()> noDeviceReport(const OutputPort &port)
 {
-    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
-    return [&port, soundNamed] {
+    return [&port] {
         showNoDeviceBox();
-        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+        if (const std::string why = port.silenceReason(); !why.empty())
             std::fprintf(stderr, "accords : %s\n", why.c_str());
     };
 }
@@ -178,7 +181,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     // The progression's notes go to the output from the scheduler's thread, the keyboard's
     // from the input's own thread: through one lock.
     SharedOutputPort shared(port);
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
     const int program = settings.load().program;
     if (program != 1)
@@ -238,14 +241,14 @@ struct DevoirStage {
     std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
     std::unique_ptr<DevoirExerciseRunner> runner;
 
-    DevoirStage(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+    DevoirStage(OutputStart &output, DeferredHistory &history,
                 const HistoryClocks &historyClocks)
     {
         form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
         form->addTrainerObserver(history);
         OutputPort &port = output.port();
         shared = std::make_unique<SharedOutputPort>(port);
-        midi = std::make_unique<TMidi>(*shared, PacedSleep(), random, noDeviceReport(options, port));
+        midi = std::make_unique<TMidi>(*shared, PacedSleep(), random, noDeviceReport(port));
         Midi = midi.get();
         scheduler = std::make_unique<PlaybackScheduler>(sendNotes(*shared));
         sound = std::make_unique<ScheduledProgressionSound>(*scheduler, random);
@@ -291,7 +294,7 @@ int runDevoir(const CommandLine &options, OutputStart &output, DeferredHistory &
         QMessageBox::critical(nullptr, QStringLiteral("Devoir"), QString::fromStdString(reading.error));
         return 1;
     }
-    DevoirStage stage(options, output, history, historyClocks);
+    DevoirStage stage(output, history, historyClocks);
     DevoirSession session(*reading.devoir, reading.digest, ResultsLog::defaultFile().parent_path() / "Devoirs",
                           stage.clock);
     DevoirWindow window(session, *stage.runner, regionalSettingsFromLocale().decimalSeparator,
@@ -316,10 +319,10 @@ std::function<void(const DevoirPart &)> previewPart(DevoirPartRunner &runner)
 }
 
 // --devoir-nouveau: "Créer un devoir…" alone, its previews in the exercises' windows.
-int runNewDevoir(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+int runNewDevoir(OutputStart &output, DeferredHistory &history,
                  const HistoryClocks &historyClocks)
 {
-    DevoirStage stage(options, output, history, historyClocks);
+    DevoirStage stage(output, history, historyClocks);
     DevoirDialog dialog(previewPart(*stage.runner));
     dialog.show();
     const int exitCode = QApplication::exec();
@@ -489,7 +492,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(port);
     OutputPort &shared = sharedPort ? *sharedPort : port;
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
 
     FullTrainer full;
@@ -579,7 +582,7 @@ int main(int argc, char **argv)
     if (options.action == CommandLine::Action::Devoir)
         return runDevoir(options, *output, history, historyClocks);
     if (options.action == CommandLine::Action::NewDevoir)
-        return runNewDevoir(options, *output, history, historyClocks);
+        return runNewDevoir(*output, history, historyClocks);
     if (options.action == CommandLine::Action::Progressions)
         return runProgressions(options, *output, history, historyClocks);
     return runTrainer(options, *output, history, historyClocks);

@@ -48,7 +48,7 @@ def wait_for_questions(session, count, timeout=60.0):
 
 
 def answer_three_questions_then_show_them(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.open_trainer()
         for number in (1, 2):
             session.click(*BITBTN1)
@@ -93,7 +93,7 @@ def answers_during_an_outside_lock_are_all_kept(program):
     the trainer has said that a write waits, while questions are answered: once it lets go,
     every answer is in the history, the series row counts them all, and the failure was
     said once on standard error."""
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.open_trainer()
         errors = []
         reader = threading.Thread(target=lambda: errors.extend(

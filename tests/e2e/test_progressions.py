@@ -191,10 +191,5 @@ def notes_heard_are_the_history_s(program):
         pulse.__exit__(None, None, None)
 
 
-def scenario(program):
-    given_up_progressions_are_kept(program)
-    notes_heard_are_the_history_s(program)
-
-
 if __name__ == "__main__":
-    run(scenario)
+    run({"given_up": given_up_progressions_are_kept, "heard": notes_heard_are_the_history_s})

@@ -141,11 +141,6 @@ def environment_written_on_the_main_thread(program):
             pulse.__exit__(None, None, None)
 
 
-def startup(program):
-    without_the_sound_module(program)
-    question_at_once_sounds_whole(program)
-    environment_written_on_the_main_thread(program)
-
-
 if __name__ == "__main__":
-    run(startup)
+    run({"without_module": without_the_sound_module, "heard": question_at_once_sounds_whole,
+         "environment": environment_written_on_the_main_thread})

@@ -52,7 +52,7 @@ def answer(session, numbered_cells):
 
 def day_session(program, kill_after=None):
     problems = []
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         path = history_file(session)
         os.makedirs(os.path.dirname(path))
         now_ms = int(time.time() * 1000)

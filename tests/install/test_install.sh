@@ -5,6 +5,7 @@
 # the copyright and changelog, and lintian on the package.
 set -euo pipefail
 build_dir=$1
+font_faces=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "0 passed, 1 failed"; exit 1; }
@@ -77,6 +78,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins qt6-translations-l10n timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+# Every face the program draws with comes from a package that the package depends on (a
+# missing font draws boxes, without any warning).
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
+faces=$(env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$font_faces") || fail "the font faces cannot be listed"
+[ -n "$faces" ] || fail "no font face listed"
+while IFS=$'\t' read -r family weight lacks; do
+  [ -z "$lacks" ] || fail "$family lacks characters that the program draws with it: $lacks"
+  [ "$weight" = bold ] && pattern="$family:bold" || pattern="$family"
+  file=$(fc-match -f '%{file}' "$pattern")
+  [[ ",$(fc-match -f '%{family}' "$pattern")," == *",$family,"* ]] || fail "fontconfig does not find $family"
+  package=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  [ -n "$package" ] || fail "the face $family ($file) comes from no package"
+  grep -qxF "$package" <<<"$depended" || fail "the program draws with $family from $package, which the package does not depend on: $depends"
+done <<<"$faces"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in "${installed_files[@]}" share/icons/hicolor/256x256/apps/accords.png "${module#./}"; do
   grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"

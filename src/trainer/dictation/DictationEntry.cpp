@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace accords {
 
@@ -77,6 +78,19 @@ EntryResult DictationEntry::letter(int letter)
     note.octave = 0;
     while (note.staffStep() + 7 <= reference + 3)
         ++note.octave;
+    // Beyond the voice's range: the nearest octave within it.
+    const VoiceRange &range = rangeOf(m_voice);
+    const auto inRange = [&range](const WrittenNote &n) { return pitchOf(n) >= range.lowest && pitchOf(n) <= range.highest; };
+    if (!inRange(note)) {
+        WrittenNote nearest = note;
+        for (int octave = 0; octave <= 9; ++octave) {
+            WrittenNote n = note;
+            n.octave = octave;
+            if (inRange(n) && (!inRange(nearest) || std::abs(n.staffStep() - reference) < std::abs(nearest.staffStep() - reference)))
+                nearest = n;
+        }
+        note = nearest;
+    }
     return write(note);
 }
 
@@ -101,6 +115,12 @@ EntryResult DictationEntry::octave(int direction)
 void DictationEntry::move(int delta)
 {
     m_measure = std::clamp(m_measure + delta, 0, static_cast<int>(m_measures.size()) - 1);
+}
+
+void DictationEntry::moveTo(int measure, int voice)
+{
+    m_measure = std::clamp(measure, 0, static_cast<int>(m_measures.size()) - 1);
+    m_voice = voice == Bass ? Bass : Soprano;
 }
 
 void DictationEntry::switchVoice()
@@ -173,12 +193,19 @@ bool DictationEntry::complete() const
                        [](const DictationMeasure &m) { return m.bass && m.soprano && m.figure != 0; });
 }
 
+int DictationEntry::firstIncomplete() const
+{
+    const auto found = std::find_if(m_measures.begin(), m_measures.end(),
+                                    [](const DictationMeasure &m) { return !m.bass || !m.soprano || m.figure == 0; });
+    return found == m_measures.end() ? -1 : static_cast<int>(found - m_measures.begin());
+}
+
 std::string DictationEntry::cursorText() const
 {
     const DictationMeasure &m = m_measures[static_cast<std::size_t>(m_measure)];
     const auto &note = m_voice == Bass ? m.bass : m.soprano;
     return "mesure " + std::to_string(m_measure + 1) + ", " + dictationVoiceName(m_voice) + " : "
-           + (note ? frenchNoteName(*note) : std::string("vide"));
+           + (note ? frenchNoteNameInKey(m_key, *note) : std::string("vide"));
 }
 
 } // namespace accords

@@ -34,9 +34,10 @@ struct EntryResult {
 // The measures of a dictation and its cursor (a measure and a voice, the bass or the
 // soprano). The first measure's bass and soprano are given and cannot be changed; its figure
 // can. Letters enter the note in the octave nearest the voice's previous note (within a
-// fourth on the staff), with the accidental the key signature gives it; Up and Down move a
-// semitone, spelt in the key; the octave moves keep the spelling. A note beyond the voice's
-// range (VoiceRanges) is refused and the measure keeps what it had.
+// fourth on the staff), with the accidental the key signature gives it; where that octave
+// lies beyond the voice's range (VoiceRanges), the nearest octave within it. Up and Down move
+// a semitone, spelt in the key; the octave moves keep the spelling. A note moved beyond the
+// voice's range is refused and the measure keeps what it had.
 class DictationEntry {
 public:
     DictationEntry(const Key &key, int measureCount, const WrittenNote &givenBass, const WrittenNote &givenSoprano);
@@ -50,6 +51,7 @@ public:
     EntryResult semitone(int direction);      // +1 up, -1 down
     EntryResult octave(int direction);
     void move(int delta);                     // to the measure delta away, within the dictation
+    void moveTo(int measure, int voice);      // to that measure (clamped) and voice
     void switchVoice();
     EntryResult clear();
     // A press on the staff: on the current note's place it only selects; elsewhere it writes
@@ -68,7 +70,11 @@ public:
 
     // Every measure has its bass, its soprano and its figure.
     bool complete() const;
-    // "mesure 3, soprano : fa dièse 4", or "mesure 2, basse : vide".
+    // The first measure (0-based) still lacking its bass, its soprano or its figure; -1 when
+    // every one is written.
+    int firstIncomplete() const;
+    // "mesure 3, soprano : fa dièse 4", "mesure 2, basse : fa bécarre 2" (a natural the
+    // signature does not give), or "mesure 2, basse : vide".
     std::string cursorText() const;
 
 private:

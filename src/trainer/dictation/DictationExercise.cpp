@@ -127,6 +127,14 @@ void DictationExercise::move(int delta)
     });
 }
 
+void DictationExercise::moveTo(int measure, int voice)
+{
+    change([measure, voice](DictationEntry &entry) {
+        entry.moveTo(measure, voice);
+        return EntryResult::ok();
+    });
+}
+
 void DictationExercise::switchVoice()
 {
     change([](DictationEntry &entry) {

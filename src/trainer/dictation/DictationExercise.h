@@ -65,6 +65,7 @@ public:
     // Keys of the MIDI keyboard, one or several played together (DictationEntry::enterChord).
     EntryResult playNotes(const std::vector<int> &pitches);
     void move(int delta);
+    void moveTo(int measure, int voice);
     void switchVoice();
     // The figure (a cell of the grid, 1 .. 40) of the measure under the cursor.
     void setFigure(int chordType);

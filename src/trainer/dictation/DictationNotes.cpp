@@ -61,6 +61,13 @@ std::string frenchNoteName(const WrittenNote &written)
            + " " + std::to_string(written.octave);
 }
 
+std::string frenchNoteNameInKey(const Key &key, const WrittenNote &written)
+{
+    if (written.accidental == 0 && signatureAccidental(key, written.letter) != 0)
+        return std::string(frenchLetterName(written.letter)) + " bécarre " + std::to_string(written.octave);
+    return frenchNoteName(written);
+}
+
 std::string frenchPitchName(const Key &key, int pitch)
 {
     return frenchNoteName(spellPitch(key, pitch, keySignature(key) >= 0));

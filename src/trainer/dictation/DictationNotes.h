@@ -23,6 +23,10 @@ const char *frenchLetterName(int letter);
 // "fa dièse 4", "si bémol 2", "do 5", "fa double dièse 3": what a screen reader says.
 std::string frenchNoteName(const WrittenNote &written);
 
+// The name as read against key's signature: a natural the signature does not give is said
+// ("fa bécarre 2" in sol dièse mineur), every other accidental as frenchNoteName says it.
+std::string frenchNoteNameInKey(const Key &key, const WrittenNote &written);
+
 // "mi 2", "sol 5": the name shown beside a range.
 std::string frenchPitchName(const Key &key, int pitch);
 

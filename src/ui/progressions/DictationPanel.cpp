@@ -6,6 +6,7 @@
 #include "theory/progression/FigureInKey.h"
 #include "trainer/dictation/DictationNotes.h"
 #include "ui/platform/Fonts.h"
+#include "ui/progressions/GridInKey.h"
 #include "ui/progressions/ProgressionWidgets.h"
 #include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
@@ -60,6 +61,25 @@ std::string writtenFigure(const Key &key, const std::optional<WrittenNote> &bass
     return figureText(chordType);
 }
 
+// The note buttons' row, under the staff.
+constexpr int NoteButtonsTop = StaffTop + GrandStaffView::ViewHeight + 4;
+
+// What a measure still lacks: "sa basse, son soprano et son chiffrage".
+std::string missingText(const DictationMeasure &measure)
+{
+    std::vector<std::string> missing;
+    if (!measure.bass)
+        missing.emplace_back("sa basse");
+    if (!measure.soprano)
+        missing.emplace_back("son soprano");
+    if (measure.figure == 0)
+        missing.emplace_back("son chiffrage");
+    std::string text;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " et " : ", ") + missing[i];
+    return text;
+}
+
 } // namespace
 
 DictationPanel::DictationPanel(ProgressionSound &sound, RandomSource &random, char decimalSeparator,
@@ -107,8 +127,9 @@ void DictationPanel::buildControls()
     grid = new PictureBox(this);
     grid->setObjectName(QStringLiteral("dictationGrid"));
     grid->setPicture(drawAnswerGridPicture());
-    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages"));
+    m_gridInKey = std::make_unique<GridInKey>(*grid);
     gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages")); // once its keyboard is there
     const auto gridPressed = [this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::LeftButton || x <= GridLeft)
             return;
@@ -157,6 +178,18 @@ void DictationPanel::buildControls()
         entered(m_exercise.place(measure, treble, step));
         staff->setFocus();
     });
+    // The notes by their French names, written as the letters write them.
+    for (int letter = 0; letter < 7; ++letter) {
+        const std::string name = frenchLetterName(letter);
+        auto *button = textButton(this, "", name.c_str(), QRect(20 + letter * 50, NoteButtonsTop, 44, 22),
+                                  ("Écrire " + name).c_str());
+        button->setObjectName(QStringLiteral("note%1").arg(letter));
+        connect(button, &QPushButton::clicked, this, [this, letter] {
+            entered(m_exercise.letter(letter));
+            staff->setFocus();
+        });
+        noteButtons[static_cast<std::size_t>(letter)] = button;
+    }
     placeGrid();
 }
 
@@ -289,7 +322,18 @@ bool DictationPanel::correct()
     if (!m_exercise.writing())
         return false;
     if (!m_exercise.correct()) {
-        messageLabel->setText(QString::fromUtf8("Chaque mesure attend sa basse, son soprano et son chiffrage"));
+        // The first measure still lacking something, named, and the cursor put there: on its
+        // bass or soprano, or on the grid when only its figure is missing.
+        const int m = m_exercise.entry().firstIncomplete();
+        const DictationMeasure &measure = m_exercise.entry().measures()[static_cast<std::size_t>(m)];
+        const std::string text = "La mesure " + std::to_string(m + 1) + " attend " + missingText(measure);
+        m_exercise.moveTo(m, !measure.bass || measure.soprano ? Bass : Soprano);
+        refresh();
+        messageLabel->setText(QString::fromStdString(text));
+        if (measure.bass && measure.soprano)
+            openGrid();
+        else
+            staff->setFocus();
         return false;
     }
     ended();
@@ -316,6 +360,8 @@ void DictationPanel::pressFigure(int chordType)
     if (!m_exercise.writing())
         return;
     m_exercise.setFigure(chordType);
+    // On to the next measure's bass (the last measure keeps its own).
+    m_exercise.moveTo(m_exercise.entry().measure() + 1, Bass);
     messageLabel->clear();
     refresh();
     staff->setFocus();
@@ -409,7 +455,43 @@ void DictationPanel::refresh()
     replayButton->setVisible(writing);
     cadenceButton->setVisible(writing);
     bassButton->setVisible(writing);
+    // Spent hearings grey what would play.
+    const DictationHearings &hearings = m_exercise.hearings();
+    const bool spent = writing && hearings.limit() != 0 && hearings.used() >= hearings.limit();
+    for (QPushButton *button : {replayButton, cadenceButton, bassButton})
+        button->setEnabled(!spent);
+    // Their names and tips say why once they are spent.
+    const QString none = spent ? QString::fromUtf8(" : plus d'écoute") : QString();
+    replayButton->setAccessibleName(QString::fromUtf8("Réécouter") + none);
+    replayButton->setToolTip(QString::fromUtf8("Réécouter (Espace)") + none);
+    cadenceButton->setToolTip(QString::fromUtf8("Cadence (Maj+C)") + none);
+    bassButton->setToolTip(QString::fromUtf8("Basse (Maj+B)") + none);
+    for (QPushButton *button : noteButtons)
+        button->setVisible(writing);
     placeGrid();
+    showGrid();
+}
+
+void DictationPanel::showGrid()
+{
+    GridFigures figures;
+    if (m_exercise.writing()) {
+        const DictationEntry &entry = m_exercise.entry();
+        const auto &bass = entry.measures()[static_cast<std::size_t>(entry.measure())].bass;
+        if (bass) {
+            for (int cell = 1; cell <= static_cast<int>(figures.size()); ++cell) {
+                std::string inKey = writtenFigure(entry.key(), bass, cell);
+                if (inKey != figureText(cell))
+                    figures[static_cast<std::size_t>(cell - 1)] = std::move(inKey);
+            }
+        }
+    }
+    m_gridInKey->show(figures);
+}
+
+std::string DictationPanel::cellFigure(int cell) const
+{
+    return m_gridInKey->figure(cell);
 }
 
 bool DictationPanel::staffKey(const QKeyEvent &key)
@@ -445,10 +527,7 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
             m_exercise.switchVoice();
             entered(EntryResult::ok());
         } else {
-            const int figure = entry.measures()[static_cast<std::size_t>(entry.measure())].figure;
-            gridKeyboard->setFramedCell(figure != 0 ? figure : 1);
-            grid->setFocus();
-            cursorLabel->setText(QString::fromUtf8("mesure %1, chiffrage").arg(entry.measure() + 1));
+            openGrid();
         }
         return true;
     case Qt::Key_Delete:
@@ -468,6 +547,15 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
     default:
         return false;
     }
+}
+
+void DictationPanel::openGrid()
+{
+    const DictationEntry &entry = m_exercise.entry();
+    const int figure = entry.measures()[static_cast<std::size_t>(entry.measure())].figure;
+    gridKeyboard->setFramedCell(figure != 0 ? figure : 1);
+    grid->setFocus();
+    cursorLabel->setText(QString::fromUtf8("mesure %1, chiffrage").arg(entry.measure() + 1));
 }
 
 bool DictationPanel::eventFilter(QObject *watched, QEvent *event)

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -191,13 +192,17 @@ void StatisticsWindow::build()
 
     auto *progressionPage = new QWidget(this);
     auto *progressionLayout = new QVBoxLayout(progressionPage);
-    progressionTable = new QTableWidget(0, 3, progressionPage);
+    // By mode, each row naming its own: the same degree and figure are not the same chord in
+    // major and in minor. Every header shown whole.
+    progressionTable = new QTableWidget(0, 4, progressionPage);
     progressionTable->setObjectName(QStringLiteral("progressionTable"));
-    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Degré et chiffrage"), QStringLiteral("Accords"),
-                                                 QStringLiteral("Justes du premier coup")});
+    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Mode"), QStringLiteral("Degré et chiffrage"),
+                                                 QStringLiteral("Accords"), QStringLiteral("Justes du premier coup")});
     progressionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     progressionTable->verticalHeader()->hide();
-    progressionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {0, 2, 3})
+        progressionTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    progressionTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     progressionLayout->addWidget(progressionTable, 1);
     progressionConfusions = new QLabel(progressionPage);
     progressionConfusions->setObjectName(QStringLiteral("progressionConfusions"));
@@ -286,19 +291,25 @@ bool StatisticsWindow::fillProgressions()
         return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
                + utf8(figureTextInMode(mode, ChordInKey{degree, chordType}));
     };
-    const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    const auto modeText = [](Mode mode) { return QString::fromUtf8(mode == Mode::Major ? "majeur" : "mineur"); };
+    std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    std::stable_sort(chords.begin(), chords.end(), [](const ProgressionChordSuccess &a, const ProgressionChordSuccess &b) {
+        return a.mode == Mode::Major && b.mode != Mode::Major;
+    });
     progressionTable->setRowCount(static_cast<int>(chords.size()));
     for (int row = 0; row < static_cast<int>(chords.size()); ++row) {
         const ProgressionChordSuccess &c = chords[static_cast<std::size_t>(row)];
-        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.mode, c.degree, c.chordType)));
-        progressionTable->setItem(row, 1, numberItem(QString::number(c.asked)));
-        progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
+        progressionTable->setItem(row, 0, new QTableWidgetItem(modeText(c.mode)));
+        progressionTable->setItem(row, 1, new QTableWidgetItem(chordText(c.mode, c.degree, c.chordType)));
+        progressionTable->setItem(row, 2, numberItem(QString::number(c.asked)));
+        progressionTable->setItem(row, 3, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
     }
     QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
     for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
         text += QStringLiteral("<br>") + chordText(c.mode, c.asked.degree, c.asked.chordType).toHtmlEscaped()
                 + QStringLiteral(" pris pour ") + chordText(c.mode, c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
-                + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
+                + QStringLiteral(" (") + modeText(c.mode) + QStringLiteral(") : ") + QString::number(c.count)
+                + QStringLiteral(" fois");
     progressionConfusions->setText(text);
 
     std::vector<PlotPoint> marks;

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,10 +19,15 @@ namespace accords {
 
 namespace {
 
-QString cellName(int chordType)
+// A grid that shows its cells' figures in a key (the exercises' grids) holds them in its
+// "cellFigures" property, 40 texts, an empty one for the grid's own figure.
+QString cellName(const PictureBox *grid, int chordType)
 {
     const int row = (chordType - 1) / GridColumns + 1;
-    return QString::fromStdString(gridRowTitle(row) + ", " + figureText(chordType));
+    const QStringList inKey = grid ? grid->property("cellFigures").toStringList() : QStringList();
+    const QString shown = chordType <= inKey.size() ? inKey[chordType - 1] : QString();
+    return QString::fromStdString(gridRowTitle(row) + ", ")
+           + (shown.isEmpty() ? QString::fromStdString(figureText(chordType)) : shown);
 }
 
 class AnswerCellAccessible final : public QAccessibleInterface {
@@ -46,7 +52,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return cellName(m_cell);
+            return cellName(m_grid.data(), m_cell);
         return {};
     }
 

@@ -110,8 +110,10 @@ TEST(DictationEntry, keyPressesToNotes)
         {"too high: refused, the note kept", DMajor, "F ^Up", note(F, 1, 3),
          "Trop aigu pour la basse (mi 2 à ré 4)"},
         {"too low", CMajor, "E ^Down ^Down", note(E, 0, 2), "Trop grave pour la basse (mi 2 à ré 4)"},
-        {"the soprano's nearest A is above its range", CMajor, "Tab A", std::nullopt,
-         "Trop aigu pour le soprano (do 4 à sol 5)", 1, Soprano},
+        {"the soprano's nearest A is above its range: the nearest within it", CMajor, "Tab A", note(A, 0, 4), {}, 1,
+         Soprano},
+        {"the bass's nearest D is above its range: the octave below", CMajor, "F ^Up Right D", note(D, 0, 3), {}, 2},
+        {"the bass's nearest D is below its range: the octave above", CMajor, "E ^Down Right D", note(D, 0, 3), {}, 2},
         {"Delete clears", CMajor, "G Del", std::nullopt},
         {"the given measure stays", CMajor, "Left A", note(C, 0, 3),
          "Note donnée : la première mesure ne change pas", 0},
@@ -143,6 +145,59 @@ TEST(DictationEntry, cursorSaidAndCompleteOnlyWithEveryElement)
     entry.setFigure(1);
     EXPECT_TRUE(entry.complete());
     EXPECT_EQ(frenchNoteName(note(E, -2, 3)), "mi double bémol 3");
+    EXPECT_EQ(entry.firstIncomplete(), -1);
+}
+
+// The cursor's words read the note against the signature: a natural it does not give is said.
+TEST(DictationEntry, cursorNamesANaturalAgainstTheSignature)
+{
+    constexpr Key GSharpMinor{8, Mode::Minor}, CMajor{0, Mode::Major}, GMajor{7, Mode::Major};
+    struct Row {
+        Key key;
+        WrittenNote written;
+        const char *said;
+    };
+    const std::vector<Row> rows = {
+        {GSharpMinor, note(F, 0, 2), "fa bécarre 2"},
+        {GSharpMinor, note(F, 2, 3), "fa double dièse 3"},
+        {GSharpMinor, note(C, 1, 3), "do dièse 3"},   // the signature's own sharp
+        {GMajor, note(F, 0, 3), "fa bécarre 3"},
+        {GMajor, note(C, 0, 3), "do 3"},
+        {CMajor, note(F, 0, 3), "fa 3"},
+        {CMajor, note(B, -1, 2), "si bémol 2"},       // against the signature
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(frenchNoteNameInKey(row.key, row.written), row.said);
+    DictationEntry entry(GMajor, 3, note(G, 0, 2), note(B, 0, 4));
+    press(entry, "F");
+    EXPECT_EQ(entry.cursorText(), "mesure 2, basse : fa dièse 2");
+    press(entry, "Down");
+    EXPECT_EQ(entry.cursorText(), "mesure 2, basse : fa bécarre 2");
+    EXPECT_EQ(entry.firstIncomplete(), 0) << "the first measure's figure";
+    entry.moveTo(0, Bass);
+    entry.setFigure(5);
+    EXPECT_EQ(entry.firstIncomplete(), 1);
+}
+
+// Notes written on their letter keep that letter's octave: B sharp and C flat are written in
+// the octave of their letter, not of their sound (B♯3 sounds as C4), in every key.
+TEST(DictationNotes, aNoteKeepsItsLettersOctave)
+{
+    constexpr Key CSharpMinor{1, Mode::Minor}, EFlatMinor{3, Mode::Minor}, FSharpMajor{6, Mode::Major};
+    EXPECT_EQ(spellPitch(CSharpMinor, 60, true), note(B, 1, 3)); // the leading tone of do dièse mineur
+    EXPECT_EQ(spellPitch(EFlatMinor, 59, false), note(C, -1, 4));
+    EXPECT_EQ(spellPitch(FSharpMajor, 65, true), note(E, 1, 4));
+    for (int tonic = 0; tonic < 12; ++tonic) {
+        for (Mode mode : {Mode::Major, Mode::Minor}) {
+            const Key key{tonic, mode};
+            for (int pitch = 36; pitch <= 84; ++pitch) {
+                for (bool upwards : {false, true}) {
+                    const WrittenNote written = spellPitch(key, pitch, upwards);
+                    EXPECT_EQ(pitchOf(written), pitch) << keyName(key) << " " << pitch << " " << frenchNoteName(written);
+                }
+            }
+        }
+    }
 }
 
 TEST(DictationMarking, writtenAgainstTheCorrige)

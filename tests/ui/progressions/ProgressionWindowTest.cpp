@@ -92,7 +92,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QString slotText(int i) const { return window->slotLabels[static_cast<std::size_t>(i)]->text(); }
+    QString slotText(int i) const { return window->slotText(i); }
 
     // The grid's frame moved from the first cell to chordType's by the arrows, then Enter.
     void answerFigureByKeys(int chordType)

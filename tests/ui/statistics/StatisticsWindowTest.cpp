@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -463,20 +464,36 @@ TEST(StatisticsWindowProgressions, EachDegreeAndFigureWithItsConfusions)
         return ProgressionChordRow{position, 3, 2, "minor", degree, type, "45576469", 1, right,
                                    firstDegree, firstType, 1, 1000};
     };
+    ProgressionChordRow inMajor = chord(6, 1, 1, true, 1, 1);
+    inMajor.mode = "major";
     ASSERT_TRUE(recordProgressionChords(store, March14, {chord(1, 1, 5, true, 1, 5), chord(2, 5, 9, false, 5, 11),
                                                         chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11),
-                                                        chord(5, 2, 26, true, 2, 26)}));
+                                                        chord(5, 2, 26, true, 2, 26), inMajor}));
     StatisticsWindow window(store, ',', March14);
     window.show();
     EXPECT_TRUE(window.tabs->isVisible());
     EXPECT_EQ(window.tabs->tabText(3), QString::fromUtf8("Enchaînements"));
-    ASSERT_EQ(window.progressionTable->rowCount(), 3);
-    EXPECT_EQ(window.progressionTable->item(0, 0)->text(), QStringLiteral("I 5"));
-    EXPECT_EQ(window.progressionTable->item(0, 1)->text(), QStringLiteral("2"));
-    EXPECT_EQ(window.progressionTable->item(0, 2)->text(), QStringLiteral("50,0 %"));
-    EXPECT_EQ(window.progressionTable->item(1, 0)->text(), QStringLiteral("V 7 +"));
+    window.tabs->setCurrentIndex(3);
+    // Grouped by mode, each row naming its own: I 5 in major apart from i in minor.
+    QTableWidget *table = window.progressionTable;
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("majeur"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("mineur"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(table->item(1, 3)->text(), QStringLiteral("50,0 %"));
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("V 7 +"));
     // Figures as written in the key: II6 in minor has no "+" (its sixth is not the leading tone).
-    EXPECT_EQ(window.progressionTable->item(2, 0)->text(), QStringLiteral("II 6"));
-    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 : 2 fois")))
+    EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("II 6"));
+    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 (mineur) : 2 fois")))
         << window.progressionConfusions->text().toStdString();
+    // Every header whole.
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString title = table->horizontalHeaderItem(column)->text();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title) + 8) << title.toStdString();
+    }
+    EXPECT_LE(header->length(), table->viewport()->width() + 1);
 }
