@@ -77,7 +77,7 @@ void TForm1::lockSeriesSettings(const QString &reason)
     if (reason.isEmpty())
         return;
     std::vector<QAction *> entries{Ascendants1, Descendants1, Ascendantsetdescendants1, Simultans1, N2, N1,
-                                   reduites, moyennes, Larges, plaques, arpeg, Choixdutimbre};
+                                   reduites, moyennes, Larges, plaques, arpeg, Barmezro1, Choixdutimbre};
     entries.insert(entries.end(), m_seriesEntries.begin(), m_seriesEntries.end());
     for (QAction *entry : entries) {
         m_lockedEntries.emplace_back(entry, entry->isEnabled());

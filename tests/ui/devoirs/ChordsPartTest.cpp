@@ -100,9 +100,8 @@ TEST_F(ChordsPartTest, TheEntriesThatWouldChangeThePartAreDisabledSayingWhyUntil
     EXPECT_FALSE(entries.first()->isEnabled());
     EXPECT_EQ(form->Button25->toolTip(), QStringLiteral("Réglages fixés par le devoir"));
     for (QAction *locked : {form->Ascendants1, form->Descendants1, form->N1, form->reduites, form->Larges,
-                            form->plaques, form->arpeg, form->Choixdutimbre, seriesEntry})
+                            form->plaques, form->arpeg, form->Barmezro1, form->Choixdutimbre, seriesEntry})
         EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
-    EXPECT_TRUE(form->Barmezro1->isEnabled());
     EXPECT_TRUE(otherEntry->isEnabled());
     ask();
     pressCell(state.AskedChord);
