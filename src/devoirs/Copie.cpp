@@ -154,6 +154,11 @@ json::Value partValue(const CopyPart &part)
                 chord.add("ms", c.ms);
                 chords.push(std::move(chord));
             }
+            if (!p.voices.empty()) {
+                json::Value &voices = progression.add("voix", json::Array{});
+                for (const FourVoices &v : p.voices)
+                    voices.push(json::Array{v[0], v[1], v[2], v[3]});
+            }
             list.push(std::move(progression));
         }
         break;
@@ -336,6 +341,17 @@ CopyPart readPart(const json::Value &item)
                     unreadable("issue " + devoirs::quoted(outcome) + " inconnue");
                 chord.ms = whole(field(c, "ms"), 0, LongestMs, "temps");
                 record.chords.push_back(std::move(chord));
+            }
+            if (const json::Value *voices = p.find("voix")) {
+                for (const json::Value &four : list(*voices, "voix")) {
+                    const json::Array &notes = list(four, "voix", VoiceCount);
+                    FourVoices v{};
+                    for (std::size_t i = 0; i < v.size(); ++i)
+                        v[i] = small(notes[i], 1, 127, "voix");
+                    record.voices.push_back(v);
+                }
+                if (record.voices.size() != record.chords.size())
+                    unreadable("voix illisibles");
             }
             part.progressions.push_back(std::move(record));
         }

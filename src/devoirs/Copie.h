@@ -7,6 +7,7 @@
 
 #include "devoirs/Devoir.h"
 #include "theory/progression/ChordInKey.h"
+#include "theory/progression/FourVoices.h"
 #include "theory/progression/Key.h"
 
 #include <optional>
@@ -55,6 +56,9 @@ struct ProgressionRecord {
     Key key{};
     int formula = 0; // index in progressionFormulas()
     std::vector<ProgressionChordRecord> chords;
+    // The four voices heard, chord by chord (MIDI notes, bass first), as the staff writes them;
+    // none in a copy written without them.
+    std::vector<FourVoices> voices;
     friend bool operator==(const ProgressionRecord &, const ProgressionRecord &) = default;
 };
 

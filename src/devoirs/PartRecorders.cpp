@@ -82,7 +82,7 @@ void ProgressionPartRecorder::progressionAsked(const ProgressionExercise &exerci
         return;
     leave();
     const Progression &progression = exercise.progression();
-    ProgressionRecord record{progression.key, progression.formula, {}};
+    ProgressionRecord record{progression.key, progression.formula, {}, progression.voices};
     for (const ChordInKey &chord : progression.chords)
         record.chords.push_back({chord, {}, 0, 0});
     m_part.progressions.push_back(std::move(record));

@@ -31,11 +31,12 @@ Copie scriptedCopie()
     c.finished = true;
 
     CopyPart &p = copie.parts[1];
-    ProgressionRecord progression{{2, Mode::Major}, 0, {}};
+    ProgressionRecord progression{{2, Mode::Major}, 0, {}, {}};
     progression.chords = {{{1, 31}, {{1, 31, 800}}, 1, 800},
                           {{4, 31}, {{5, 31, 500}, {4, 31, 1500}}, 1, 1500},
                           {{5, 31}, {{5, 31, 700}}, 1, 700},
                           {{1, 31}, {{1, 31, 1000}}, 1, 1000}};
+    progression.voices = {{50, 57, 66, 74}, {55, 59, 67, 74}, {57, 61, 64, 73}, {50, 57, 66, 74}};
     p.progressions = {progression};
     p.finished = true;
 
@@ -115,6 +116,8 @@ TEST(Copie, SaysModifiedOrDamagedOrSomethingElse)
         {"the checksum removed", "\"controle\"", "\"autre\"", CopieStatus::Modified, modified},
         {"a key that is none", "ré majeur", "H majeur", CopieStatus::Damaged, "abîmée (tonalité «H majeur» inconnue)"},
         {"a press out of the grid", "[3, 900]", "[41, 900]", CopieStatus::Damaged, "abîmée (appui «41» illisible)"},
+        {"a voice out of range", "[55, 59, 67, 74]", "[55, 59, 67, 200]", CopieStatus::Damaged, "abîmée (voix «200» illisible)"},
+        {"a chord's voices missing", "[55, 59, 67, 74]", "[55, 59, 67]", CopieStatus::Damaged, "abîmée (voix illisible)"},
         {"a field taken away", "\"eleve\"", "\"nom\"", CopieStatus::Damaged, "abîmée (champ «eleve» manquant)"},
         {"a later version", "\"version\": 1", "\"version\": 2", CopieStatus::LaterVersion,
          "écrite par une version plus récente d'Accords (2)"},

@@ -127,6 +127,7 @@ TEST(ProgressionPartRecorder, KeepsEachPairPressedAndEachChordsEnd)
     const ProgressionRecord &record = part.progressions.front();
     EXPECT_EQ(record.key, (Key{2, Mode::Major}));
     EXPECT_EQ(record.formula, 0);
+    EXPECT_EQ(record.voices, f.cadence.voices); // as the staff writes them
     ASSERT_EQ(record.chords.size(), 4u);
     EXPECT_EQ(record.chords[0].presses, (std::vector<DegreeFigurePress>{{1, 1, 10000}}));
     EXPECT_EQ(record.chords[1].presses, (std::vector<DegreeFigurePress>{{5, 1, 10500}, {4, 1, 11000}}));

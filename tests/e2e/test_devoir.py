@@ -6,7 +6,7 @@ windows of `accords --devoir`: the name typed once; the Accords question answere
 the cells in turn in the trainer's own window; the progression and the dictation given up
 (Escape) in the window "Enchaînements". The copy beside the results file then holds the three
 parts with the marks those answers make, and reads intact; "Imprimer…" writes it as a PDF
-(pdfinfo's page count, pdftotext's words); `accords --classe` on a folder with the copy and a
+(pdfinfo's page count, pdftotext's words, its three pictures); `accords --classe` on a folder with the copy and a
 copy of another devoir exports the class as CSV with the same marks."""
 import json
 import os
@@ -151,8 +151,14 @@ def scenario(program):
         pages = int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")))
         assert 1 <= pages <= 3, info
         text = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True, check=True).stdout
-        for words in ("Devoir e2e", "Copie de", STUDENT, "Partie 1 : Accords", "Partie 3 : Dictée", "corrigé"):
+        for words in ("Devoir e2e", "Copie de", STUDENT, "Partie 1 : Accords", "Question 1",
+                      "Enchaînement 1 : do majeur", "Partie 3 : Dictée", "corrigé"):
             assert words in text, (words, text)
+        # The pictures as the windows draw them: the question's grid, the progression's and the
+        # dictation's grand staves.
+        with open(pdf, "rb") as f:
+            images = f.read().count(b"/Subtype /Image")
+        assert images == 3, images
         print(f"PDF: {pages} page(s)")
         session.app.kill()
         session.app.wait()

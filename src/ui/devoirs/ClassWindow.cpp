@@ -105,6 +105,7 @@ ClassWindow::ClassWindow(ClassTable table, char decimalSeparator, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("classTitle"));
+    m_title->setTextFormat(Qt::RichText); // the devoir's title and the folder's name escaped
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
     m_tabs = new QTabWidget(this);
@@ -176,7 +177,7 @@ void ClassWindow::fill()
 {
     const ClassTable &t = m_table;
     if (!t.error.empty())
-        m_title->setText(QString::fromStdString(t.error));
+        m_title->setText(QString::fromStdString(t.error).toHtmlEscaped()); // it names the folder
     else if (t.rows.empty())
         m_title->setText(QStringLiteral("Aucune copie lisible dans ce dossier."));
     else

@@ -2,6 +2,7 @@
 #include "ui/devoirs/CopieReport.h"
 
 #include "base/DecimalText.h"
+#include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
@@ -9,15 +10,19 @@
 #include "theory/progression/StaffLayout.h"
 #include "trainer/dictation/DictationNotes.h"
 #include "ui/progressions/GrandStaffView.h"
+#include "ui/trainer/pictures/AnswerGridPicture.h"
 
 #include <QImage>
 #include <QMarginsF>
+#include <QPainter>
 #include <QUrl>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace accords {
 
@@ -68,6 +73,10 @@ QString against(const QString &written, bool right)
     return right ? written : QStringLiteral("<span style=\"color:#b00000\">%1</span>").arg(written);
 }
 
+// The answer grids of an Accords part, so many a row, so wide on the page.
+constexpr std::size_t GridsPerRow = 2;
+constexpr int GridWidth = 300;
+
 const QString TableStart = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
 
 } // namespace
@@ -92,6 +101,22 @@ QString copieHtml(const Copie &copie, char separator)
                     .arg(summaryText(summarize(part), separator));
         switch (part.kind) {
         case PartKind::Chords: {
+            if (!part.questions.empty()) {
+                html += QStringLiteral("<p>La case demandée en vidéo inverse, les appuis faux en rouge.</p>"
+                                       "<table cellspacing=\"4\" cellpadding=\"0\">");
+                for (std::size_t q = 0; q < part.questions.size(); ++q) {
+                    if (q % GridsPerRow == 0)
+                        html += QStringLiteral("<tr>");
+                    html += QStringLiteral("<td align=\"center\"><img src=\"grid:%1:%2\" width=\"%3\"><br>Question %4</td>")
+                                .arg(p)
+                                .arg(q)
+                                .arg(GridWidth)
+                                .arg(q + 1);
+                    if (q % GridsPerRow == GridsPerRow - 1 || q + 1 == part.questions.size())
+                        html += QStringLiteral("</tr>");
+                }
+                html += QStringLiteral("</table>");
+            }
             html += TableStart + QStringLiteral("<tr><th>Question</th><th>Demandé</th><th>Appuis</th><th>Issue</th><th>Temps</th></tr>");
             int n = 0;
             for (const ChordQuestionRecord &q : part.questions) {
@@ -112,6 +137,7 @@ QString copieHtml(const Copie &copie, char separator)
                 html += QStringLiteral("<h3>Enchaînement %1 : %2, %3</h3>")
                             .arg(++n)
                             .arg(text(keyName(r.key)), text(formulaText(r.formula)));
+                html += QStringLiteral("<p><img src=\"progression:%1:%2\" width=\"450\"></p>").arg(p).arg(n - 1);
                 html += TableStart + QStringLiteral("<tr><th>Accord</th><th>Demandé</th><th>Appuis</th><th>Issue</th><th>Réflexion</th></tr>");
                 int c = 0;
                 for (const ProgressionChordRecord &chord : r.chords) {
@@ -237,10 +263,89 @@ QImage dictationStaff(const DictationRecord &d)
     return image;
 }
 
+QImage progressionStaff(const ProgressionRecord &r)
+{
+    Progression progression;
+    progression.key = r.key;
+    progression.formula = r.formula;
+    for (const ProgressionChordRecord &chord : r.chords)
+        progression.chords.push_back(chord.asked);
+    std::vector<StaffMeasure> measures;
+    if (r.voices.size() == r.chords.size()) {
+        progression.voices = r.voices;
+        measures = progressionMeasures(progression); // as the window writes its answer
+    } else { // a copy without the voices: the degrees and figures alone
+        for (const ChordInKey &chord : progression.chords) {
+            StaffMeasure measure;
+            measure.degree = degreeNumeral(chord.degree);
+            measure.figures = figureTextInKey(r.key, chord);
+            measures.push_back(measure);
+        }
+    }
+    for (std::size_t c = 0; c < measures.size(); ++c) {
+        const ProgressionChordRecord &chord = r.chords[c];
+        StaffMeasure &measure = measures[c];
+        const bool rightFirst = !chord.presses.empty() && chord.presses.front().degree == chord.asked.degree
+                                && chord.presses.front().chordType == chord.asked.chordType;
+        if (rightFirst) {
+            measure.figuresMark = StaffMark::Right;
+            continue;
+        }
+        measure.figuresMark = StaffMark::Wrong;
+        measure.correctFigures = measure.figures;
+        measure.figures = chord.presses.empty()
+                              ? std::string()
+                              : figureTextInKey(r.key, {chord.presses.front().degree, chord.presses.front().chordType});
+    }
+    GrandStaffView view;
+    view.resize(GrandStaffView::ViewWidth, GrandStaffView::ViewHeight);
+    view.setMeasures(r.key, measures);
+    QImage image(view.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    view.render(&image);
+    return image;
+}
+
+QImage questionGrid(const CopyPart &part, const ChordQuestionRecord &question)
+{
+    // The rows the part reaches, as the trainer shows the rows in play.
+    int highest = GridColumns;
+    for (const ChordQuestionRecord &q : part.questions) {
+        highest = std::max(highest, q.asked);
+        for (const ChordPress &press : q.presses)
+            highest = std::max(highest, press.cell);
+    }
+    highest = std::min((highest + GridColumns - 1) / GridColumns * GridColumns, GridRows * GridColumns);
+    const GridBlock block = visibleGridBlock(highest);
+    QImage image = drawAnswerGridPicture().convertToFormat(QImage::Format_RGB32).copy(0, 0, Image1Width, block.height);
+    QPainter painter(&image);
+    const auto cellRect = [](int cell) {
+        const CellOffset at = highlightOffset(cell);
+        return QRect(at.left, at.top, Shape1Width, Shape1Height);
+    };
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const ChordPress &press : question.presses)
+        if (press.cell != question.asked && press.cell >= 1 && press.cell <= highest)
+            painter.fillRect(cellRect(press.cell).adjusted(1, 1, -1, -1), QColor(255, 120, 120));
+    if (question.asked >= 1 && question.asked <= highest) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); // inverse video, as Shape1
+        painter.fillRect(cellRect(question.asked), Qt::white);
+    }
+    return image;
+}
+
 void addCopieImages(QTextDocument &document, const Copie &copie)
 {
     for (std::size_t p = 0; p < copie.parts.size(); ++p) {
         const CopyPart &part = copie.parts[p];
+        for (std::size_t q = 0; q < part.questions.size(); ++q)
+            document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("grid:%1:%2").arg(p).arg(q)),
+                                 questionGrid(part, part.questions[q]));
+        for (std::size_t n = 0; n < part.progressions.size(); ++n)
+            document.addResource(QTextDocument::ImageResource,
+                                 QUrl(QStringLiteral("progression:%1:%2").arg(p).arg(n)),
+                                 progressionStaff(part.progressions[n]));
         for (std::size_t n = 0; n < part.dictations.size(); ++n)
             document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("staff:%1:%2").arg(p).arg(n)),
                                  dictationStaff(part.dictations[n]));

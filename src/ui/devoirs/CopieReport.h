@@ -22,7 +22,16 @@ QString copieHtml(const Copie &copie, char decimalSeparator);
 // The grand staff of a dictation as the dictation draws it once marked: what was written, the
 // bass and soprano right in green, wrong in red beside the right note, the figures likewise.
 QImage dictationStaff(const DictationRecord &dictation);
-// The staves copieHtml names ("staff:PART:DICTATION"), added to document as its images.
+// The grand staff of a progression as the window "Enchaînements" writes its answer: the four
+// voices heard, each degree and its figures in the key; a chord not right at the first press
+// has the figures first pressed in red and the right ones in green beside them.
+QImage progressionStaff(const ProgressionRecord &progression);
+// The answer grid of a question as the trainer draws it, the rows reached by part's questions:
+// the cell asked in inverse video as the trainer shows the answer, each cell pressed wrongly
+// tinted red.
+QImage questionGrid(const CopyPart &part, const ChordQuestionRecord &question);
+// The pictures copieHtml names ("grid:PART:QUESTION", "progression:PART:PROGRESSION",
+// "staff:PART:DICTATION"), added to document as its images.
 void addCopieImages(QTextDocument &document, const Copie &copie);
 
 // The class: its table of students by parts, its means, the copies set apart.

@@ -98,6 +98,7 @@ DevoirDialog::DevoirDialog(std::function<void(const DevoirPart &)> preview, QWid
 
     messageLabel = new QLabel(this);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel->setTextFormat(Qt::PlainText); // it quotes a file's words and names
     messageLabel->setWordWrap(true);
     layout->addWidget(messageLabel);
     auto *buttons = new QHBoxLayout;

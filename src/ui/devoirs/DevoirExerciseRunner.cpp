@@ -56,6 +56,7 @@ void DevoirExerciseRunner::leaveChords()
     }
     m_recorder.reset();
     trainer->showStyleNote(QString());
+    trainer->lockSeriesSettings(QString());
 }
 
 bool DevoirExerciseRunner::eventFilter(QObject *watched, QEvent *event)
@@ -106,6 +107,8 @@ void DevoirExerciseRunner::runChords(const DevoirPart &part, CopyPart &copyPart,
     m_restoring = true;
     trainer->applySettings(part.series);
     m_restoring = false;
+    // The part's choices are fixed: the entries that would change them are disabled, saying why.
+    trainer->lockSeriesSettings(FixedByDevoir);
     trainer->showStyleNote(QStringLiteral("Devoir"));
     QWidget &window = trainer->widget();
     window.show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a devoir in their exercises' own windows, their choices fixed: Accords in the
-// trainer's window (the part's series applied, any other series put back with a word),
+// trainer's window (the part's series applied, the settings entries that would change it
+// disabled, saying why, any other series still put back with a word),
 // Enchaînements and Dictée in a window "Enchaînements" of their own (its Paramètres entries
 // disabled, saying why; "?" drawing among the part's formulas and keys). Every answer still
 // goes to the history through the observers the composition root adds.

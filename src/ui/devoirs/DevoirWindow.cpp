@@ -107,6 +107,7 @@ DevoirWindow::DevoirWindow(DevoirSession &session, DevoirPartRunner &runner, cha
     layout->addWidget(m_title);
     m_notes = new QLabel(this);
     m_notes->setObjectName(QStringLiteral("devoirNotes"));
+    m_notes->setTextFormat(Qt::PlainText); // they quote the file's own words: never markup
     m_notes->setWordWrap(true);
     QStringList noteLines;
     for (const std::string &note : notes)
@@ -130,6 +131,7 @@ DevoirWindow::DevoirWindow(DevoirSession &session, DevoirPartRunner &runner, cha
     layout->addWidget(m_parts, 1);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("devoirStatus"));
+    m_status->setTextFormat(Qt::PlainText); // a student's name, a path
     m_status->setWordWrap(true);
     layout->addWidget(m_status);
     auto *buttons = new QHBoxLayout;

@@ -41,7 +41,8 @@ DaySessionMode::DaySessionMode(TrainerWindow &form, HistoryStore &history, Servi
     : m_form(form), m_history(history), m_services(std::move(services))
 {
     form.addTrainerObserver(*this);
-    m_entry = form.addSettingsEntry(QStringLiteral("Séance du jour"), QStringLiteral("Seancedujour"));
+    m_entry = form.addSettingsEntry(QStringLiteral("Séance du jour"), QStringLiteral("Seancedujour"),
+                                    TrainerWindow::EntryRole::ChangesSeries);
     connect(m_entry, &QAction::triggered, this, [this] { start(); });
 
     m_panel = new QLabel(&form.widget());

@@ -105,7 +105,8 @@ void FullMode::roundFinished(const TrainerState &)
 
 void FullMode::addChordSetEntry()
 {
-    QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"));
+    QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"),
+                                              TrainerWindow::EntryRole::ChangesSeries);
     connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });
 }
 

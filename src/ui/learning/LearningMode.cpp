@@ -23,7 +23,8 @@ LearningMode::LearningMode(TrainerWindow &window, const TrainerState &state, His
 
     m_statistics = window.addSettingsEntry(QString::fromUtf8("Statistiques…"), QStringLiteral("Statistiques"));
     connect(m_statistics, &QAction::triggered, this, [openStatistics] { openStatistics(); });
-    m_review = window.addSettingsEntry(QString::fromUtf8("Révision des confusions"), QStringLiteral("Revision"));
+    m_review = window.addSettingsEntry(QString::fromUtf8("Révision des confusions"), QStringLiteral("Revision"),
+                                       TrainerWindow::EntryRole::ChangesSeries);
     connect(m_review, &QAction::triggered, this, [this] { startReview(); });
 
     window.setPressInterceptor([this](Qt::MouseButton button, int x, int y) {

@@ -200,4 +200,14 @@ TEST(ClassWindow, SaysWhenTheFolderCannotBeRead)
               QStringLiteral("le dossier «/nonexistent/copies» n'existe pas"));
 }
 
+TEST(ClassWindow, NamesAFolderOfMarkupAsItIs)
+{
+    ClassWindow window(ClassWindow::read(QStringLiteral("/nonexistent/<b>copies</b>")), ',');
+    const auto *title = window.findChild<QLabel *>(QStringLiteral("classTitle"));
+    ASSERT_NE(title, nullptr);
+    QTextDocument shown;
+    shown.setHtml(title->text());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("le dossier «/nonexistent/<b>copies</b>» n'existe pas"));
+}
+
 } // namespace

@@ -103,6 +103,7 @@ TEST(DevoirDialog, SaysWhatAStudentsAccordsWouldRefuse)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dialog.openFrom(folder.filePath(QStringLiteral("absent.accords"))),
               QStringLiteral("le fichier «absent.accords» n'existe pas"));
+    EXPECT_EQ(dialog.messageLabel->textFormat(), Qt::PlainText); // what it says quotes files: no markup
 }
 
 } // namespace

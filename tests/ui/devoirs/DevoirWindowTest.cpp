@@ -136,6 +136,23 @@ struct RunnerFixture : ::testing::Test {
     }
 };
 
+// The notes quote the devoir file's own words: shown as they are, never read as markup (an
+// image's path followed, a link).
+TEST(DevoirWindow, ShowsTheFilesNotesAsPlainText)
+{
+    QTemporaryDir home;
+    fakes::ManualClock clock({2027, 1, 10, 14, 3, 0, 0});
+    DevoirSession session(threeParts(), std::string(64, 'a'), devoirsFolder(home.path().toStdString()), clock);
+    StandInRunner runner;
+    const std::string note = "partie 1 : champ «<img src=\"/etc/motd\"><b>gras</b>» inconnu, ignoré";
+    DevoirWindow window(session, runner, ',', home.filePath(QStringLiteral("Accords.conf")), {note});
+    const auto *notes = window.findChild<QLabel *>(QStringLiteral("devoirNotes"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->textFormat(), Qt::PlainText);
+    EXPECT_EQ(notes->text().toStdString(), note);
+    EXPECT_EQ(window.statusLabel()->textFormat(), Qt::PlainText);
+}
+
 TEST_F(RunnerFixture, RunsEnchainementsWithTheirChoicesFixedAndClosesAtTheEnd)
 {
     const Devoir devoir = threeParts();
