@@ -30,19 +30,47 @@
 //   accords_bench_history --memory FIXTURE  every cell's memory and the confusions read, and
 //                                           the day's plan made: "memory MEDIAN WORST" over
 //                                           30 reads (target: 20 ms at 1,000,000 answers)
+//   accords_bench_history --chords FIXTURE  the chords in a key: one progression chord written
+//                                           with its memory moved (one transaction),
+//                                           every chord in a key's memory read with the
+//                                           keys heard today and the day's progressions
+//                                           planned (on the window's thread as a session
+//                                           starts), and the Prévisions replayed from the
+//                                           whole history off that thread, then weighed
+//                                           for a period; and the history step that
+//                                           builds the memories: "chords WRITE
+//                                           PLAN_MEDIAN PLAN_WORST REPLAY WEIGH REVIEWS
+//                                           CONVERT"
+//   accords_bench_history --repair FIXTURE  one leaf of the presses in the middle of the file
+//                                           overwritten, the damage found as the check after
+//                                           start-up finds it, and the trainer answering every
+//                                           100 ms (five times a quick learner) while the repair
+//                                           runs on its own thread, its end looked for every
+//                                           10 ms as the window does (changeStamp):
+//                                           "repair HELD SETTLE REPAIR KEPT" (the longest a
+//                                           call held the calling thread, ms; the call that
+//                                           took the new file, ms; the repair from damage
+//                                           found to the new file taken, s; answers kept
+//                                           meanwhile and written)
 //   accords_bench_history --dictation FIXTURE a dictation of eight measures kept as it is
 //                                           typed: its row and measures rewritten at each
 //                                           note (one transaction): "dictation MEDIAN WORST"
 //                                           over 200 notes
 #include "base/DecimalText.h"
 #include "history/CellMemoryStore.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/progression/ChordMemoryStore.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/queries/MemoryForecastQuery.h"
+#include "review/ProgressionPlan.h"
+#include "theory/progression/ProgressionFormulas.h"
+#include "history/queries/HistoryQueries.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
+#include "trainer/SeriesSettings.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
@@ -89,6 +117,83 @@ fs::path makeFolder() {
 // A learner over a year: series of 40 questions, mostly category 1 to 3, better
 // with time, a review series now and then in the second half; a miss presses a chord of the same column (the same inversion) in
 // a neighbouring row.
+// Beside the trainer's answers, one progression chord for ten of them over the same year
+// (formulas of every level, both modes, three in four right at the first press), and a
+// dictation of its formula's measures for every hundred.
+template <typename Draw> void writeChordsInKey(sqlite3 *db, int answers, Draw &draw) {
+  sqlite3_stmt *chord = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO progression_chords (progression_id, position, asked_at, level, tonic, mode, degree,"
+                     " chord_type, chord_notes, press_count, first_press_right, first_degree, first_chord_type,"
+                     " outcome, reflection_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '48556476', ?, ?, ?, ?, 1, 2500)",
+                     -1, &chord, nullptr);
+  sqlite3_stmt *dictation = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO dictations (marked_at, level, tonic, mode, formula, hearing_limit, hearings_used,"
+                     " given_up, bass_right, bass_count, soprano_right, soprano_count, figures_right, figure_count,"
+                     " mark, marked) VALUES (?, ?, ?, ?, ?, 0, 3, 0, 0, 0, 0, 0, 0, 0, 12, 1)",
+                     -1, &dictation, nullptr);
+  sqlite3_stmt *measure = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO dictation_measures (dictation_id, position, degree, chord_type, chord_notes,"
+                     " figure, bass_right, soprano_right, figure_right) VALUES (?, ?, ?, ?, '48556476', ?, 1, 1, ?)",
+                     -1, &measure, nullptr);
+  const auto &formulas = progressionFormulas();
+  int written = 0;
+  for (std::int64_t progression = 1; written < answers / 10; ++progression) {
+    const double progress = static_cast<double>(written) / (answers / 10);
+    const std::int64_t at = Now - 365 * Day + static_cast<std::int64_t>(progress * 364 * Day);
+    const int formula = draw(static_cast<int>(formulas.size()));
+    const ProgressionFormula &f = formulas[static_cast<std::size_t>(formula)];
+    const int tonic = draw(12);
+    const char *mode = f.mode == Mode::Minor ? "minor" : "major";
+    int position = 0;
+    for (const ChordInKey &c : f.chords) {
+      const bool right = draw(4) != 0;
+      sqlite3_bind_int64(chord, 1, progression);
+      sqlite3_bind_int(chord, 2, ++position);
+      sqlite3_bind_int64(chord, 3, at);
+      sqlite3_bind_int(chord, 4, f.level);
+      sqlite3_bind_int(chord, 5, tonic);
+      sqlite3_bind_text(chord, 6, mode, -1, SQLITE_STATIC);
+      sqlite3_bind_int(chord, 7, c.degree);
+      sqlite3_bind_int(chord, 8, c.chordType);
+      sqlite3_bind_int(chord, 9, right ? 1 : 2);
+      sqlite3_bind_int(chord, 10, right ? 1 : 0);
+      sqlite3_bind_int(chord, 11, right ? c.degree : c.degree % 7 + 1);
+      sqlite3_bind_int(chord, 12, c.chordType);
+      sqlite3_step(chord);
+      sqlite3_reset(chord);
+      ++written;
+    }
+    if (progression % 10 == 0) {
+      sqlite3_bind_int64(dictation, 1, at + 600000);
+      sqlite3_bind_int(dictation, 2, f.level);
+      sqlite3_bind_int(dictation, 3, tonic);
+      sqlite3_bind_text(dictation, 4, mode, -1, SQLITE_STATIC);
+      sqlite3_bind_int(dictation, 5, formula);
+      sqlite3_step(dictation);
+      sqlite3_reset(dictation);
+      const std::int64_t id = sqlite3_last_insert_rowid(db);
+      position = 0;
+      for (const ChordInKey &c : f.chords) {
+        const bool right = draw(3) != 0;
+        sqlite3_bind_int64(measure, 1, id);
+        sqlite3_bind_int(measure, 2, ++position);
+        sqlite3_bind_int(measure, 3, c.degree);
+        sqlite3_bind_int(measure, 4, c.chordType);
+        sqlite3_bind_int(measure, 5, c.chordType);
+        sqlite3_bind_int(measure, 6, right ? 1 : 0);
+        sqlite3_step(measure);
+        sqlite3_reset(measure);
+      }
+    }
+  }
+  sqlite3_finalize(chord);
+  sqlite3_finalize(dictation);
+  sqlite3_finalize(measure);
+}
+
 void writeFixture(const fs::path &file, int answers) {
   HistoryStore store(file, Now);
   sqlite3 *db = store.connection();
@@ -222,12 +327,103 @@ void writeFixture(const fs::path &file, int answers) {
   sqlite3_finalize(series);
   sqlite3_finalize(question);
   sqlite3_finalize(press);
+  writeChordsInKey(db, answers, draw);
   // The rows went in as a migrated file holds them: each right first press judged.
-  if (judgeAllSlowness(db) != SQLITE_OK || rebuildCellMemories(db) != SQLITE_OK)
+  if (judgeAllSlowness(db) != SQLITE_OK || rebuildCellMemories(db) != SQLITE_OK ||
+      rebuildChordMemories(db) != SQLITE_OK)
     std::exit(1);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
                nullptr);
+}
+
+// A copy of the fixture in a folder of its own.
+fs::path copyOf(const fs::path &fixture, fs::path &folder);
+
+int benchRepair(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  // The middle leaf of the presses, through SQLite's dbstat table, overwritten with noise.
+  {
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *pages = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'presses' AND pagetype = 'leaf' ORDER BY pageno",
+                       -1, &pages, nullptr);
+    std::vector<std::int64_t> leaves;
+    while (sqlite3_step(pages) == SQLITE_ROW)
+      leaves.push_back(sqlite3_column_int64(pages, 0));
+    sqlite3_finalize(pages);
+    sqlite3_close(db);
+    if (leaves.empty())
+      return 1;
+    std::FILE *stream = std::fopen(file.c_str(), "r+b");
+    if (!stream)
+      return 1;
+    std::mt19937 random(5315);
+    std::vector<char> noise(4096);
+    for (char &byte : noise)
+      byte = static_cast<char>(random() & 0xff);
+    std::fseek(stream, static_cast<long>((leaves[leaves.size() / 2] - 1) * 4096), SEEK_SET);
+    std::fwrite(noise.data(), 1, noise.size(), stream);
+    std::fclose(stream);
+  }
+  std::string said;
+  HistoryStore store(file, Now, [&said](const std::string &text) { said += text + "\n"; });
+  if (!store.available())
+    return 1;
+  QuestionRecord q;
+  q.askedType = 3;
+  q.chordNotes = "485360";
+  q.outcome = Outcome::Right;
+  SeriesRecord series;
+  series.startedAtUtcMs = Now;
+  std::int64_t id = 0;
+  double held = 0;
+  double settle = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const auto timed = [&held](auto &&call) {
+    const auto at = std::chrono::steady_clock::now();
+    call();
+    const double ms = millisecondsSince(at);
+    held = std::max(held, ms);
+    return ms;
+  };
+  timed([&store] { store.damageFound(); });
+  int kept = 0;
+  for (int turn = 1; store.repairing(); ++turn) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (turn % 10 != 0) {
+      // The window looking for the repair's end.
+      const double ms = timed([&store] { store.changeStamp(); });
+      if (!store.repairing())
+        settle = ms;
+      continue;
+    }
+    q.askedAtUtcMs = Now + kept * 5000;
+    q.presses = {{3, 1500}};
+    q.reflectionMs = 1500;
+    series.questionCount = kept + 1;
+    bool settled = false;
+    const double ms = timed([&] {
+      const bool before = store.repairing();
+      const auto written = store.record(id, series, &q);
+      if (written)
+        id = *written;
+      settled = before && !store.repairing();
+    });
+    ++kept;
+    if (settled)
+      settle = ms;
+  }
+  const double repair = millisecondsSince(start) / 1000;
+  if (!store.recovered() || store.pendingWrites() != 0)
+    return 1;
+  std::fprintf(stderr, "%s", said.c_str());
+  std::printf("repair %s %s %s %d\n", decimalText(held, 1, '.').c_str(), decimalText(settle, 1, '.').c_str(),
+              decimalText(repair, 1, '.').c_str(), kept);
+  fs::remove_all(folder);
+  return 0;
 }
 
 // A copy of the fixture in a folder of its own.
@@ -440,7 +636,7 @@ int benchReview(const fs::path &fixture) {
     const int category = i % 3 == 0 ? 1 : i % 3 == 1 ? 3 : 6;
     const auto start = std::chrono::steady_clock::now();
     const auto evidence =
-        reviewEvidence(store, category, ChordTypeCounts[category - 1]);
+        reviewEvidence(store, categoryOf(category), ChordTypeCounts[category - 1]);
     times.push_back(millisecondsSince(start));
     if (!anyEvidence(evidence))
       return 1;
@@ -472,6 +668,106 @@ int benchMemory(const fs::path &fixture) {
   std::printf("memory %s %s\n",
               decimalText(times[times.size() / 2], 2, '.').c_str(),
               decimalText(times.back(), 2, '.').c_str());
+  // "Séance du jour" chosen again after five of its answers today: the day's questions read
+  // with the memories and confusions of the day before, the session rebuilt, 10 times.
+  HistorySettings daySession;
+  daySession.category = DaySessionCategory;
+  daySession.chordTypeCount = 40;
+  std::int64_t series = 0;
+  for (int i = 0; i < 5; ++i) {
+    QuestionRecord question;
+    question.askedAtUtcMs = Now - (10 - i) * 60'000;
+    question.settings = daySession;
+    question.askedType = 1 + i;
+    question.chordNotes = "485255";
+    question.presses.push_back({1 + i, 900});
+    question.outcome = Outcome::Right;
+    question.reflectionMs = 900;
+    SeriesRecord row;
+    row.startedAtUtcMs = Now - 11 * 60'000;
+    row.settings = daySession;
+    series = store.record(series, row, &question).value_or(0);
+  }
+  std::vector<double> resumed;
+  for (int i = 0; i < 10; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const DayQuestions day = readDayQuestions(store, localDayOf(Now), Now);
+    const auto session = resumeDaySession(day.cellsBefore, day.confusionsBefore, askedToday(day), localDayOf(Now), {});
+    resumed.push_back(millisecondsSince(start));
+    if (day.questions.size() < 5 || !store.failure().empty())
+      return 1;
+  }
+  std::sort(resumed.begin(), resumed.end());
+  std::printf("resume %s %s\n",
+              decimalText(resumed[resumed.size() / 2], 2, '.').c_str(),
+              decimalText(resumed.back(), 2, '.').c_str());
+  fs::remove_all(folder);
+  return 0;
+}
+
+double migrationTime(const fs::path &fixture, const char *drop);
+
+int benchChords(const fs::path &fixture) {
+  fs::path folder;
+  const fs::path file = copyOf(fixture, folder);
+  HistoryStore store(file, Now);
+  // One chord written with its memory moved, as the keeper writes it.
+  std::vector<double> writes;
+  for (int i = 0; i < 50; ++i) {
+    ProgressionChordRow row;
+    row.mode = i % 2 ? "minor" : "major";
+    row.degree = 5;
+    row.chordType = 1 + i % 3;
+    row.chordNotes = "48556476";
+    row.pressCount = 1;
+    row.firstPressRight = true;
+    row.firstDegree = 5;
+    row.firstChordType = row.chordType;
+    row.outcome = 1;
+    const auto start = std::chrono::steady_clock::now();
+    if (!recordProgressionChords(store, Now + i * 1000, {row}))
+      return 1;
+    writes.push_back(millisecondsSince(start));
+  }
+  std::sort(writes.begin(), writes.end());
+  // The day's progressions planned, as DayProgressions does when the session starts.
+  std::vector<CandidateFormula> formulas;
+  for (const int index : formulasFor(4, ModeChoice::Both)) {
+    const ProgressionFormula &f = progressionFormulas()[static_cast<std::size_t>(index)];
+    CandidateFormula candidate{index, f.mode == Mode::Minor, {}};
+    for (const ChordInKey &c : f.chords)
+      candidate.chords.push_back({c.degree, c.chordType, candidate.minor});
+    formulas.push_back(std::move(candidate));
+  }
+  const std::int64_t later = Now + 20 * Day; // everything due again
+  std::vector<double> plans;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const ChordMemories memories = readChordMemories(store);
+    const auto plan = planProgressions(memories, formulas, keysHeardOn(store, localDayOf(later), later),
+                                       localDayOf(later), 3);
+    plans.push_back(millisecondsSince(start));
+    if (memories.empty() || plan.empty())
+      return 1;
+  }
+  std::sort(plans.begin(), plans.end());
+  // The Prévisions: the replay off the window's thread, then the period weighed.
+  auto start = std::chrono::steady_clock::now();
+  const std::vector<ForecastReview> reviews = readForecastReviews(file);
+  const double replay = millisecondsSince(start);
+  start = std::chrono::steady_clock::now();
+  const MemoryForecast forecast = memoryForecast(reviews, localDayOf(Now) - 30);
+  const double weigh = millisecondsSince(start);
+  if (reviews.empty() || forecast.reviews == 0)
+    return 1;
+  // The history step that builds the chords' memories from the rows kept.
+  const double convert = migrationTime(fixture, "DROP TABLE chord_memory; PRAGMA user_version = 12;");
+  if (convert < 0)
+    return 1;
+  std::printf("chords %s %s %s %s %s %zu %s\n", decimalText(writes[writes.size() / 2], 2, '.').c_str(),
+              decimalText(plans[plans.size() / 2], 2, '.').c_str(), decimalText(plans.back(), 2, '.').c_str(),
+              decimalText(replay, 0, '.').c_str(), decimalText(weigh, 1, '.').c_str(), reviews.size(),
+              decimalText(convert, 0, '.').c_str());
   fs::remove_all(folder);
   return 0;
 }
@@ -540,6 +836,8 @@ double migrationTime(const fs::path &fixture, const char *drop) {
 
 int benchMigrate(const fs::path &fixture) {
   constexpr const char *BeforeSlowness =
+      "DROP TABLE chord_memory; DROP TABLE dictation_measures; DROP TABLE dictations; "
+      "ALTER TABLE progression_chords DROP COLUMN wrong_degree_presses; "
       "DROP TABLE cell_memory; DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions; "
       "DROP TRIGGER questions_first_right_median; DROP TABLE first_right_median; "
       "ALTER TABLE questions DROP COLUMN slow; ";
@@ -580,11 +878,15 @@ int main(int argc, char **argv) {
     return benchMemory(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--dictation") == 0)
     return benchDictation(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--chords") == 0)
+    return benchChords(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--repair") == 0)
+    return benchRepair(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--fixture") == 0) {
     writeFixture(argv[2], std::atoi(argv[3]));
     return 0;
   }
   std::fprintf(stderr, "usage: accords_bench_history --record | --window | "
-                       "--review | --migrate | --memory | --dictation FIXTURE, or --fixture FILE N\n");
+                       "--review | --migrate | --memory | --dictation | --repair | --chords FIXTURE, or --fixture FILE N\n");
   return 2;
 }

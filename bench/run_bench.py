@@ -447,10 +447,12 @@ def history(build, answers):
         migrate = words("--migrate")
         memory = words("--memory")
         dictation = words("--dictation")
+        chords = words("--chords")
     return ((float(record[1]), float(record[2])), (float(window[1]), float(window[2]), float(window[3])),
             (float(review[1]), float(review[2])), (float(migrate[1]), float(migrate[2])),
             (float(progress[1]), float(progress[2]), float(progress[3]), float(progress[4]), int(progress[5])),
-            float(check[1]), (float(memory[1]), float(memory[2])), (float(dictation[1]), float(dictation[2])))
+            float(check[1]), (float(memory[1]), float(memory[2]), float(memory[4]), float(memory[5])),
+            (float(dictation[1]), float(dictation[2])), tuple(float(w) for w in chords[1:]))
 
 
 def history_rows(build, row):
@@ -458,8 +460,8 @@ def history_rows(build, row):
         print(f"run_bench: history of {answers:,} answers", file=sys.stderr)
         (record_median, record_worst), (window_first, window_median, window_floor), \
             (review_median, review_worst), (migrate, migrate_slowness), \
-            (switched, shown, answered, read, points), check, (memory_median, memory_worst), \
-            (dictation_median, dictation_worst) = history(build, answers)
+            (switched, shown, answered, read, points), check, (memory_median, memory_worst, resume_median, resume_worst), \
+            (dictation_median, dictation_worst), chords = history(build, answers)
         size = f"{answers:,}"
         row(f"7. record one answer into a history of {size} (median of 500)", f"{record_median:.2f} ms", "<= 2 ms",
             f"worst {record_worst:.2f} ms; one transaction: the question, its presses, its series row, the totals",
@@ -484,10 +486,20 @@ def history_rows(build, row):
         row(f"7. day session: every cell's memory and the confusions read, the plan made, on {size} answers"
             " (median of 30)", f"{memory_median:.2f} ms", "<= 20 ms", f"worst {memory_worst:.2f} ms",
             memory_median <= 20)
+        row(f"7. day session taken up again: the day's questions and the day's start read, the session rebuilt,"
+            f" on {size} answers (median of 10)", f"{resume_median:.2f} ms", "<= 20 ms", f"worst {resume_worst:.2f} ms",
+            resume_median <= 20)
         row(f"7. a dictation kept as it is typed: one note rewritten into a history of {size} (median of 200)",
             f"{dictation_median:.2f} ms", "<= 2 ms",
             f"worst {dictation_worst:.2f} ms; its row and eight measures, one transaction, on the window's thread",
             dictation_median <= 2)
+        write, plan_median, plan_worst, replay, weigh, reviews, convert = chords
+        row(f"7. chords in a key on {size} answers: the day's progressions planned (median of 30)",
+            f"{plan_median:.2f} ms", "<= 20 ms",
+            f"worst {plan_worst:.2f} ms, every chord in a key's memory and the keys heard today read; one chord "
+            f"written with its memory moved {write:.2f} ms; the Prévisions replayed off the window's thread in "
+            f"{replay:.0f} ms ({reviews:.0f} reviews), weighed in {weigh:.1f} ms; their memories built once in "
+            f"{convert:.0f} ms", plan_median <= 20)
 
 
 def progression(build):

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "base/ShortText.h"
+
+#include <algorithm>
+
 namespace accords {
 
 namespace {
@@ -29,6 +33,55 @@ bool takeValue(const std::vector<std::string> &arguments, std::size_t &i, const 
     return false;
 }
 
+// The way of running an option belongs to; two options of different ways contradict.
+enum class Way { None, Trainer, Statistics, Progressions, PortList, Devoir, NewDevoir, Class };
+
+Way wayOf(const std::string &option)
+{
+    if (option == "--full" || option == "--today")
+        return Way::Trainer;
+    if (option == "--stats")
+        return Way::Statistics;
+    if (option == "--progressions" || option == "--dictee")
+        return Way::Progressions;
+    if (option == "--list-midi-ports")
+        return Way::PortList;
+    if (option == "--devoir")
+        return Way::Devoir;
+    if (option == "--devoir-nouveau")
+        return Way::NewDevoir;
+    if (option == "--classe")
+        return Way::Class;
+    return Way::None;
+}
+
+bool soundOption(const std::string &option)
+{
+    return option == "--midi-port" || option == "--soundfont" || option == "--midi-input";
+}
+
+// Whether two options ask for things that cannot both be done: two ways of running (the
+// trainer, the statistics, the progressions, the list of ports, a devoir done or made, a
+// class read); a sound or keyboard option with a way that opens none (the statistics, the
+// list, the class); an external port with a soundfont.
+bool contradict(const std::string &a, const std::string &b)
+{
+    const Way first = wayOf(a);
+    const Way second = wayOf(b);
+    if (first != Way::None && second != Way::None)
+        return first != second;
+    const auto silent = [](Way way) { return way == Way::Statistics || way == Way::PortList || way == Way::Class; };
+    if ((silent(first) && soundOption(b)) || (silent(second) && soundOption(a)))
+        return true;
+    return (a == "--midi-port" && b == "--soundfont") || (a == "--soundfont" && b == "--midi-port");
+}
+
+// The option an argument gives ("--midi-port=x" gives "--midi-port").
+std::string optionOf(const std::string &argument)
+{
+    return argument.substr(0, argument.find('='));
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string> &arguments)
@@ -39,8 +92,13 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
     bool listPorts = false;
     bool stats = false;
     bool progressions = false;
+    std::vector<std::string> given; // each option once, in the order given
+    bool newDevoir = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
+        if (const std::string option = optionOf(argument);
+            std::find(given.begin(), given.end(), option) == given.end())
+            given.push_back(option);
         std::string error;
         if (argument == "--help" || argument == "-h") {
             help = true;
@@ -54,6 +112,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             progressions = true;
         } else if (argument == "--dictee") {
             result.dictation = true;
+        } else if (argument == "--devoir-nouveau") {
+            newDevoir = true;
         } else if (argument == "--full") {
             result.full = true;
         } else if (argument == "--today") {
@@ -61,7 +121,9 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             result.today = true;
         } else if (takeValue(arguments, i, "--midi-port", result.midiPort, error)
                    || takeValue(arguments, i, "--soundfont", result.soundfont, error)
-                   || takeValue(arguments, i, "--midi-input", result.midiInput, error)) {
+                   || takeValue(arguments, i, "--midi-input", result.midiInput, error)
+                   || takeValue(arguments, i, "--devoir", result.devoirFile, error)
+                   || takeValue(arguments, i, "--classe", result.classFolder, error)) {
             if (!error.empty()) {
                 result.action = CommandLine::Action::Error;
                 result.error = error;
@@ -69,14 +131,20 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
             }
         } else {
             result.action = CommandLine::Action::Error;
-            result.error = "option inconnue : " + argument;
+            result.error = "option inconnue : " + shortForMessage(argument);
             return result;
         }
     }
-    if (!result.midiPort.empty() && !result.soundfont.empty()) {
-        result.action = CommandLine::Action::Error;
-        result.error = "--midi-port et --soundfont ne vont pas ensemble";
-    } else if (help) {
+    for (std::size_t a = 0; a < given.size(); ++a) {
+        for (std::size_t b = a + 1; b < given.size(); ++b) {
+            if (contradict(given[a], given[b])) {
+                result.action = CommandLine::Action::Error;
+                result.error = given[a] + " et " + given[b] + " ne vont pas ensemble";
+                return result;
+            }
+        }
+    }
+    if (help) {
         result.action = CommandLine::Action::Help;
     } else if (version) {
         result.action = CommandLine::Action::Version;
@@ -84,6 +152,12 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments)
         result.action = CommandLine::Action::ListMidiPorts;
     } else if (stats) {
         result.action = CommandLine::Action::Stats;
+    } else if (!result.devoirFile.empty()) {
+        result.action = CommandLine::Action::Devoir;
+    } else if (newDevoir) {
+        result.action = CommandLine::Action::NewDevoir;
+    } else if (!result.classFolder.empty()) {
+        result.action = CommandLine::Action::Class;
     } else if (progressions || result.dictation) {
         result.action = CommandLine::Action::Progressions;
     }
@@ -104,7 +178,8 @@ std::string usageText(const std::string &programName)
            "                       jouées sonnent aussi avec le timbre de l'entraînement\n"
            "  --list-midi-ports    affiche les ports MIDI externes, un par ligne sous la forme\n"
            "                       que prend --midi-port, puis les ports d'entrée (pour\n"
-           "                       --midi-input) précédés de « entrée », et quitte\n"
+           "                       --midi-input) précédés de « entrée » (« Aucun port MIDI »\n"
+           "                       s'il n'y en a aucun), et quitte\n"
            "  --soundfont FICHIER  joue avec une autre banque de sons (.sf2)\n"
            "  --stats              ouvre les statistiques des réponses enregistrées, sans son\n"
            "  --progressions       ouvre l'exercice « Enchaînements » : une cadence donne la\n"
@@ -118,6 +193,13 @@ std::string usageText(const std::string &programName)
            "                       dans ~/.config/Vellarinde/Accords.conf\n"
            "  --today              ouvre l'entraînement complet sur la « Séance du jour » : les\n"
            "                       accords à revoir aujourd'hui et quelques nouveaux\n"
+           "  --devoir FICHIER     fait le devoir FICHIER (.accords) donné par un professeur :\n"
+           "                       chaque partie dans la fenêtre de son exercice, la copie\n"
+           "                       écrite dans ~/Vellarinde/Devoirs/\n"
+           "  --devoir-nouveau     ouvre « Créer un devoir… » : les parties, leurs réglages,\n"
+           "                       enregistrées dans un fichier .accords à donner à la classe\n"
+           "  --classe DOSSIER     lit les copies d'un devoir rendues dans DOSSIER : les notes\n"
+           "                       des élèves partie par partie et la moyenne de la classe\n"
            "  --help               affiche cette aide et quitte\n"
            "  --version            affiche la version et quitte\n"
            "\n"

@@ -17,6 +17,10 @@ HistoryStore &DeferredHistory::store()
 {
     if (!m_store) {
         m_store = std::make_unique<HistoryStore>(HistoryStore::defaultFile(), m_clocks.utcMilliseconds());
+        // A repair runs on a thread of its own; its end is taken on this object's thread.
+        m_store->whenRepairEnds([this] {
+            QMetaObject::invokeMethod(this, [this] { m_store->settleRepair(); }, Qt::QueuedConnection);
+        });
         if (m_store->available())
             checkWholeFile();
     }

@@ -18,7 +18,8 @@ namespace accords {
 // store and its recorder are made on first use, at the latest just after the window's first
 // frame. As the trainer's observer it forwards every event to the recorder. Once open, the
 // whole file is checked for damage on a thread of its own (HistoryFileCheck); damage found is
-// handled on this object's thread: the file put aside, its readable rows taken into a new one.
+// handled on this object's thread: the file put aside, its readable rows taken into a new one
+// on the repair's thread, and that new file taken back on this one when the repair ends.
 class DeferredHistory final : public QObject, public TrainerObserver {
 public:
     explicit DeferredHistory(HistoryClocks clocks);

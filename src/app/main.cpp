@@ -6,20 +6,25 @@
 // opens after the window's first frame. At the end the MIDI output is silenced and closed
 // before the window is destroyed. One function for each way of running.
 #include "app/CommandLine.h"
+#include "app/DeferredHistory.h"
 #include "base/Clock.h"
 #include "base/RandomSource.h"
-#include "app/DeferredHistory.h"
-#include "history/ProgressionHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/progression/ProgressionHistoryKeeper.h"
 #include "midi/InputPort.h"
 #include "midi/OutputStart.h"
 #include "midi/PacedSleep.h"
-#include "midi/ShortMessage.h"
 #include "midi/SharedOutputPort.h"
+#include "midi/ShortMessage.h"
 #include "midi/SoundModule.h"
 #include "midi/TMidi.h"
 #include "results/ResultsLog.h"
 #include "trainer/FullSettings.h"
+#include "trainer/progression/PlaybackScheduler.h"
+#include "trainer/progression/ScheduledProgressionSound.h"
 #include "trainer/TrainerState.h"
+#include "ui/full/DayProgressions.h"
 #include "ui/full/DaySessionMode.h"
 #include "ui/full/DaySessionSettings.h"
 #include "ui/full/FullMode.h"
@@ -31,20 +36,25 @@
 #include "ui/platform/NoDeviceBox.h"
 #include "ui/platform/QtTranslation.h"
 #include "ui/platform/ScreenScaling.h"
-#include "trainer/progression/PlaybackScheduler.h"
-#include "trainer/progression/ScheduledProgressionSound.h"
-#include "ui/progressions/ProgressionHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
-#include "ui/progressions/DictationHistoryKeeper.h"
+#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/statistics/StatisticsWindow.h"
-#include "ui/trainer/TForm1.h"
 #include "ui/trainer/pictures/ProgramIcon.h"
+#include "devoirs/DevoirFile.h"
+#include "devoirs/DevoirSession.h"
+#include "ui/devoirs/ClassWindow.h"
+#include "ui/devoirs/DevoirDialog.h"
+#include "ui/devoirs/DevoirExerciseRunner.h"
+#include "ui/devoirs/DevoirWindow.h"
+#include "ui/devoirs/DrillChoice.h"
+#include "ui/trainer/TForm1.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
@@ -79,15 +89,22 @@ int runWithoutWindow(const CommandLine &options)
         const SoundModule *sound = SoundModule::open();
         if (!sound)
             return 1;
-        for (const std::string &name : sound->listMidiPorts())
+        const std::vector<std::string> outputs = sound->listMidiPorts();
+        const std::vector<std::string> inputs = listMidiInputPorts();
+        for (const std::string &name : outputs)
             std::printf("%s\n", name.c_str());
-        for (const std::string &name : listMidiInputPorts())
+        for (const std::string &name : inputs)
             std::printf("entrée %s\n", name.c_str());
+        if (outputs.empty() && inputs.empty())
+            std::printf("Aucun port MIDI\n");
         return 0;
     }
     case CommandLine::Action::Stats:
     case CommandLine::Action::Run:
     case CommandLine::Action::Progressions:
+    case CommandLine::Action::Devoir:
+    case CommandLine::Action::NewDevoir:
+    case CommandLine::Action::Class:
         break;
     }
     return 0;
@@ -132,21 +149,19 @@ std::uint32_t progressionSeed()
 }
 
 // Every dictation goes into the history from its first note written, and again at each change.
-DictationPanel::DictationChanged keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
+std::unique_ptr<DictationHistoryKeeper> keepDictations(DeferredHistory &history, const HistoryClocks &historyClocks)
 {
-    auto keeper = std::make_shared<DictationHistoryKeeper>([&history]() -> HistoryStore & { return history.store(); },
-                                                           [&historyClocks] { return historyClocks.utcMilliseconds(); });
-    return [keeper](const DictationExercise &exercise, DictationEvent event) { keeper->told(exercise, event); };
+    return std::make_unique<DictationHistoryKeeper>([&history]() -> HistoryStore & { return history.store(); },
+                                                    [&historyClocks] { return historyClocks.utcMilliseconds(); });
 }
 
-// The specified box first; then, when the user named a soundfont or a MIDI port, what was
-// wrong with it. A run without options writes nothing more than the box.
-std::function<void()> noDeviceReport(const CommandLine &options, const OutputPort &port)
+// The specified box first; then, on standard error, why nothing sounds (no audio output, the
+// soundfont, the MIDI port named), in every run. A missing sound module has said so already.
+std::function<void()> noDeviceReport(const OutputPort &port)
 {
-    const bool soundNamed = !options.soundfont.empty() || !options.midiPort.empty();
-    return [&port, soundNamed] {
+    return [&port] {
         showNoDeviceBox();
-        if (const std::string why = port.silenceReason(); soundNamed && !why.empty())
+        if (const std::string why = port.silenceReason(); !why.empty())
             std::fprintf(stderr, "accords : %s\n", why.c_str());
     };
 }
@@ -166,7 +181,7 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     // The progression's notes go to the output from the scheduler's thread, the keyboard's
     // from the input's own thread: through one lock.
     SharedOutputPort shared(port);
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
     const int program = settings.load().program;
     if (program != 1)
@@ -176,12 +191,15 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
         PlaybackScheduler scheduler(sendNotes(shared));
         ScheduledProgressionSound sound(scheduler, random);
         ProgressionHistoryKeeper keeper = keepProgressions(history, historyClocks);
+        const std::unique_ptr<DictationHistoryKeeper> dictationKeeper = keepDictations(history, historyClocks);
         ProgressionSettingsFile settingsFile(SettingsFile::defaultPath());
         ProgressionWindow window(sound, clock, random, regionalSettingsFromLocale().decimalSeparator, &settingsFile);
         window.addProgressionObserver(keeper);
-        window.dictationPanel()->setDictationChanged(keepDictations(history, historyClocks));
+        window.dictationPanel()->exercise().addObserver(*dictationKeeper);
         if (options.dictation)
             window.dictationPanel()->setDictationMode(true);
+        // "Tonalités et formules…": one's own choice drilled, kept in the settings file.
+        DrillChoice drill(window, random, SettingsFile::defaultPath());
         std::unique_ptr<MidiKeyboard> keyboard;
         if (!keyboardName.empty()) {
             keyboard = std::make_unique<MidiKeyboard>(window, shared, clock, MidiKeyboard::System{});
@@ -199,6 +217,141 @@ int runProgressions(const CommandLine &options, OutputStart &output, DeferredHis
     return exitCode;
 }
 
+// --classe DOSSIER: the copies of one devoir in a folder, side by side; no sound.
+int runClass(const CommandLine &options)
+{
+    ClassWindow window(ClassWindow::read(QString::fromStdString(options.classFolder)),
+                       regionalSettingsFromLocale().decimalSeparator);
+    window.show();
+    return QApplication::exec();
+}
+
+// What a devoir's parts run in: the trainer's window (shown only for an Accords part), the
+// window "Enchaînements" made for each of the others, and every answer in the history as usual.
+struct DevoirStage {
+    SystemClock clock;
+    RandomSource random{RandomSource::seedFromClock()};
+    TrainerState state;
+    ResultsLog resultsLog{ResultsLog::defaultFile()};
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<SharedOutputPort> shared;
+    std::unique_ptr<TMidi> midi;
+    std::unique_ptr<PlaybackScheduler> scheduler;
+    std::unique_ptr<ScheduledProgressionSound> sound;
+    std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
+    std::unique_ptr<DevoirExerciseRunner> runner;
+
+    DevoirStage(OutputStart &output, DeferredHistory &history,
+                const HistoryClocks &historyClocks)
+    {
+        form = std::make_unique<TForm1>(state, clock, random, resultsLog, regionalSettingsFromLocale());
+        form->addTrainerObserver(history);
+        OutputPort &port = output.port();
+        shared = std::make_unique<SharedOutputPort>(port);
+        midi = std::make_unique<TMidi>(*shared, PacedSleep(), random, noDeviceReport(port));
+        Midi = midi.get();
+        scheduler = std::make_unique<PlaybackScheduler>(sendNotes(*shared));
+        sound = std::make_unique<ScheduledProgressionSound>(*scheduler, random);
+        progressionHistory = std::make_unique<ProgressionHistoryKeeper>(keepProgressions(history, historyClocks));
+        form->centreOnScreen();
+        DevoirExerciseRunner::Services services;
+        services.trainer = form.get();
+        HistoryRecorder *recorder = &history.recorder();
+        // The part's instrument on channel 1; its instrument and personal set in the history.
+        services.chordsPartStarting = [recorder](const DevoirPart &part) {
+            Midi->SendShort(ShortMessage::programChange(part.program));
+            recorder->setInstrument(part.program - 1);
+            recorder->setChordSet(chordSetText(part.series.chordSet));
+        };
+        services.progressionSound = sound.get();
+        services.clock = &clock;
+        services.random = &random;
+        services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
+        ProgressionHistoryKeeper *keeper = progressionHistory.get();
+        services.prepareProgressions = [keeper](ProgressionWindow &window) { window.addProgressionObserver(*keeper); };
+        services.dictationHistory = keepDictations(history, historyClocks);
+        runner = std::make_unique<DevoirExerciseRunner>(std::move(services));
+    }
+
+    ~DevoirStage()
+    {
+        runner.reset();
+        form.reset();
+        Midi->Close();
+        Midi = nullptr;
+        midi.reset();
+    }
+};
+
+// --devoir FICHIER: the devoir's window; each part in its exercise's own window, the copy
+// beside the results file.
+int runDevoir(const CommandLine &options, OutputStart &output, DeferredHistory &history,
+              const HistoryClocks &historyClocks)
+{
+    const DevoirFileReading reading = readDevoirFile(std::filesystem::path(options.devoirFile));
+    if (!reading.devoir) {
+        std::fprintf(stderr, "accords : %s\n", reading.error.c_str());
+        QMessageBox::critical(nullptr, QStringLiteral("Devoir"), QString::fromStdString(reading.error));
+        return 1;
+    }
+    DevoirStage stage(output, history, historyClocks);
+    DevoirSession session(*reading.devoir, reading.digest, ResultsLog::defaultFile().parent_path() / "Devoirs",
+                          stage.clock);
+    DevoirWindow window(session, *stage.runner, regionalSettingsFromLocale().decimalSeparator,
+                        SettingsFile::defaultPath(), reading.notes);
+    window.show();
+    history.openAfterFirstFrame(window);
+    const int exitCode = QApplication::exec();
+    history.recorder().programEnding(stage.state);
+    return exitCode;
+}
+
+// A part previewed: one question of it in its exercise's window, its copy thrown away.
+std::function<void(const DevoirPart &)> previewPart(DevoirPartRunner &runner)
+{
+    auto copyPart = std::make_shared<CopyPart>();
+    return [&runner, copyPart](const DevoirPart &part) {
+        runner.stopPart();
+        *copyPart = CopyPart{};
+        copyPart->kind = part.kind;
+        runner.runPart(part, *copyPart, {}, {});
+    };
+}
+
+// --devoir-nouveau: "Créer un devoir…" alone, its previews in the exercises' windows.
+int runNewDevoir(OutputStart &output, DeferredHistory &history,
+                 const HistoryClocks &historyClocks)
+{
+    DevoirStage stage(output, history, historyClocks);
+    DevoirDialog dialog(previewPart(*stage.runner));
+    dialog.show();
+    const int exitCode = QApplication::exec();
+    history.recorder().programEnding(stage.state);
+    return exitCode;
+}
+
+// "Créer un devoir…" and "Corriger une classe…", the last entries of the full trainer's
+// settings menu.
+void addDevoirEntries(TForm1 &Form1, DevoirPartRunner &runner)
+{
+    QAction *create = Form1.addSettingsEntry(QStringLiteral("Créer un devoir…"), QStringLiteral("creerDevoir"));
+    QObject::connect(create, &QAction::triggered, &Form1, [&Form1, &runner] {
+        auto *dialog = new DevoirDialog(previewPart(runner), &Form1);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+    QAction *correct = Form1.addSettingsEntry(QStringLiteral("Corriger une classe…"), QStringLiteral("corrigerClasse"));
+    QObject::connect(correct, &QAction::triggered, &Form1, [&Form1] {
+        const QString folder = QFileDialog::getExistingDirectory(&Form1, QStringLiteral("Corriger une classe"), QDir::homePath());
+        if (folder.isEmpty())
+            return;
+        auto *window = new ClassWindow(ClassWindow::read(folder), regionalSettingsFromLocale().decimalSeparator, &Form1);
+        window->setWindowFlag(Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
+}
+
 // The additions of --full, set beside the window; without --full no settings file is read
 // or written.
 struct FullTrainer {
@@ -209,9 +362,13 @@ struct FullTrainer {
     std::unique_ptr<PlaybackScheduler> progressionScheduler;
     std::unique_ptr<ScheduledProgressionSound> progressionSound;
     std::unique_ptr<ProgressionHistoryKeeper> progressionHistory;
+    std::unique_ptr<DictationHistoryKeeper> dictationHistory;
     std::unique_ptr<ProgressionSettingsFile> progressionSettings;
+    // Before the entry: the window it observes goes first.
+    std::unique_ptr<DayProgressions> dayProgressions;
     std::unique_ptr<ProgressionsEntry> progressions;
     std::unique_ptr<DaySessionMode> daySession;
+    std::unique_ptr<DevoirExerciseRunner> devoirRunner; // the previews of "Créer un devoir…"
 };
 
 void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, OutputPort &port,
@@ -253,11 +410,19 @@ void startFullTrainer(FullTrainer &full, TForm1 &Form1, TrainerState &state, Out
     full.progressions = std::make_unique<ProgressionsEntry>(
         Form1, *full.progressionSound, clock, random, regionalSettingsFromLocale().decimalSeparator,
         full.progressionSettings.get(), full.progressionHistory.get());
-    full.progressions->setDictationChanged(keepDictations(deferredHistory, historyClocks));
+    full.dictationHistory = keepDictations(deferredHistory, historyClocks);
+    full.progressions->setDictationObserver(full.dictationHistory.get());
     // The round's new entries come after the 18 entries of the menu, in this order:
     // "Enchaînements…" (above), "Choix des accords…", "Clavier MIDI…" (startKeyboard), then
     // "Séance du jour" (startDaySession).
     full.fullMode->addChordSetEntry();
+    // "Tonalités et formules…" in the window "Enchaînements" once it is made.
+    ProgressionsEntry *entry = full.progressions.get();
+    QObject::connect(entry->entry(), &QAction::triggered, entry, [entry, &random] {
+        ProgressionWindow *window = entry->window();
+        if (window && !window->findChild<DrillChoice *>())
+            DrillChoice::attach(*window, random, SettingsFile::defaultPath());
+    });
 }
 
 // --midi-input, or with --full the input kept: chords played answer; the entry "Clavier MIDI…"
@@ -276,9 +441,25 @@ std::unique_ptr<MidiKeyboard> startKeyboard(const CommandLine &options, TForm1 &
 
 // "Séance du jour", the menu's 22nd entry, after "Clavier MIDI…".
 void startDaySession(FullTrainer &full, TForm1 &Form1, DeferredHistory &deferredHistory,
-                    const HistoryClocks &historyClocks)
+                    const HistoryClocks &historyClocks, RandomSource &random)
 {
+    const auto later = [&Form1](int milliseconds, std::function<void()> task) {
+        QTimer::singleShot(milliseconds, &Form1, std::move(task));
+    };
+    DayProgressions::Services progressions;
+    progressions.nowUtcMs = historyClocks.utcMilliseconds;
+    progressions.perSession = [&full] { return loadProgressionsPerSession(full.settingsFile->path()); };
+    progressions.exercise = [&full] { return full.progressionSettings->load(); };
+    progressions.openWindow = [&full] {
+        full.progressions->open();
+        return full.progressions->window();
+    };
+    progressions.later = later;
+    full.dayProgressions = std::make_unique<DayProgressions>(deferredHistory.store(), random, std::move(progressions));
+
     DaySessionMode::Services services;
+    services.planProgressions = [&full] { return full.dayProgressions->planToday(); };
+    services.askProgressions = [&full] { full.dayProgressions->askPlanned(); };
     services.nowUtcMs = historyClocks.utcMilliseconds;
     services.settings = [&full] { return loadDaySessionSettings(full.settingsFile->path()); };
     services.shortDateFormat = regionalSettingsFromLocale().shortDateFormat;
@@ -286,6 +467,7 @@ void startDaySession(FullTrainer &full, TForm1 &Form1, DeferredHistory &deferred
         QTimer::singleShot(milliseconds, &Form1, std::move(task));
     };
     services.personalSet = [&full] { return full.fullMode->chordSet(); };
+    services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
     full.daySession = std::make_unique<DaySessionMode>(Form1, deferredHistory.store(), std::move(services));
 }
 
@@ -310,7 +492,7 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     if (keyboardPossible)
         sharedPort = std::make_unique<SharedOutputPort>(port);
     OutputPort &shared = sharedPort ? *sharedPort : port;
-    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(options, port));
+    auto midi = std::make_unique<TMidi>(shared, PacedSleep(), random, noDeviceReport(port));
     Midi = midi.get();
 
     FullTrainer full;
@@ -322,8 +504,19 @@ int runTrainer(const CommandLine &options, OutputStart &output, DeferredHistory 
     // While "Enchaînements" is the active window, the chords played answer it.
     if (keyboard && full.progressions)
         keyboard->answers().setProgressionWindow([&full] { return full.progressions->window(); });
-    if (options.full)
-        startDaySession(full, Form1, history, historyClocks);
+    if (options.full) {
+        startDaySession(full, Form1, history, historyClocks, random);
+        DevoirExerciseRunner::Services services;
+        services.progressionSound = full.progressionSound.get();
+        services.clock = &clock;
+        services.random = &random;
+        services.decimalSeparator = regionalSettingsFromLocale().decimalSeparator;
+        ProgressionHistoryKeeper *keeper = full.progressionHistory.get();
+        services.prepareProgressions = [keeper](ProgressionWindow &window) { window.addProgressionObserver(*keeper); };
+        services.dictationHistory = keepDictations(history, historyClocks);
+        full.devoirRunner = std::make_unique<DevoirExerciseRunner>(std::move(services));
+        addDevoirEntries(Form1, *full.devoirRunner);
+    }
     Form1.centreOnScreen();
     Form1.show();
     history.openAfterFirstFrame(Form1);
@@ -356,17 +549,22 @@ int main(int argc, char **argv)
     // any window or sound.
     const CommandLine options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (options.action != CommandLine::Action::Run && options.action != CommandLine::Action::Stats
-        && options.action != CommandLine::Action::Progressions)
+        && options.action != CommandLine::Action::Progressions && options.action != CommandLine::Action::Devoir
+        && options.action != CommandLine::Action::NewDevoir && options.action != CommandLine::Action::Class)
         return runWithoutWindow(options);
 
     turnOffScreenScaling();
+    // Before any thread, for the runs with sound: the sound libraries' writes to the
+    // environment, made later on the output's thread, then only replace a value (OutputStart.h).
+    if (options.action != CommandLine::Action::Stats)
+        setSoundEnvironment();
 
     QApplication application(argc, argv);
     // Then the trainer's sound output starts on a thread of its own: the sound module and the
     // synth load while the window is built. Not before: the module's forty libraries would
     // load while Qt loads its platform plugin, and one waits for the other.
     std::optional<OutputStart> output;
-    if (options.action != CommandLine::Action::Stats)
+    if (options.action != CommandLine::Action::Stats && options.action != CommandLine::Action::Class)
         output.emplace(options.midiPort, options.soundfont);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
     // Qt's standard dialogs and buttons in the user's language (the file dialog of
@@ -379,6 +577,12 @@ int main(int argc, char **argv)
     DeferredHistory history(historyClocks);
     if (options.action == CommandLine::Action::Stats)
         return runStatistics(history.store(), historyClocks);
+    if (options.action == CommandLine::Action::Class)
+        return runClass(options);
+    if (options.action == CommandLine::Action::Devoir)
+        return runDevoir(options, *output, history, historyClocks);
+    if (options.action == CommandLine::Action::NewDevoir)
+        return runNewDevoir(*output, history, historyClocks);
     if (options.action == CommandLine::Action::Progressions)
         return runProgressions(options, *output, history, historyClocks);
     return runTrainer(options, *output, history, historyClocks);

@@ -4,20 +4,43 @@
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
 #include "history/SqliteStatement.h"
+#include "trainer/SeriesSettings.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace accords {
 
 namespace {
 
 constexpr const char *ReadOneSql =
-    "SELECT reviews, stability, difficulty, first_day, last_day FROM cell_memory WHERE asked_type = ?1";
+    "SELECT reviews, stability, difficulty, first_day, last_day, day_start_reviews, day_start_stability, "
+    "day_start_difficulty, day_start_first_day, day_start_last_day FROM cell_memory WHERE asked_type = ?1";
 constexpr const char *ReadAllSql =
     "SELECT asked_type, reviews, stability, difficulty, first_day, last_day FROM cell_memory";
-constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+// Each cell's memory with the one it had when its last review's day began.
+constexpr const char *ReadDayStartsSql =
+    "SELECT asked_type, reviews, stability, difficulty, first_day, last_day, day_start_reviews, day_start_stability, "
+    "day_start_difficulty, day_start_first_day, day_start_last_day FROM cell_memory";
+// The memory alone, as the schema's step that brings the table writes it.
+constexpr const char *WriteSql = "INSERT OR REPLACE INTO cell_memory (asked_type, reviews, stability, difficulty, "
+                                 "first_day, last_day) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char *WriteWithDayStartSql =
+    "INSERT OR REPLACE INTO cell_memory (asked_type, reviews, stability, difficulty, first_day, last_day, "
+    "day_start_reviews, day_start_stability, day_start_difficulty, day_start_first_day, day_start_last_day) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 constexpr const char *QuestionsInOrderSql =
     "SELECT asked_type, asked_at, first_press, outcome FROM questions ORDER BY asked_at, id";
+// The day's questions: a range of the statistics' index, which holds every column but
+// chord_type_count and press_count.
+constexpr const char *DayQuestionsSql =
+    "SELECT id, asked_at, category, asked_type, first_press, outcome, press_count, reflection_ms, chord_type_count "
+    "FROM questions WHERE asked_at >= ?1 ORDER BY asked_at, id";
+// The questions before one of them, as QuestionsInOrderSql.
+constexpr const char *QuestionsBeforeSql =
+    "SELECT asked_type, asked_at, first_press, outcome FROM questions "
+    "WHERE asked_at < ?1 OR (asked_at = ?1 AND id < ?2) ORDER BY asked_at, id";
 constexpr const char *ConfusionsSql =
     "SELECT asked_type, pressed, count FROM cell_confusions WHERE asked_type BETWEEN 1 AND 40 AND pressed BETWEEN 1 AND 40";
 
@@ -34,6 +57,15 @@ CellMemory memoryFrom(const SqliteStatement &row, int first)
     cell.firstDay = row.integer(first + 3);
     cell.lastDay = row.integer(first + 4);
     return cell;
+}
+
+// The memory that `first` begins, NULL when its first column is (kept before the day's
+// starts were).
+std::optional<CellMemory> optionalMemoryFrom(const SqliteStatement &row, int first)
+{
+    if (row.isNull(first))
+        return std::nullopt;
+    return memoryFrom(row, first);
 }
 
 void bindMemory(SqliteStatement &write, int type, const CellMemory &cell)
@@ -66,7 +98,7 @@ bool memoryReviewOf(int firstPress, bool pressed, Outcome outcome, int askedType
 
 CellMemoryWriter::CellMemoryWriter(sqlite3 *connection)
     : m_read(std::make_unique<SqliteStatement>(connection, ReadOneSql)),
-      m_write(std::make_unique<SqliteStatement>(connection, WriteSql))
+      m_write(std::make_unique<SqliteStatement>(connection, WriteWithDayStartSql))
 {
 }
 
@@ -92,13 +124,29 @@ int CellMemoryWriter::review(const QuestionRecord &question)
     m_read->reset();
     m_read->bind(1, question.askedType);
     CellMemory cell;
+    std::optional<CellMemory> dayStart = CellMemory{}; // never asked
     const int found = m_read->step();
-    if (found == SQLITE_ROW)
+    if (found == SQLITE_ROW) {
         cell = memoryFrom(*m_read, 0);
-    else if (found != SQLITE_DONE)
+        dayStart = optionalMemoryFrom(*m_read, 5);
+    } else if (found != SQLITE_DONE) {
         return found;
+    }
     m_read->reset();
-    bindMemory(*m_write, question.askedType, afterReview(cell, localDayOf(question.askedAtUtcMs), right));
+    const CellMemory moved = afterReview(cell, localDayOf(question.askedAtUtcMs), right);
+    if (cell.reviews > 0 && moved.lastDay > cell.lastDay)
+        dayStart = cell; // the first review of a new day: the memory as that day began
+    bindMemory(*m_write, question.askedType, moved);
+    if (dayStart) {
+        m_write->bind(7, dayStart->reviews);
+        m_write->bind(8, dayStart->memory.stability);
+        m_write->bind(9, dayStart->memory.difficulty);
+        m_write->bind(10, dayStart->firstDay);
+        m_write->bind(11, dayStart->lastDay);
+    } else {
+        for (int column = 7; column <= 11; ++column)
+            m_write->bindNull(column);
+    }
     const int result = m_write->step();
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
@@ -122,10 +170,12 @@ CellMemories readCellMemories(HistoryStore &store)
     return cells;
 }
 
-CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
+namespace {
+
+// The memories from the questions that `questions` reads, in order.
+CellMemories memoriesFrom(SqliteStatement &questions, int *result)
 {
     CellMemories cells{};
-    SqliteStatement questions(connection, QuestionsInOrderSql);
     int step = SQLITE_OK;
     while ((step = questions.step()) == SQLITE_ROW) {
         const int type = questions.integer32(0);
@@ -140,6 +190,14 @@ CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
     if (result)
         *result = step == SQLITE_DONE ? SQLITE_OK : step;
     return cells;
+}
+
+} // namespace
+
+CellMemories recomputeCellMemories(sqlite3 *connection, int *result)
+{
+    SqliteStatement questions(connection, QuestionsInOrderSql);
+    return memoriesFrom(questions, result);
 }
 
 int rebuildCellMemories(sqlite3 *connection)
@@ -175,6 +233,100 @@ ConfusionCounts readConfusionCounts(HistoryStore &store)
         return ConfusionCounts{};
     }
     return counts;
+}
+
+
+DayQuestions readDayQuestions(HistoryStore &store, std::int64_t day, std::int64_t nowUtcMs)
+{
+    DayQuestions read;
+    if (!store.connection())
+        return read;
+    read.cellsBefore = readCellMemories(store); // as they are, while the day holds nothing
+    read.confusionsBefore = readConfusionCounts(store);
+    constexpr std::int64_t TwoDaysMs = 48LL * 3600 * 1000;
+    SqliteStatement questions(store.connection(), DayQuestionsSql);
+    questions.bind(1, nowUtcMs - TwoDaysMs);
+    std::int64_t firstId = 0;
+    std::int64_t firstAskedAt = 0;
+    int result = SQLITE_OK;
+    while ((result = questions.step()) == SQLITE_ROW) {
+        const std::int64_t askedAt = questions.integer(1);
+        if (localDayOf(askedAt) != day)
+            continue;
+        if (read.questions.empty()) {
+            firstId = questions.integer(0);
+            firstAskedAt = askedAt;
+        }
+        DayQuestion question;
+        question.asked.cell = questions.integer32(3);
+        question.asked.daySession = questions.integer32(2) == DaySessionCategory;
+        const bool pressed = !questions.isNull(4);
+        const int firstPress = pressed ? questions.integer32(4) : 0;
+        question.outcome = static_cast<Outcome>(questions.integer32(5));
+        bool right = false;
+        if (memoryReviewOf(firstPress, pressed, question.outcome, question.asked.cell, right))
+            question.asked.rightAtFirstPress = right;
+        // As the confusions' trigger counts them.
+        const int chordTypeCount = questions.integer32(8);
+        if (pressed && firstPress != question.asked.cell && firstPress >= 1
+            && firstPress <= std::min(chordTypeCount, MemoryCellCount) && isCell(question.asked.cell))
+            question.asked.confusedWith = firstPress;
+        question.pressCount = questions.integer32(6);
+        if (!questions.isNull(7))
+            question.reflectionMs = questions.integer(7);
+        read.questions.push_back(question);
+    }
+    if (result != SQLITE_DONE) {
+        store.fail("lecture des questions du jour");
+        return DayQuestions{readCellMemories(store), readConfusionCounts(store), {}};
+    }
+    if (read.questions.empty())
+        return read;
+    // The confusions are counts: the day's own come off.
+    for (const DayQuestion &question : read.questions) {
+        if (question.asked.confusedWith)
+            --read.confusionsBefore[static_cast<std::size_t>(question.asked.cell - 1)]
+                                   [static_cast<std::size_t>(question.asked.confusedWith - 1)];
+    }
+    // The memories as the day began: kept beside each cell reviewed today; read again from
+    // every question before the day's first where one was not (moved before it was kept, or
+    // on a later day than today by a clock set back).
+    bool kept = true;
+    SqliteStatement starts(store.connection(), ReadDayStartsSql);
+    while (kept && (result = starts.step()) == SQLITE_ROW) {
+        const int type = starts.integer32(0);
+        if (!isCell(type))
+            continue;
+        const CellMemory now = memoryFrom(starts, 1);
+        const std::optional<CellMemory> dayStart = optionalMemoryFrom(starts, 6);
+        if (now.lastDay < day)
+            read.cellsBefore[static_cast<std::size_t>(type - 1)] = now;
+        else if (now.lastDay == day && dayStart)
+            read.cellsBefore[static_cast<std::size_t>(type - 1)] = *dayStart;
+        else
+            kept = false;
+    }
+    if (kept && result == SQLITE_DONE)
+        return read;
+    SqliteStatement before(store.connection(), QuestionsBeforeSql);
+    before.bind(1, firstAskedAt);
+    before.bind(2, firstId);
+    int beforeResult = SQLITE_OK;
+    read.cellsBefore = memoriesFrom(before, &beforeResult);
+    if (beforeResult != SQLITE_OK) {
+        store.fail("lecture des questions du jour");
+        return DayQuestions{readCellMemories(store), readConfusionCounts(store), {}};
+    }
+    return read;
+}
+
+std::vector<AskedToday> askedToday(const DayQuestions &day)
+{
+    std::vector<AskedToday> asked;
+    asked.reserve(day.questions.size());
+    for (const DayQuestion &question : day.questions)
+        asked.push_back(question.asked);
+    return asked;
 }
 
 } // namespace accords

@@ -8,7 +8,10 @@
 #include "review/CellMemory.h"
 #include "review/DayPlan.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -49,6 +52,26 @@ CellMemories readCellMemories(HistoryStore &store);
 CellMemories recomputeCellMemories(sqlite3 *connection, int *result = nullptr);
 // How often each type was pressed first, by mistake, for each other, whatever the settings.
 ConfusionCounts readConfusionCounts(HistoryStore &store);
+
+// One question of a day, as "Séance du jour" rebuilds itself from it and sums it up.
+struct DayQuestion {
+    AskedToday asked;
+    int pressCount = 0;
+    Outcome outcome = Outcome::Open;
+    std::optional<std::int64_t> reflectionMs;
+};
+// The questions asked on one local day, in the order asked (as recomputeCellMemories takes
+// them), with each cell's memory and the confusions as they were before the first of them.
+struct DayQuestions {
+    CellMemories cellsBefore{};
+    ConfusionCounts confusionsBefore{};
+    std::vector<DayQuestion> questions;
+};
+// The questions of `day` among those asked in the 48 hours before `nowUtcMs` (and after it).
+// A store that is not available, or a failed read, gives no question and the memories as kept.
+DayQuestions readDayQuestions(HistoryStore &store, std::int64_t day, std::int64_t nowUtcMs);
+// The day's questions as resumeDaySession takes them.
+std::vector<AskedToday> askedToday(const DayQuestions &day);
 
 // The migration's pass: cell_memory filled from the questions already kept. An SQLite result code.
 int rebuildCellMemories(sqlite3 *connection);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistorySchema.h"
 
-#include "history/DictationSchema.h"
 #include "history/CellMemoryStore.h"
+#include "history/progression/ChordMemoryStore.h"
+#include "history/progression/DictationSchema.h"
 #include "history/SlownessJudge.h"
 
 #include <array>
@@ -268,12 +269,29 @@ constexpr const char *Version10 = DictationTablesSql;
 // Version 11: dictations kept note by note while they are written (DictationSchema.h).
 constexpr const char *Version11 = DictationMarkedSql;
 
+// Version 12: beside each cell's memory, the memory it had before the first review of the
+// day of its last (reviews 0: never asked), so that "Séance du jour" taken up again reads the
+// day's start without going through the whole history. NULL where the memory was moved before
+// this version: the day's start is then recomputed from the questions.
+constexpr const char *Version12 = R"sql(
+ALTER TABLE cell_memory ADD COLUMN day_start_reviews INTEGER;
+ALTER TABLE cell_memory ADD COLUMN day_start_stability REAL;
+ALTER TABLE cell_memory ADD COLUMN day_start_difficulty REAL;
+ALTER TABLE cell_memory ADD COLUMN day_start_first_day INTEGER;
+ALTER TABLE cell_memory ADD COLUMN day_start_last_day INTEGER;
+)sql";
+
+// Version 13: each chord in a key's memory (ChordMemoryStore.h), moved by the progression
+// chords and the marked dictations' measures as they are written, rebuilt here from those
+// already kept (rebuildChordMemories).
+constexpr const char *Version13 = ChordMemoryTableSql;
+
 constexpr std::array<const char *, HistorySchemaVersion> Steps = {Version1, Version2, Version3, Version4, Version5,
                                                                   Version6, Version7, Version8, Version9, Version10,
-                                                                  Version11};
+                                                                  Version11, Version12, Version13};
 constexpr std::array<HistoryMigrationPass, HistorySchemaVersion> Passes = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, judgeAllSlowness, nullptr, rebuildCellMemories, nullptr,
-    nullptr};
+    nullptr, nullptr, rebuildChordMemories};
 
 } // namespace
 

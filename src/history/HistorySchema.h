@@ -9,7 +9,7 @@ namespace accords {
 
 // The history database's layout, kept in PRAGMA user_version. Version 0 is an empty file;
 // migration step i brings version i to version i + 1 and runs in one transaction.
-inline constexpr int HistorySchemaVersion = 11;
+inline constexpr int HistorySchemaVersion = 13;
 
 // The SQL of each step, in order: historyMigrationSteps()[i] brings version i to i + 1.
 std::span<const char *const> historyMigrationSteps();

@@ -101,8 +101,8 @@ bool looksLikeDatabase(const fs::path &file)
 
 } // namespace
 
-HistoryStore::HistoryStore(fs::path file, std::int64_t nowUtcMs, Report report)
-    : m_file(std::move(file)), m_report(std::move(report))
+HistoryStore::HistoryStore(fs::path file, std::int64_t nowUtcMs, Report report, RepairHook repairHook)
+    : m_repairHook(std::move(repairHook)), m_file(std::move(file)), m_report(std::move(report))
 {
     std::error_code error;
     fs::create_directories(m_file.parent_path(), error);
@@ -111,23 +111,103 @@ HistoryStore::HistoryStore(fs::path file, std::int64_t nowUtcMs, Report report)
                  + " (" + error.message() + ")");
         return;
     }
-    int result = looksLikeDatabase(m_file) ? open() : SQLITE_NOTADB;
+    if (fs::is_directory(m_file, error)) {
+        failWith("Historique des réponses indisponible : " + m_file.string() + " est un dossier");
+        return;
+    }
+    // A repair that a kill stopped: again, from the damaged file.
+    if (const std::optional<fs::path> aside = unfinishedRepair(m_file)) {
+        m_movedAside = aside;
+        if (m_report)
+            m_report("Historique des réponses : la réparation interrompue de " + aside->string() + " reprend");
+        startRepair();
+        return;
+    }
+    const int result = looksLikeDatabase(m_file) ? open() : SQLITE_NOTADB;
     if (isDamage(result)) {
         closeConnection();
-        moveAside(nowUtcMs);
-        if (!m_movedAside)
-            return;
-        result = open();
-        if (result == SQLITE_OK)
-            recoverMovedAside();
+        if (moveAside(nowUtcMs))
+            startRepair();
+        return;
     }
     if (result != SQLITE_OK)
         closeConnection();
 }
 
-void HistoryStore::recoverMovedAside()
+void HistoryStore::startRepair()
 {
-    m_recovered = recoverHistoryRows(*m_movedAside, m_connection);
+    m_repair = std::make_unique<HistoryRepair>(*m_movedAside, m_file, m_repairHook);
+    if (m_repairEnds)
+        m_repair->whenDone(m_repairEnds);
+}
+
+void HistoryStore::whenRepairEnds(std::function<void()> finished)
+{
+    m_repairEnds = std::move(finished);
+    if (m_repair)
+        m_repair->whenDone(m_repairEnds);
+}
+
+bool HistoryStore::settleRepair()
+{
+    if (m_repairWaiting) {
+        // The new file was complete and could not take the history's place: again.
+        if (!putRepairInPlace(m_file))
+            return false;
+        m_repairWaiting = false;
+        adoptRepair(m_waitingOutcome);
+        return true;
+    }
+    if (!m_repair || !m_repair->done())
+        return false;
+    const RepairOutcome outcome = m_repair->wait();
+    m_repair.reset();
+    if (!outcome.inPlace) {
+        // Said each time: the answers kept meanwhile wait for it.
+        if (m_failure.empty())
+            m_failure = outcome.failure;
+        if (m_report)
+            m_report(outcome.failure);
+        if (outcome.copied) {
+            m_repairWaiting = true;
+            m_waitingOutcome = outcome;
+        }
+        return false;
+    }
+    adoptRepair(outcome);
+    return true;
+}
+
+void HistoryStore::waitForRepair()
+{
+    if (m_repair)
+        m_repair->wait();
+    settleRepair();
+}
+
+void HistoryStore::adoptRepair(const RepairOutcome &outcome)
+{
+    m_recovered = outcome.recovered;
+    if (m_report && (m_recovered->rows > 0 || !m_recovered->unreadable.empty())) {
+        std::string text = "Historique des réponses : " + std::to_string(m_recovered->rows)
+                           + " lignes lisibles reprises de " + m_movedAside->string() + " (dont "
+                           + std::to_string(m_recovered->answers) + " réponses)";
+        if (const std::string unreadable = unreadableRowsText(*m_recovered); !unreadable.empty())
+            text += " ; " + unreadable;
+        m_report(text);
+    }
+    openAgain();
+}
+
+bool HistoryStore::openAgain()
+{
+    if (open() != SQLITE_OK) {
+        // Tried again at the next record, the writes kept.
+        closeConnection();
+        m_openAgain = true;
+        return false;
+    }
+    m_openAgain = false;
     // A series whose row came back goes on in it; the others start a new row with their next
     // write, which holds the whole series so far.
     for (auto row = m_rows.begin(); row != m_rows.end();) {
@@ -135,9 +215,8 @@ void HistoryStore::recoverMovedAside()
         exists.bind(1, row->second);
         row = exists.step() == SQLITE_ROW ? std::next(row) : m_rows.erase(row);
     }
-    if (m_recovered->rows > 0 && m_report)
-        m_report("Historique des réponses : " + std::to_string(m_recovered->rows) + " lignes lisibles reprises de "
-                 + m_movedAside->string() + " (dont " + std::to_string(m_recovered->answers) + " réponses)");
+    flush();
+    return true;
 }
 
 void HistoryStore::damageFound()
@@ -313,11 +392,18 @@ void HistoryStore::closeConnection()
     m_connection = nullptr;
 }
 
-void HistoryStore::moveAside(std::int64_t nowUtcMs)
+bool HistoryStore::moveAside(std::int64_t nowUtcMs)
 {
     const std::string base = m_file.string() + ".damaged-" + utcStamp(nowUtcMs);
     for (int attempt = 1; attempt < 100; ++attempt) {
         const fs::path target = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+        std::error_code error;
+        if (fs::symlink_status(target, error).type() != fs::file_type::not_found)
+            continue;
+        // The repair is marked before the file goes: a kill between the two leaves a marker
+        // naming no file, which the next opening drops.
+        if (!markRepair(m_file, target))
+            break;
         if (renameIfFree(m_file, target)) {
             for (const char *companion : {"-wal", "-shm"}) {
                 const fs::path from = m_file.string() + companion;
@@ -327,21 +413,27 @@ void HistoryStore::moveAside(std::int64_t nowUtcMs)
             m_movedAside = target;
             if (m_report)
                 m_report("Historique des réponses endommagé : mis de côté sous " + target.string()
-                         + ", un nouvel historique commence");
-            return;
+                         + ", ses lignes lisibles passent dans un nouvel historique");
+            return true;
         }
         if (errno != EEXIST)
             break;
     }
+    std::error_code ignored;
+    fs::remove(repairMarkerFile(m_file), ignored);
     failWith("Historique des réponses indisponible : " + m_file.string()
              + " est endommagé et n'a pas pu être mis de côté");
+    return false;
 }
 
 std::optional<std::int64_t> HistoryStore::record(std::int64_t seriesKey, const SeriesRecord &series,
                                                  const QuestionRecord *question)
 {
-    if (!m_connection && m_pending.empty())
+    if (!m_connection && !repairing() && !m_openAgain && m_pending.empty())
         return std::nullopt;
+    settleRepair();
+    if (m_openAgain)
+        openAgain();
     setAsideIfDamaged();
     if (seriesKey == 0)
         seriesKey = m_nextSeriesKey++;
@@ -377,7 +469,13 @@ bool HistoryStore::flush()
             result = written ? sqliteExecute(m_connection, "COMMIT") : sqlite3_extended_errcode(m_connection);
             if (result == SQLITE_OK) {
                 m_rows = std::move(rows);
+                const std::size_t answers = pendingAnswers();
                 m_pending.clear();
+                if (m_delayed && m_report)
+                    m_report("Historique des réponses : écriture reprise (" + m_file.string() + "), "
+                             + std::to_string(answers) + (answers > 1 ? " réponses gardées enregistrées"
+                                                                      : " réponse gardée enregistrée"));
+                m_delayed = false;
                 return true;
             }
         }
@@ -389,8 +487,8 @@ bool HistoryStore::flush()
         }
         // The writes stay kept for the next attempt: delayed, not lost (finish says what is lost).
         if (!isDamage(sqlite3_extended_errcode(m_connection)))
-            failWith("Historique des réponses : écriture différée (" + m_file.string() + ") : "
-                     + sqlite3_errmsg(m_connection) + " ; les réponses sont gardées pour la suivante");
+            delayedWrite("Historique des réponses : écriture différée (" + m_file.string() + ") : "
+                         + sqlite3_errmsg(m_connection) + " ; les réponses sont gardées pour la suivante");
         else
             fail("enregistrement");
         sqliteExecute(m_connection, "ROLLBACK");
@@ -412,18 +510,19 @@ bool HistoryStore::replaceDamaged()
 {
     closeConnection();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    moveAside(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-    if (!m_movedAside || !fs::exists(*m_movedAside) || fs::exists(m_file) || open() != SQLITE_OK) {
-        closeConnection();
-        m_rows.clear(); // the series written so far are in the file put aside
+    if (!moveAside(std::chrono::duration_cast<std::chrono::milliseconds>(now).count())) {
+        m_rows.clear(); // the series written so far are in the damaged file
         return false;
     }
-    recoverMovedAside();
+    startRepair();
     return true;
 }
 
 void HistoryStore::finish()
 {
+    if (m_repair && !m_repair->done() && m_report)
+        m_report("Historique des réponses : la réparation s'achève avant la fermeture…");
+    waitForRepair();
     if (m_pending.empty())
         return;
     if (m_connection)
@@ -507,8 +606,43 @@ void HistoryStore::fail(const std::string &what)
         m_damageSeen = true;
         return;
     }
-    const char *message = m_connection ? sqlite3_errmsg(m_connection) : "mémoire insuffisante";
+    const char *message = m_connection ? sqlite3_errmsg(m_connection)
+                          : repairing()  ? "réparation de l'historique en cours"
+                                         : "mémoire insuffisante";
     failWith("Historique des réponses non enregistré (" + what + ", " + m_file.string() + ") : " + message);
+}
+
+void HistoryStore::delay(const std::string &what, const std::string &kept)
+{
+    if (m_connection && isDamage(sqlite3_extended_errcode(m_connection))) {
+        m_damageSeen = true;
+        return;
+    }
+    const char *message = m_connection ? sqlite3_errmsg(m_connection)
+                          : repairing()  ? "réparation de l'historique en cours"
+                                         : "mémoire insuffisante";
+    delayedWrite("Historique des réponses : écriture différée (" + what + ", " + m_file.string() + ") : " + message
+                 + " ; " + kept);
+}
+
+void HistoryStore::written()
+{
+    if (!m_delayed)
+        return;
+    m_delayed = false;
+    if (m_report)
+        m_report("Historique des réponses : écriture reprise (" + m_file.string() + ")");
+}
+
+void HistoryStore::delayedWrite(const std::string &text)
+{
+    if (m_delayed)
+        return;
+    m_delayed = true;
+    if (m_failure.empty())
+        m_failure = text;
+    if (m_report)
+        m_report(text);
 }
 
 void HistoryStore::failWith(const std::string &text)
@@ -520,8 +654,9 @@ void HistoryStore::failWith(const std::string &text)
         m_report(text);
 }
 
-std::int64_t HistoryStore::changeStamp() const
+std::int64_t HistoryStore::changeStamp()
 {
+    settleRepair();
     if (!m_connection)
         return 0;
     // data_version moves with the other connections' commits, total_changes with this one's.

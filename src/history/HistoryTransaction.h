@@ -11,24 +11,36 @@ namespace accords {
 
 // Runs write(connection), which returns an SQLite result code, between BEGIN IMMEDIATE and
 // COMMIT. When it or the transaction fails: rolled back, the store told that `what` failed
-// ("enregistrement d'une dictée"), false.
-template <typename Write> bool inHistoryTransaction(HistoryStore &store, const char *what, Write write)
+// ("enregistrement d'une dictée"), or, when the caller writes it again later, that it was
+// delayed (`keptForLater`: what is kept, "la dictée est gardée pour la suivante"); false.
+template <typename Write>
+bool inHistoryTransaction(HistoryStore &store, const char *what, Write write, const char *keptForLater = nullptr)
 {
+    const auto failed = [&] {
+        if (keptForLater)
+            store.delay(what, keptForLater);
+        else
+            store.fail(what);
+    };
     sqlite3 *db = store.connection();
-    if (!db)
+    if (!db) {
+        if (store.repairing())
+            failed();
         return false;
+    }
     if (sqliteExecute(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        store.fail(what);
+        failed();
         return false;
     }
     int result = write(db);
     if (result == SQLITE_OK)
         result = sqliteExecute(db, "COMMIT");
     if (result != SQLITE_OK) {
-        store.fail(what);
+        failed();
         sqliteExecute(db, "ROLLBACK");
         return false;
     }
+    store.written();
     return true;
 }
 

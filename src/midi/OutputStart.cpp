@@ -4,7 +4,15 @@
 #include "midi/SoundModule.h"
 #include "midi/internal/NoOutputPort.h"
 
+#include <cstdlib>
+
 namespace accords {
+
+void setSoundEnvironment()
+{
+    for (const EnvironmentEntry &entry : SoundEnvironment)
+        setenv(entry.name, entry.value, 0); // a value the user set stays
+}
 
 OutputStart::OutputStart(Maker make) : m_madeFuture(m_made.get_future())
 {

@@ -12,6 +12,22 @@
 
 namespace accords {
 
+// The environment variables that the sound libraries write as the output starts on its own
+// thread, with the values they write: FluidSynth's PulseAudio driver sets the stream's role
+// (audio.pulseaudio.media-role, "music" unless changed) with g_setenv. Adding a variable
+// reallocates the environment's list, under any getenv another thread runs at the same
+// moment (fontconfig's, Qt's, on the window's thread); replacing a variable's value does not.
+// setSoundEnvironment() adds each one that is missing, and must run on the main thread before
+// any other thread starts: the libraries' later writes then only replace a value.
+struct EnvironmentEntry {
+    const char *name;
+    const char *value;
+};
+inline constexpr EnvironmentEntry SoundEnvironment[] = {
+    {"PULSE_PROP_media.role", "music"},
+};
+void setSoundEnvironment();
+
 // Makes the output port on a thread of its own; once the port has answered whether it has
 // outputs (port() returns), the same thread runs the rest of its start-up
 // (OutputPort::finishStarting: the synth's soundfont) while the caller goes on.

@@ -15,14 +15,14 @@ std::string categoryText(int category)
 {
     if ((category < 1 || category > FamilyCount) && category != PersonalCategory && category != DaySessionCategory)
         return "";
-    return ", " + std::string(familyWording(category).recordText);
+    return ", " + std::string(familyWording(categoryOf(category)).recordText);
 }
 
 std::string positionText(int positionMode)
 {
     if (positionMode < 1 || positionMode > VoicingWidthCount)
         return "";
-    return ", " + std::string(voicingWidthWording(positionMode).menuText);
+    return ", " + std::string(voicingWidthWording(voicingWidthOf(positionMode)).menuText);
 }
 
 } // namespace

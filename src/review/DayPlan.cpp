@@ -87,9 +87,26 @@ void DaySession::answered(bool rightAtFirstPress)
     const Kind kind = item.kind;
     m_lastCell = cell;
     ++m_asked;
+    m_rightAtFirstPress += rightAtFirstPress ? 1 : 0;
     if (kind == Kind::Due && firstTime)
         placeConfusionsOf(cell);
     chooseNext();
+}
+
+bool DaySession::answered(int cell, bool rightAtFirstPress)
+{
+    if (finished())
+        return false;
+    if (cell != m_next) {
+        const auto held = std::find_if(m_items.begin(), m_items.end(),
+                                       [cell](const Item &item) { return item.cell == cell && !item.done; });
+        if (held == m_items.end())
+            return false;
+        m_current = static_cast<int>(held - m_items.begin());
+        m_next = cell;
+    }
+    answered(rightAtFirstPress);
+    return true;
 }
 
 void DaySession::placeConfusionsOf(int dueCell)
@@ -138,6 +155,36 @@ void DaySession::chooseNext()
         return;
     m_current = best;
     m_next = m_items[static_cast<std::size_t>(best)].cell;
+}
+
+std::optional<ResumedSession> resumeDaySession(CellMemories cells, ConfusionCounts confusions,
+                                               const std::vector<AskedToday> &asked, std::int64_t today,
+                                               const DayPlanSettings &settings)
+{
+    std::optional<ResumedSession> live;
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        const AskedToday &question = asked[index];
+        if (question.daySession && question.rightAtFirstPress) {
+            if (!live || live->session.finished()) {
+                const DayPlan plan = planDay(cells, confusions, today, settings);
+                live.reset();
+                if (!plan.empty())
+                    live.emplace(ResumedSession{DaySession(plan, settings.questionsPerSession), {}});
+            }
+            if (live && live->session.answered(question.cell, *question.rightAtFirstPress))
+                live->questions.push_back(index);
+        }
+        if (question.rightAtFirstPress && question.cell >= 1 && question.cell <= MemoryCellCount) {
+            CellMemory &cell = cells[static_cast<std::size_t>(question.cell - 1)];
+            cell = afterReview(cell, today, *question.rightAtFirstPress);
+        }
+        if (question.confusedWith >= 1 && question.confusedWith <= MemoryCellCount && question.cell >= 1
+            && question.cell <= MemoryCellCount)
+            ++confusions[static_cast<std::size_t>(question.cell - 1)][static_cast<std::size_t>(question.confusedWith - 1)];
+    }
+    if (live && live->session.finished())
+        live.reset();
+    return live;
 }
 
 std::vector<int> plannedQuestions(const DayPlan &plan, int questionLimit)

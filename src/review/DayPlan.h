@@ -61,8 +61,17 @@ public:
     int nextCell() const { return m_next; }
     // The question asked for nextCell() ended: right at the first press, or not.
     void answered(bool rightAtFirstPress);
+    // The question asked for `cell` ended: answered() when it is nextCell(), else the cell's
+    // own item when the session holds it (a question the history holds in another order);
+    // false, and nothing counted, for a cell the session has done with or never held.
+    bool answered(int cell, bool rightAtFirstPress);
     int askedCount() const { return m_asked; }
+    int rightAtFirstPressCount() const { return m_rightAtFirstPress; }
     bool finished() const { return m_next == 0; }
+    const DayPlan &plan() const { return m_plan; }
+
+    // Two sessions in the same state ask the same questions from here on, given the same answers.
+    bool operator==(const DaySession &) const = default;
 
 private:
     enum class Kind { Due, New, Confusion };
@@ -74,19 +83,47 @@ private:
         int eligibleAt = 0;  // the question index from which it may come back
         int urgentSince = -1; // asked next (in this order) when >= 0: a confusion beside its cell
         bool done = false;
+        bool operator==(const Item &) const = default;
     };
 
     void chooseNext();
     void placeConfusionsOf(int dueCell);
 
-    const DayPlan m_plan;
+    DayPlan m_plan;
     int m_limit;
     std::vector<Item> m_items; // due cells, then new ones, in the plan's order; confusions added
     int m_asked = 0;
+    int m_rightAtFirstPress = 0;
     int m_lastCell = 0;
     int m_next = 0;
     int m_current = -1; // the item of m_next
 };
+
+// One question of the day, as the history holds it, in the order asked.
+struct AskedToday {
+    int cell = 0;            // the type asked
+    bool daySession = false; // asked by "Séance du jour"
+    // Whether it is a review of its cell (answered or given up, or pressed), and then whether
+    // right at the first press; none for a question left without a press.
+    std::optional<bool> rightAtFirstPress;
+    int confusedWith = 0; // the cell pressed first by mistake, as the confusions count it; 0 none
+};
+
+// A day session rebuilt from the day's questions: `session` as it stood after the last of
+// them, `questions` the indexes of the ones it counted.
+struct ResumedSession {
+    DaySession session;
+    std::vector<std::size_t> questions;
+};
+
+// The day's session still unfinished after `asked`, the day's questions; none when the last
+// one finished or none was started. `cells` and `confusions` are as they were before the
+// day's first question: each session is planned from them as moved by the questions before
+// its own first one (as planDay did when it started), then takes its answers in turn; a
+// session that has finished leaves the next day-session question to a new one.
+std::optional<ResumedSession> resumeDaySession(CellMemories cells, ConfusionCounts confusions,
+                                               const std::vector<AskedToday> &asked, std::int64_t today,
+                                               const DayPlanSettings &settings);
 
 // Every question of a session in which each answer is right at the first press.
 std::vector<int> plannedQuestions(const DayPlan &plan, int questionLimit);

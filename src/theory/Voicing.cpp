@@ -7,21 +7,21 @@
 
 namespace accords {
 
-int voicingChoices(int positionMode)
+int voicingChoices(VoicingWidth width)
 {
-    switch (positionMode) {
-    case 1:
+    switch (width) {
+    case VoicingWidth::Close:
         return 1;
-    case 2:
+    case VoicingWidth::Medium:
         return 3;
     default:
         return 5;
     }
 }
 
-int drawVoicingNumber(int positionMode, RandomSource &random)
+int drawVoicingNumber(VoicingWidth width, RandomSource &random)
 {
-    return random.uniform(1, voicingChoices(positionMode));
+    return random.uniform(1, voicingChoices(width));
 }
 
 std::vector<int> chordNotesOf(std::string_view voicing, int bass)

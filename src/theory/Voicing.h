@@ -16,12 +16,29 @@ inline constexpr int HighestBass = 64;
 inline constexpr int LowestNote = 46;
 inline constexpr int HighestNote = 87;
 
-// How many of a chord type's first voicings PositionMode (1 réduites, 2 moyennes, 3 larges)
-// lets a question draw from: 1, 3 or 5.
-int voicingChoices(int positionMode);
+// How many of a chord type's voicings a question draws from. The numbers are
+// TrainerState::PositionMode and are kept in files.
+enum class VoicingWidth { Close = 1, Medium = 2, Wide = 3 };
+inline constexpr int VoicingWidthCount = 3;
 
-// A voicing number, uniform over 1 .. voicingChoices(positionMode).
-int drawVoicingNumber(int positionMode, RandomSource &random);
+// The numbers that TrainerState::PositionMode and the files hold, and back (Close for a
+// number that is no width).
+inline constexpr int positionModeOf(VoicingWidth width)
+{
+    return static_cast<int>(width);
+}
+inline constexpr VoicingWidth voicingWidthOf(int positionMode)
+{
+    return positionMode >= 1 && positionMode <= VoicingWidthCount ? static_cast<VoicingWidth>(positionMode)
+                                                                   : VoicingWidth::Close;
+}
+
+// How many of a chord type's first voicings a width (réduites, moyennes, larges) lets a
+// question draw from: 1, 3 or 5.
+int voicingChoices(VoicingWidth width);
+
+// A voicing number, uniform over 1 .. voicingChoices(width).
+int drawVoicingNumber(VoicingWidth width, RandomSource &random);
 
 // The chord's MIDI notes over bass: the bass, then bass + each offset of the voicing.
 std::vector<int> chordNotesOf(std::string_view voicing, int bass);

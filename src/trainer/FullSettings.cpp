@@ -73,7 +73,7 @@ FullSettings readFullSettings(const SettingLookup &lookup)
         return text ? readSettingNumber(*text, lowest, highest).value_or(fallback) : fallback;
     };
     settings.family = number(FullSettingsKey::Category, 1, FamilyCount, settings.family);
-    series.category = settings.family;
+    series.category = categoryOf(settings.family);
     series.width = voicingWidthOf(number(FullSettingsKey::PositionMode, 1, VoicingWidthCount, series.positionMode()));
     settings.program = number(FullSettingsKey::Program, 1, 128, settings.program);
     if (const std::optional<std::string> text = lookup(FullSettingsKey::Arpeggiated))
@@ -81,16 +81,16 @@ FullSettings readFullSettings(const SettingLookup &lookup)
     if (const std::optional<std::string> text = lookup(FullSettingsKey::ChordSet))
         series.chordSet = readChordSet(*text);
     if (!series.chordSet.empty())
-        series.category = PersonalCategory;
+        series.category = Category::Personal;
     return settings;
 }
 
 std::vector<std::pair<std::string_view, std::string>> fullSettingsTexts(const FullSettings &settings)
 {
     const SeriesSettings &series = settings.series;
-    const bool personal = series.category == PersonalCategory;
+    const bool personal = series.category == Category::Personal;
     return {
-        {FullSettingsKey::Category, numberText(personal ? settings.family : series.category)},
+        {FullSettingsKey::Category, numberText(personal ? settings.family : categoryNumber(series.category))},
         {FullSettingsKey::PositionMode, numberText(series.positionMode())},
         {FullSettingsKey::Arpeggiated, series.arpeggiated() ? "true" : "false"},
         {FullSettingsKey::Program, numberText(settings.program)},

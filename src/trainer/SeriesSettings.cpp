@@ -30,32 +30,28 @@ constexpr std::array<VoicingWidthWording, VoicingWidthCount> Widths{{
 constexpr FamilyWording Personal{0, "Choix des accords…", "Choix personnel"};
 constexpr FamilyWording DaySession{0, "Séance du jour", "Séance du jour"};
 
-const FamilyWording &familyWording(int category)
+const FamilyWording &familyWording(Category category)
 {
-    if (category == PersonalCategory)
+    if (category == Category::Personal)
         return Personal;
-    if (category == DaySessionCategory)
+    if (category == Category::DaySession)
         return DaySession;
-    return Families[category >= 1 && category <= FamilyCount ? static_cast<std::size_t>(category - 1) : 0];
+    const int family = categoryNumber(category);
+    return Families[family >= 1 && family <= FamilyCount ? static_cast<std::size_t>(family - 1) : 0];
 }
 
 int SeriesSettings::chordTypeCount() const
 {
-    if ((category != PersonalCategory && category != DaySessionCategory) || chordSet.empty())
+    if ((category != Category::Personal && category != Category::DaySession) || chordSet.empty())
         return familyWording(category).chordTypeCount;
     const int last = *std::max_element(chordSet.begin(), chordSet.end());
     return (last + 3) / 4 * 4;
 }
 
-const VoicingWidthWording &voicingWidthWording(int positionMode)
-{
-    return Widths[positionMode >= 1 && positionMode <= VoicingWidthCount ? static_cast<std::size_t>(positionMode - 1)
-                                                                           : 0];
-}
-
 const VoicingWidthWording &voicingWidthWording(VoicingWidth width)
 {
-    return voicingWidthWording(positionModeOf(width));
+    const int mode = positionModeOf(width);
+    return Widths[mode >= 1 && mode <= VoicingWidthCount ? static_cast<std::size_t>(mode - 1) : 0];
 }
 
 std::string_view playingStyleLabel(PlayingStyle style)

@@ -23,31 +23,20 @@ TrainerEngine::TrainerEngine(TrainerState &state, const Clock &clock, RandomSour
 
 void TrainerEngine::addObserver(TrainerObserver &observer)
 {
-    m_observers.push_back(&observer);
+    m_observers.add(observer);
 }
 
 void TrainerEngine::removeObserver(TrainerObserver &observer)
 {
-    std::erase(m_observers, &observer);
-}
-
-template <typename Hook> void TrainerEngine::tell(Hook hook)
-{
-    // An observer may add or remove one while being told: one added hears from the next
-    // event on, one removed hears no more.
-    const std::vector<TrainerObserver *> observers = m_observers;
-    for (TrainerObserver *observer : observers) {
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
-            hook(*observer);
-    }
+    m_observers.remove(observer);
 }
 
 // ---- Operations
 
 void TrainerEngine::openFirstSeries()
 {
-    m_state.Category = static_cast<int>(Family::Triads);
-    m_state.ChordTypeCount = familyWording(m_state.Category).chordTypeCount;
+    m_state.Category = categoryNumber(Category::Triads);
+    m_state.ChordTypeCount = familyWording(Category::Triads).chordTypeCount;
     m_view.showVoicingWidth(VoicingWidth::Close);
     m_state.PositionMode = positionModeOf(VoicingWidth::Close);
     init();
@@ -69,9 +58,9 @@ void TrainerEngine::askQuestion()
     startReflection();
 
     const bool roundFinished = m_state.ShufflePos == 1;
-    tell([this](TrainerObserver &o) { o.questionAsked(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.questionAsked(m_state); });
     if (roundFinished)
-        tell([this](TrainerObserver &o) { o.roundFinished(m_state); });
+        m_observers.tell([this](TrainerObserver &o) { o.roundFinished(m_state); });
 }
 
 PressJudgement TrainerEngine::pressAt(int x, int y)
@@ -101,14 +90,14 @@ bool TrainerEngine::giveUp()
     m_view.hideGiveUp();
     m_view.showAnswer(m_state.AskedChord);
     m_sound.playAbandon();
-    tell([this](TrainerObserver &o) { o.questionGivenUp(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.questionGivenUp(m_state); });
     return true;
 }
 
 void TrainerEngine::replay()
 {
     Audition();
-    tell([this](TrainerObserver &o) { o.chordReplayed(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.chordReplayed(m_state); });
 }
 
 TrainerEngine::Finish TrainerEngine::finishSeries()
@@ -140,7 +129,7 @@ TrainerEngine::Finish TrainerEngine::finishLastSeries()
 
 SeriesSettings TrainerEngine::seriesSettings() const
 {
-    return {m_state.Category, voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
+    return {categoryOf(m_state.Category), voicingWidthOf(m_state.PositionMode), playingStyleOf(m_state.Arpeggiated),
             m_state.Category == PersonalCategory ? m_chordSet : std::vector<int>{}};
 }
 
@@ -170,12 +159,12 @@ void TrainerEngine::init()
     m_state.ShufflePos = 1;
     m_view.showGridRows(m_state.ChordTypeCount);
     m_view.hideAnswer();
-    tell([this](TrainerObserver &o) { o.seriesStarted(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.seriesStarted(m_state); });
 }
 
 void TrainerEngine::posepro()
 {
-    const int voicingNumber = drawVoicingNumber(m_state.PositionMode, m_random);
+    const int voicingNumber = drawVoicingNumber(voicingWidthOf(m_state.PositionMode), m_random);
     m_state.ChordNotes = drawChordNotes(chordVoicing(m_state.AskedChord, voicingNumber), m_random);
     Audition();
 }
@@ -207,7 +196,7 @@ PressJudgement TrainerEngine::verifreponse()
         affiche();
         note();
     }
-    tell([this](TrainerObserver &o) { o.pressJudged(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.pressJudged(m_state); });
     return judgement;
 }
 
@@ -229,7 +218,7 @@ void TrainerEngine::affiche()
 
 void TrainerEngine::applySettings(const SeriesSettings &settings)
 {
-    m_state.Category = settings.category;
+    m_state.Category = categoryNumber(settings.category);
     m_chordSet = settings.chordSet;
     m_state.ChordTypeCount = settings.chordTypeCount();
     m_state.PositionMode = settings.positionMode();
@@ -249,7 +238,7 @@ bool TrainerEngine::writeRecordOf(Finish &finish)
         return false;
     }
     finish = Finish::Written;
-    tell([this](TrainerObserver &o) { o.seriesFinished(m_state); });
+    m_observers.tell([this](TrainerObserver &o) { o.seriesFinished(m_state); });
     return true;
 }
 

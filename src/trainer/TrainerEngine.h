@@ -6,6 +6,7 @@
 // else; the engine's tests drive the same operations.
 #pragma once
 
+#include "base/ObserverList.h"
 #include "trainer/Score.h"
 #include "trainer/SeriesSettings.h"
 
@@ -88,8 +89,6 @@ private:
     void startReflection();
     void endReflection();
 
-    template <typename Hook> void tell(Hook hook);
-
     TrainerState &m_state;
     const Clock &m_clock;
     RandomSource &m_random;
@@ -97,8 +96,8 @@ private:
     TrainerView &m_view;
     char m_decimalSeparator;
     RecordWriter m_writeRecord;
-    std::vector<TrainerObserver *> m_observers;
-    std::vector<int> m_chordSet; // the personal set in force, under PersonalCategory
+    ObserverList<TrainerObserver> m_observers;
+    std::vector<int> m_chordSet; // the personal set in force, under Category::Personal
 };
 
 } // namespace accords

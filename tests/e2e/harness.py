@@ -197,14 +197,24 @@ class Picture:
 
 
 def run(scenario):
-    """Runs a scenario function with the program path from the command line."""
+    """Runs a scenario function with the program path from the command line.
+
+    A scenario may come in parts, {name: function}: the command line's second argument names
+    the one to run (ctest runs the parts that judge recorded sound alone, the others beside
+    other entries), and without it every part runs in turn."""
     program = os.path.abspath(sys.argv[1])
-    started = time.monotonic()
-    try:
-        scenario(program)
-    except Exception:
-        import traceback
-        traceback.print_exc()
-        print("0 passed, 1 failed")
-        sys.exit(1)
-    print(f"{scenario.__name__}: ok in {time.monotonic() - started:.2f} s")
+    parts = scenario if isinstance(scenario, dict) else {scenario.__name__: scenario}
+    if len(sys.argv) > 2:
+        if sys.argv[2] not in parts:
+            sys.exit(f"no part {sys.argv[2]!r}: {', '.join(parts)}")
+        parts = {sys.argv[2]: parts[sys.argv[2]]}
+    for part in parts.values():
+        started = time.monotonic()
+        try:
+            part(program)
+        except Exception:
+            import traceback
+            traceback.print_exc()
+            print("0 passed, 1 failed")
+            sys.exit(1)
+        print(f"{part.__name__}: ok in {time.monotonic() - started:.2f} s")

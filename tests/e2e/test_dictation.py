@@ -130,11 +130,13 @@ def write_dictation(session, tonic, mode, corrige, wrong=None):
             target = wrong.get((voice, position), corrige[position - 1][1][index])
             typed, previous = keys_for(target, previous, voice, tonic, mode)
             keys += typed + ["Right"]
+    # The figures: from the first measure's soprano Tab leads to the grid; a figure chosen, the
+    # cursor is on the next measure's bass, from where Tab, Tab leads to the grid again.
     keys += ["Left"] * count
     for position in range(1, count + 1):
         cell = wrong.get(("figure", position), corrige[position - 1][0])
         row, column = divmod(cell - 1, 4)
-        keys += ["Tab"] + ["Down"] * row + ["Right"] * column + ["Return", "Right"]
+        keys += ["Tab"] * (1 if position == 1 else 2) + ["Down"] * row + ["Right"] * column + ["Return"]
     keys.append("Return")
     session.xdotool("key", "--delay", "15", *keys)
 

@@ -17,8 +17,9 @@ BUTTON25 = (20 + 60, 401 + 9)
 MENU_CORNER = (202, 335)  # screen point for a window at (192, 144)
 MENU_ENTRIES = 16
 # With --full: "Statistiques…" and "Révision des confusions", then the round's four at the
-# end: "Enchaînements…", "Choix des accords…", "Clavier MIDI…" and "Séance du jour".
-FULL_MENU_ENTRIES = 22
+# end: "Enchaînements…", "Choix des accords…", "Clavier MIDI…" and "Séance du jour"; last the
+# devoirs' two, "Créer un devoir…" and "Corriger une classe…".
+FULL_MENU_ENTRIES = 24
 REVISION_ENTRY = 18
 PROGRESSIONS_ENTRY = 19
 CHORD_SET_ENTRY = 20
@@ -88,10 +89,15 @@ def open_menu(session):
     return found[-1]
 
 
-def choose_entry(session, entry, entries=FULL_MENU_ENTRIES):
+def choose_entry(session, entry, entries=FULL_MENU_ENTRIES, stays_open=False):
+    """Clicks a menu entry and, unless it is a disabled one (stays_open), waits until the menu
+    has closed: a menu still mapped would be taken for the next one opened, and a click meant
+    for the window would only close it."""
     top, height = open_menu(session)
     y = top + int(height / entries * (entry - 0.5))
     session.click_screen(MENU_CORNER[0] + 40, y)
+    if not stays_open:
+        wait_for(lambda: menu_is_closed(session))
 
 
 def menu_is_closed(session):
@@ -141,7 +147,7 @@ def records(session):
 
 
 def full_mode_keeps_its_settings(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         session.open_trainer(["--full"])
         wait_for_rows(session, 2)
@@ -183,7 +189,7 @@ def full_mode_keeps_its_settings(program):
         session.open_trainer()
         wait_for_rows(session, 2)
         for disabled in (RETARDS, LARGES):
-            choose_entry(session, disabled, MENU_ENTRIES)  # the menu stays open and nothing changes
+            choose_entry(session, disabled, MENU_ENTRIES, stays_open=True)  # and nothing changes
             time.sleep(0.2)
             assert not menu_is_closed(session)
             press_escape_in_menu(session)
@@ -199,10 +205,10 @@ def full_mode_keeps_its_settings(program):
                                                                     kept_stat.st_ino)
 
     # A first run without --full in a fresh home makes no settings folder at all.
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.env.pop("XDG_CONFIG_HOME", None)
         session.open_trainer()
-        choose_entry(session, PLAQUES, MENU_ENTRIES)
+        choose_entry(session, PLAQUES, MENU_ENTRIES, stays_open=True)
         time.sleep(0.2)
         press_escape_in_menu(session)
         session.click(*BITBTN5)

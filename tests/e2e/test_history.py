@@ -2,7 +2,8 @@
 """Three questions answered through the real window (a press on the strip under the grid
 first, so that each starts wrong; the third given up), then `accords --stats` on the same
 history: its window maps and counts the three answers. Then answers given while another
-program holds the history's lock.
+program holds the history's lock, and a history with a damaged page repaired while the
+statistics window is open.
 
 With ACCORDS_STATISTICS_SCREENSHOT=FILE the statistics window is saved there as PNG
 (docs/statistics.png in the README)."""
@@ -47,7 +48,7 @@ def wait_for_questions(session, count, timeout=60.0):
 
 
 def answer_three_questions_then_show_them(program):
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.open_trainer()
         for number in (1, 2):
             session.click(*BITBTN1)
@@ -92,7 +93,7 @@ def answers_during_an_outside_lock_are_all_kept(program):
     the trainer has said that a write waits, while questions are answered: once it lets go,
     every answer is in the history, the series row counts them all, and the failure was
     said once on standard error."""
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         session.open_trainer()
         errors = []
         reader = threading.Thread(target=lambda: errors.extend(
@@ -129,9 +130,71 @@ def answers_during_an_outside_lock_are_all_kept(program):
         assert not any("en attente" in line for line in errors), errors
 
 
+def close_with_escape(session, window):
+    session.xdotool("windowfocus", "--sync", window, check=False)
+    session.xdotool("key", "Escape")
+    assert session.wait_exit(timeout=60) == 0
+
+
+def a_damaged_history_is_repaired_while_the_window_is_open(program):
+    """3,000 answers with one to three presses each, a page of the presses overwritten:
+    `accords --stats` finds the damage after start-up, repairs the file on a thread of its
+    own, and says on standard error, while its window is still open, how many rows came
+    back and how many presses could not be read; the new history holds every answer."""
+    answers = 3000
+    with Session(program) as session:
+        session.start(["--stats"])  # the history and its schema, made by the program
+        close_with_escape(session, session.find_window("Statistiques des r\u00e9ponses"))
+        path = history_file(session)
+        with sqlite3.connect(path) as db:
+            db.execute("INSERT INTO series (id, started_at, category, chord_type_count, position_mode, arpeggiated,"
+                       " instrument, question_count, correct_count, wrong_count, abandon_count, mean_reflection_s)"
+                       " VALUES (1, 1710425262000, 1, 8, 1, 1, 0, ?, ?, 0, 0, 2.0)", (answers, answers))
+            for i in range(answers):
+                cells = [1 + (i + p) % 8 for p in range(1 + i % 3)]
+                db.execute("INSERT INTO questions (id, series_id, asked_at, category, chord_type_count, position_mode,"
+                           " arpeggiated, instrument, asked_type, chord_notes, first_press, press_count, outcome,"
+                           " reflection_ms, replays) VALUES (?, 1, ?, 1, 8, 1, 1, 0, ?, '485255', ?, ?, 1, 900, 0)",
+                           (i + 1, 1710425262000 + i * 1000, cells[-1], cells[0], len(cells)))
+                db.executemany("INSERT INTO presses (question_id, ordinal, cell, ms_after_asked) VALUES (?, ?, ?, ?)",
+                               [(i + 1, o + 1, cell, 700 * (o + 1)) for o, cell in enumerate(cells)])
+            pages = [page for (page,) in db.execute(
+                "SELECT pageno FROM dbstat WHERE name = 'presses' AND pagetype = 'leaf' ORDER BY pageno")]
+        with sqlite3.connect(path) as db:
+            db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+        assert len(pages) > 4, pages
+        with open(path, "r+b") as stream:
+            stream.seek((pages[len(pages) // 2] - 1) * 4096)
+            stream.write(bytes((i * 37 + 11) % 256 for i in range(4096)))
+
+        errors = []
+        session.start(["--stats"])
+        reader = threading.Thread(target=lambda: errors.extend(
+            line.decode() for line in session.app.stderr), daemon=True)
+        reader.start()
+        window = session.find_window("Statistiques des r\u00e9ponses.*")
+        deadline = time.monotonic() + 60
+        while not any("lignes lisibles reprises" in line for line in errors):
+            assert time.monotonic() < deadline and session.app.poll() is None, errors
+            time.sleep(0.05)
+        assert session.app.poll() is None, "said while the window is open"
+        close_with_escape(session, window)
+        reader.join(timeout=10)
+        said = next(line for line in errors if "lignes lisibles reprises" in line)
+        assert f"(dont {answers} r\u00e9ponses) ; " in said and "appuis illisibles" in said, said
+        lost = int(said.split(" ; ")[-1].split()[0])
+        assert 0 < lost < 600, said
+        with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+            assert db.execute("SELECT count(*) FROM questions").fetchone()[0] == answers
+            presses = db.execute("SELECT count(*) FROM presses").fetchone()[0]
+        assert presses == sum(1 + i % 3 for i in range(answers)) - lost, (presses, lost)
+        assert [name for name in os.listdir(os.path.dirname(path)) if ".damaged-" in name], "set aside"
+
+
 def scenarios(program):
     answer_three_questions_then_show_them(program)
     answers_during_an_outside_lock_are_all_kept(program)
+    a_damaged_history_is_repaired_while_the_window_is_open(program)
 
 
 if __name__ == "__main__":

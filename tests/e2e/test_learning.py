@@ -320,10 +320,7 @@ def learning_from_mistakes(program):
         review_series_asks_the_confused_type_more(session)
         print(f"review series: {time.monotonic() - started:.1f} s")
         keyboard_alone_answers(session)
-    started = time.monotonic()
-    right_press_plays_the_cells_chord(program)
-    print(f"right press heard: {time.monotonic() - started:.1f} s")
 
 
 if __name__ == "__main__":
-    run(learning_from_mistakes)
+    run({"mistakes": learning_from_mistakes, "heard": right_press_plays_the_cells_chord})

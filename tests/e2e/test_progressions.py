@@ -107,7 +107,10 @@ def given_up_progressions_are_kept(program):
                 for note, (low, high) in zip(voices, RANGES):
                     assert low <= note <= high, (notes, chord_type)
                 assert voices == sorted(voices), notes
-                assert {(n - voices[0]) % 12 for n in voices} == TYPE_PITCH_CLASSES[chord_type], (notes, chord_type)
+                heard = {(n - voices[0]) % 12 for n in voices}
+                full = TYPE_PITCH_CLASSES[chord_type]
+                # A seventh chord in root position may leave out its fifth and double its root.
+                assert heard == full or (len(full) == 4 and 7 in full and heard == full - {7}), (notes, chord_type)
         print(f"e2e progressions: {PROGRESSIONS} progressions given up, their chords kept in four voices")
 
 
@@ -188,10 +191,5 @@ def notes_heard_are_the_history_s(program):
         pulse.__exit__(None, None, None)
 
 
-def scenario(program):
-    given_up_progressions_are_kept(program)
-    notes_heard_are_the_history_s(program)
-
-
 if __name__ == "__main__":
-    run(scenario)
+    run({"given_up": given_up_progressions_are_kept, "heard": notes_heard_are_the_history_s})

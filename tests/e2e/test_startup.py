@@ -7,11 +7,15 @@
    too (without a PulseAudio daemon this part is left out, and says so);
 2. without the sound module the program says so in French on standard error, shows the
    "no MIDI device" box before the window, and the window still works; `--version` does not
-   need the module."""
+   need the module;
+3. in every way of running, with sound and without, no thread but the main one adds a
+   variable to the environment or removes one (the sound libraries' writes on the output's
+   thread only replace a value set before: tests/support/EnvironmentWatch.cpp)."""
 import os
 import sqlite3
 import subprocess
 import sys
+import time
 
 from harness import NO_DEVICE_BOX_NAME, WINDOW_NAME, Session, run
 from test_full_mode import BITBTN1, BITBTN5, wait_for
@@ -89,10 +93,54 @@ def without_the_sound_module(program):
         wait_for(lambda: os.path.exists(history_file(session)))
 
 
-def startup(program):
-    without_the_sound_module(program)
-    question_at_once_sounds_whole(program)
+WAYS_OF_RUNNING = ([], ["--full"], ["--full", "--today"], ["--progressions"], ["--progressions", "--dictee"],
+                   ["--stats"])
+
+
+def environment_writes(program, args, extra_env):
+    """The environment's writes of one run until its window shows, as (thread, kind, name)."""
+    library = os.environ.get("ACCORDS_ENVIRONMENT_WATCH_LIBRARY")
+    with Session(program, sound=bool(extra_env), extra_env=extra_env) as session:
+        log = os.path.join(session.home, "environment.log")
+        session.program_env = {"LD_PRELOAD": library, "ACCORDS_ENVIRONMENT_LOG": log}
+        session.start(args)
+        if args != ["--stats"] and not extra_env:
+            session.dismiss_no_device_box()
+        # A window shows once the output has answered; its soundfont loads meanwhile: two
+        # seconds more cover the rest of the output's start.
+        session.find_window(".+")
+        time.sleep(2.0)
+        session.app.terminate()
+        session.app.wait(timeout=20)
+        with open(log) as f:
+            return [tuple(line.split(" ", 2)) for line in f.read().splitlines()]
+
+
+def environment_written_on_the_main_thread(program):
+    library = os.environ.get("ACCORDS_ENVIRONMENT_WATCH_LIBRARY")
+    if not library:
+        print("no ACCORDS_ENVIRONMENT_WATCH_LIBRARY: the environment's writes are not checked")
+        return
+    try:
+        pulse = private_pulse.PrivatePulse().__enter__()
+    except private_pulse.DaemonUnavailable as reason:
+        print(f"the environment's writes are checked without sound only: {reason}")
+        pulse = None
+    try:
+        servers = [{}] + ([{"PULSE_SERVER": pulse.env["PULSE_SERVER"]}] if pulse else [])
+        for extra_env in servers:
+            for args in WAYS_OF_RUNNING:
+                writes = environment_writes(program, args, extra_env)
+                # The watch saw the start-up's own writes.
+                assert ("main", "add", "QT_ENABLE_HIGHDPI_SCALING") in writes, writes
+                elsewhere = [w for w in writes if w[0] != "main" and w[1] != "replace"]
+                assert not elsewhere, (args, bool(extra_env), elsewhere)
+                print(args, "sound" if extra_env else "no sound", [w for w in writes if w[0] != "main"])
+    finally:
+        if pulse:
+            pulse.__exit__(None, None, None)
 
 
 if __name__ == "__main__":
-    run(startup)
+    run({"without_module": without_the_sound_module, "heard": question_at_once_sounds_whole,
+         "environment": environment_written_on_the_main_thread})

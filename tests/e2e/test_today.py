@@ -6,7 +6,9 @@ four right every day of the last thirty, the rest never asked. `accords --today`
 full trainer on the day's session; Escape skips its guided listening; each question is
 answered by pressing the cell the session must ask. The history then shows that it asked
 the two missed types first and each twice more, none of the four mastered ones, and the
-first three types never asked, three times each; the record line names "Séance du jour"."""
+first three types never asked, three times each; the record line names "Séance du jour".
+Then the same day killed (SIGKILL) after its fifth answer: `accords --today` again takes it
+up where it stood, without a listening, and the day's questions are the same thirteen."""
 import os
 import sqlite3
 import subprocess
@@ -37,9 +39,20 @@ def session_questions(session):
         return db.execute("SELECT asked_type, first_press FROM questions WHERE category = 8 ORDER BY id").fetchall()
 
 
-def day_session(program):
+def answer(session, numbered_cells):
+    for number, cell in numbered_cells:
+        session.click(*BITBTN1)
+        session.click(*cell_centre(cell, ROWS))
+
+        def written():
+            """the session's answer is in the history"""
+            return len(session_questions(session)) >= number
+        wait_for(written, timeout=30)
+
+
+def day_session(program, kill_after=None):
     problems = []
-    with Session(program) as session:
+    with Session(program, fast_clock=True) as session:
         path = history_file(session)
         os.makedirs(os.path.dirname(path))
         now_ms = int(time.time() * 1000)
@@ -49,14 +62,15 @@ def day_session(program):
         wait_for_rows(session, ROWS)
         session.xdotool("windowfocus", "--sync", session.window)
         session.xdotool("key", "Escape")
-        for number, cell in enumerate(EXPECTED, 1):
-            session.click(*BITBTN1)
-            session.click(*cell_centre(cell, ROWS))
-
-            def written():
-                """the session's answer is in the history"""
-                return len(session_questions(session)) >= number
-            wait_for(written, timeout=30)
+        numbered = list(enumerate(EXPECTED, 1))
+        if kill_after:
+            answer(session, numbered[:kill_after])
+            session.app.kill()
+            session.app.wait()
+            session.open_trainer(["--today"])
+            wait_for_rows(session, ROWS)
+            numbered = numbered[kill_after:]
+        answer(session, numbered)
 
         def recorded():
             """the session's record line is written"""
@@ -70,10 +84,16 @@ def day_session(program):
         if any(a in MASTERED for a, _ in asked):
             problems.append(f"a mastered type was asked: {asked}")
         line = [r for r in records(session) if "Séance du jour" in r][-1]
-        if ", Séance du jour, Positions réduites, Accords arpégés, Questions: 13, Justes: 13, Fausses: 0," not in line:
+        questions = 13 - (kill_after or 0)  # the series of the run that ended the session
+        if f", Séance du jour, Positions réduites, Accords arpégés, Questions: {questions}, Justes: {questions}, Fausses: 0," not in line:
             problems.append(f"record line: {line}")
     assert not problems, problems
 
 
+def day_sessions(program):
+    day_session(program)
+    day_session(program, kill_after=5)
+
+
 if __name__ == "__main__":
-    run(day_session)
+    run(day_sessions)

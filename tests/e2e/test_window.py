@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The main window under a real X server: place, size, colours, the close button."""
+"""The main window under a real X server: place, size, colours, the close button; without
+sound, the line on standard error that says why; --list-midi-ports where there is no port."""
 import os
+import subprocess
 
 from harness import Session, run
 
@@ -35,6 +37,18 @@ def window_appears_centred_and_closes_without_record(program):
         session.click(607 + 12, 9 + 12)  # the close button
         assert session.wait_exit() == 0
         assert not os.path.exists(session.results_file())
+        # A run without options says on standard error why nothing sounds (no audio output
+        # opens: PulseAudio's server is missing here), once, after its box.
+        said = session.app.stderr.read().decode()
+        assert said.count("accords : aucune sortie audio ne s'ouvre (") == 1, said
+
+        # No ALSA sequencer (an empty ALSA configuration), no JACK server of that name.
+        empty = os.path.join(session.home, "alsa.conf")
+        open(empty, "w").close()
+        listed = subprocess.run([program, "--list-midi-ports"], capture_output=True, text=True,
+                                env=dict(session.env, ALSA_CONFIG_PATH=empty, JACK_NO_START_SERVER="1",
+                                         JACK_DEFAULT_SERVER=f"accords-none-{os.getpid()}"))
+        assert (listed.returncode, listed.stdout) == (0, "Aucun port MIDI\n"), listed
 
 
 if __name__ == "__main__":

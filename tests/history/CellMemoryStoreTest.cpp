@@ -7,6 +7,7 @@
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
 #include "history/LocalDay.h"
+#include "trainer/SeriesSettings.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -76,6 +77,74 @@ TEST(CellMemoryStore, KeptAsAnswersAreWrittenEqualsRecomputedFromTheWholeHistory
     EXPECT_EQ(kept[static_cast<std::size_t>(type - 1)], expected);
 }
 
+// What "Séance du jour" rebuilds itself from: the day's questions in order, and the cells'
+// memories and confusions as they stood before the first of them, whatever the day holds.
+TEST(CellMemoryStore, TheDaysQuestionsComeWithTheMemoriesAndConfusionsOfTheDayBefore)
+{
+    TemporaryFolder folder;
+    const std::int64_t now = March14 + 21 * Day;
+    HistoryStore store(folder.path() / "history.sqlite", now);
+    ASSERT_TRUE(store.available());
+    std::int64_t series = 0;
+    for (const QuestionRecord &q : variedQuestions())
+        series = *store.record(series, seriesAt(March14), &q);
+    const std::int64_t today = localDayOf(now);
+    ASSERT_EQ(readDayQuestions(store, today, now).questions.size(), 0u);
+    const CellMemories cellsBefore = readCellMemories(store);
+    const ConfusionCounts confusionsBefore = readConfusionCounts(store);
+
+    HistorySettings daySession;
+    daySession.category = DaySessionCategory;
+    daySession.chordTypeCount = 40;
+    const std::vector<QuestionRecord> day = {
+        question(now - 60'000, 5, {9, 5}, Outcome::Right, 2100, daySession), // 9 taken for 5
+        question(now - 50'000, 9, {9}, Outcome::Right, 900, daySession),
+        question(now - 40'000, 3, {3}, Outcome::Right, 800),                 // another series
+        question(now - 30'000, 6, {}, Outcome::GivenUp, 4000, daySession),
+        question(now - 20'000, 7, {}, Outcome::Open, std::nullopt, daySession),
+    };
+    for (const QuestionRecord &q : day)
+        series = *store.record(series, seriesAt(now - 60'000), &q);
+
+    const DayQuestions read = readDayQuestions(store, today, now + 1000);
+    EXPECT_EQ(read.cellsBefore, cellsBefore);
+    EXPECT_EQ(read.confusionsBefore, confusionsBefore);
+    // The day's start kept beside each memory, or, where it was not (a history of the
+    // version before), recomputed from the questions before the day: the same.
+    ASSERT_EQ(sqlite3_exec(store.connection(), "UPDATE cell_memory SET day_start_reviews = NULL WHERE asked_type = 9",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(readDayQuestions(store, today, now + 1000).cellsBefore, cellsBefore);
+    ASSERT_EQ(read.questions.size(), day.size());
+    const std::vector<AskedToday> asked = askedToday(read);
+    const struct {
+        int cell;
+        bool daySession;
+        std::optional<bool> right;
+        int confusedWith;
+        int presses;
+    } expected[] = {{5, true, false, 9, 2}, {9, true, true, 0, 1}, {3, false, true, 0, 1},
+                    {6, true, false, 0, 0}, {7, true, std::nullopt, 0, 0}};
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[i].cell, expected[i].cell);
+        EXPECT_EQ(asked[i].daySession, expected[i].daySession);
+        EXPECT_EQ(asked[i].rightAtFirstPress, expected[i].right);
+        EXPECT_EQ(asked[i].confusedWith, expected[i].confusedWith);
+        EXPECT_EQ(read.questions[i].pressCount, expected[i].presses);
+        EXPECT_EQ(read.questions[i].reflectionMs, day[i].reflectionMs);
+    }
+    // The day's questions moved the memories kept: rebuilt from the day before, they agree.
+    CellMemories replayed = read.cellsBefore;
+    for (const AskedToday &question : asked) {
+        if (question.rightAtFirstPress)
+            replayed[static_cast<std::size_t>(question.cell - 1)] =
+                afterReview(replayed[static_cast<std::size_t>(question.cell - 1)], today, *question.rightAtFirstPress);
+    }
+    EXPECT_EQ(replayed, readCellMemories(store));
+    EXPECT_NE(replayed, cellsBefore);
+}
+
 TEST(CellMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
 {
     TemporaryFolder folder;
@@ -101,7 +170,8 @@ TEST(CellMemoryStore, AHistoryOfTheVersionBeforeIsConvertedOnce)
                                "DROP TABLE cell_memory; DROP TABLE cell_confusions;"
                                " DROP TRIGGER questions_cell_confusions;"
                                " ALTER TABLE progression_chords DROP COLUMN wrong_degree_presses;"
-                               " DROP TABLE dictation_measures; DROP TABLE dictations; PRAGMA user_version = 7;",
+                               " DROP TABLE dictation_measures; DROP TABLE dictations; DROP TABLE chord_memory;"
+                               " PRAGMA user_version = 7;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);

@@ -4,9 +4,9 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -261,7 +261,7 @@ TEST(HistoryTotals, AgreeWithTheQuestionsTheyCountAlsoWhenBuiltByTheMigration)
                            " DROP INDEX questions_latest_in_category; ALTER TABLE series DROP COLUMN chord_set;"
                            " DROP TABLE progression_chords; DROP TABLE cell_memory;"
                            " DROP TABLE cell_confusions; DROP TRIGGER questions_cell_confusions;"
-                           " DROP TABLE dictation_measures; DROP TABLE dictations;"
+                           " DROP TABLE dictation_measures; DROP TABLE dictations; DROP TABLE chord_memory;"
                            " PRAGMA user_version = 3;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

@@ -5,9 +5,9 @@
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryQueries.h"
 #include "trainer/TrainerState.h"
 
 #include <gtest/gtest.h>

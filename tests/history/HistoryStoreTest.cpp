@@ -3,13 +3,14 @@
 // files are brought up to date, damaged ones are put aside with their bytes, and no failure
 // ever escapes as more than one report.
 
+#include "HistoryDamage.h"
 #include "HistoryTestSupport.h"
 #include "ResultsLogTestSupport.h"
 
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecovery.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -189,6 +190,7 @@ TEST_F(HistoryStoreTest, ADamagedFileIsPutAsideWithItsBytesAndANewOneStarts)
         reports.texts.clear();
 
         auto store = open();
+        store->waitForRepair();
         ASSERT_TRUE(store->available()) << store->failure();
         const fs::path aside = file.string() + ".damaged-20240314-140742-2";
         ASSERT_EQ(store->movedAside(), aside);
@@ -248,7 +250,11 @@ TEST_F(HistoryStoreTest, AnswersGivenDuringAnotherProgramsLockAreKeptAndWrittenI
     EXPECT_EQ(series[0].questions, N + 1);
     EXPECT_EQ(answers[0].seriesId, series[0].seriesId);
     EXPECT_EQ(answers[N].seriesId, series[0].seriesId);
-    EXPECT_EQ(reports.texts.size(), 1u);
+    // Writing resumed is said too, once.
+    ASSERT_EQ(reports.texts.size(), 2u);
+    EXPECT_NE(reports.texts[1].find("écriture reprise"), std::string::npos) << reports.texts[1];
+    EXPECT_NE(reports.texts[1].find(std::to_string(N + 1) + " réponses gardées enregistrées"), std::string::npos)
+        << reports.texts[1];
 }
 
 // At exit the kept writes wait longer: a lock released during that wait loses nothing; one
@@ -287,13 +293,20 @@ TEST_F(HistoryStoreTest, AtExitKeptAnswersWaitLongerAndWhatRemainsIsSaidOnce)
         if (releasedDuringTheWait) {
             EXPECT_EQ(store->pendingWrites(), 0u);
             EXPECT_EQ(HistoryQueries(*store).answers({}).size(), 3u);
-            EXPECT_EQ(reports.texts.size(), 1u);
+            ASSERT_EQ(reports.texts.size(), 2u);
+            EXPECT_NE(reports.texts[1].find("écriture reprise"), std::string::npos) << reports.texts[1];
         } else {
             EXPECT_EQ(store->pendingAnswers(), 3u);
             ASSERT_EQ(reports.texts.size(), 2u);
             EXPECT_NE(reports.texts[1].find("3 réponses en attente"), std::string::npos) << reports.texts[1];
+            // The lock is gone by now: a second finish writes them, and says so, not again
+            // that they wait.
             store->finish();
-            EXPECT_EQ(reports.texts.size(), 2u) << "said once";
+            EXPECT_EQ(std::count_if(reports.texts.begin(), reports.texts.end(),
+                                    [](const std::string &t) { return t.find("en attente") != std::string::npos; }),
+                      1)
+                << "said once";
+            EXPECT_EQ(store->pendingWrites(), 0u);
         }
     }
 }
@@ -334,6 +347,7 @@ TEST_F(HistoryStoreTest, DamageFoundWhileRunningIsPutAsideAndTheKeptAnswersGoToA
     sqlite3_close(other);
     const QuestionRecord third = question(March14 + 2, 4, {4}, Outcome::Right, 500);
     store->record(key, seriesAt(March14, {}, 20.0, 3), &third);
+    store->waitForRepair(); // the repair runs on its own thread
 
     ASSERT_TRUE(store->movedAside());
     EXPECT_EQ(store->movedAside()->string().rfind(file.string() + ".damaged-", 0), 0u) << *store->movedAside();
@@ -352,48 +366,6 @@ TEST_F(HistoryStoreTest, DamageFoundWhileRunningIsPutAsideAndTheKeptAnswersGoToA
     for (const std::string &text : reports.texts)
         saidWhere = saidWhere || text.find(store->movedAside()->string()) != std::string::npos;
     EXPECT_TRUE(saidWhere);
-}
-
-// The pages of one table's rows (leaves), in file order, through SQLite's dbstat table.
-std::vector<std::int64_t> leafPages(const fs::path &file, const std::string &table)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno", -1,
-                       &statement, nullptr);
-    sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    std::vector<std::int64_t> pages;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        pages.push_back(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return pages;
-}
-
-// A page of the file overwritten with noise, its size kept.
-void damagePage(const fs::path &file, std::int64_t page)
-{
-    std::string bytes = readBytes(file);
-    std::mt19937 random(static_cast<unsigned>(page));
-    const std::size_t start = static_cast<std::size_t>(page - 1) * 4096;
-    for (std::size_t i = start; i < start + 4096 && i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(random() & 0xff);
-    writeBytes(file, bytes);
-}
-
-std::string integrityOf(const fs::path &file)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-    std::string result;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        result += reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
 }
 
 TEST_F(HistoryStoreTest, AnEmptyOrMissingFileIsNoDamage)
@@ -443,6 +415,7 @@ TEST_F(HistoryStoreTest, DamageFoundByTheCheckKeepsTheReadableRowsAndTheSeriesGo
         ASSERT_EQ(checkHistoryFile(file), HistoryCheck::Damaged);
 
         store->damageFound();
+        store->waitForRepair();
         ASSERT_TRUE(store->movedAside());
         EXPECT_TRUE(store->available());
         ASSERT_TRUE(store->recovered());
@@ -516,31 +489,6 @@ TEST_F(HistoryStoreTest, TwoProgramsWritingAtOnceBothRecord)
     EXPECT_EQ(types[1].questions, PerProgram);
     EXPECT_EQ(queries.series({}).size(), 2u);
 }
-
-// A tmpfs of `size` mounted at `folder`; skipped where mounting is not allowed.
-class MountedFolder {
-public:
-    MountedFolder(const fs::path &folder, const char *options, unsigned long flags)
-        : m_folder(folder)
-    {
-        fs::create_directories(folder);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0;
-        if (!m_mounted)
-            m_why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    ~MountedFolder()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const std::string &why() const { return m_why; }
-
-private:
-    fs::path m_folder;
-    bool m_mounted = false;
-    std::string m_why;
-};
 
 TEST_F(HistoryStoreTest, AReadOnlyFolderMakesTheStoreUnavailableAndSaysSoOnce)
 {

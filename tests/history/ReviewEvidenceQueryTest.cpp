@@ -7,7 +7,7 @@
 
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "history/SlownessJudge.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST_F(ReviewEvidenceQuery, CountsMissesSlowAnswersAndConfusionsPerType)
         one.push_back(question(t + 10 + i, 5, {5}, Outcome::Right, 500, CategoryOne));
     write(CategoryOne, one);
 
-    const std::vector<ReviewEvidence> evidence = reviewEvidence(store, 1, 8);
+    const std::vector<ReviewEvidence> evidence = reviewEvidence(store, Category::Triads, 8);
     ASSERT_EQ(evidence.size(), 8u);
     const std::vector<ReviewEvidence> expected = {
         {2, 0, 1, 0},  // 1: 5000 ms slow
@@ -94,12 +94,12 @@ TEST_F(ReviewEvidenceQuery, CountsMissesSlowAnswersAndConfusionsPerType)
 TEST_F(ReviewEvidenceQuery, NothingOfTheCategoryGivesNoEvidence)
 {
     write(CategoryTwo, {question(March14 - Day, 3, {7, 3}, Outcome::Right, 9000, CategoryTwo)});
-    EXPECT_FALSE(anyEvidence(reviewEvidence(store, 1, 8)));
+    EXPECT_FALSE(anyEvidence(reviewEvidence(store, Category::Triads, 8)));
 
     std::ofstream(folder.path() / "a-file") << "not a folder";
     HistoryStore unavailable(folder.path() / "a-file" / "history.sqlite", March14, nullptr);
     ASSERT_FALSE(unavailable.available());
-    const std::vector<ReviewEvidence> none = reviewEvidence(unavailable, 1, 8);
+    const std::vector<ReviewEvidence> none = reviewEvidence(unavailable, Category::Triads, 8);
     EXPECT_EQ(none.size(), 8u);
     EXPECT_FALSE(anyEvidence(none));
 }
@@ -280,7 +280,7 @@ void expectTheOnePassRule(const fs::path &file)
         EXPECT_GT(std::count_if(expected.slow.begin(), expected.slow.end(), [](const auto &s) { return s.second; }),
                   50);
         EXPECT_EQ(slowFlags(store.connection(), settings.category), expected.slow);
-        EXPECT_EQ(reviewEvidence(store, settings.category, settings.chordTypeCount), expected.evidence);
+        EXPECT_EQ(reviewEvidence(store, categoryOf(settings.category), settings.chordTypeCount), expected.evidence);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "base/RandomSource.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
-#include "history/ReviewEvidenceQuery.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "trainer/TrainerState.h"
 
 #include <gtest/gtest.h>
@@ -111,14 +111,14 @@ public:
     {
         m_recorder.setReview(true);
         m_state.QuestionCount = 0;
-        std::vector<int> round = drawReviewRound(m_store, 1, Types, 0, m_random);
+        std::vector<int> round = drawReviewRound(m_store, Category::Triads, Types, 0, m_random);
         EXPECT_EQ(round.size(), static_cast<std::size_t>(Types));
         ReviewCounts counts;
         for (int i = 0; i < questions; ++i) {
             const int type = round[static_cast<std::size_t>(i % Types)];
             ask(type);
             if (i % Types == Types - 1)
-                round = drawReviewRound(m_store, 1, Types, type, m_random);
+                round = drawReviewRound(m_store, Category::Triads, Types, type, m_random);
             ++(i < 40 ? counts.first : counts.second)[static_cast<std::size_t>(type)];
             answer(type, type == Confused && learner.stillMissesIt, learner);
         }

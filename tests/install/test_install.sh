@@ -5,6 +5,7 @@
 # the copyright and changelog, and lintian on the package.
 set -euo pipefail
 build_dir=$1
+font_faces=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; echo "0 passed, 1 failed"; exit 1; }
@@ -14,7 +15,9 @@ desktop=share/applications/$app_id.desktop
 metainfo=share/metainfo/$app_id.metainfo.xml
 manpage=share/man/man1/accords.1.gz
 doc=share/doc/accords
-installed_files=(bin/accords "$desktop" "$metainfo" "$manpage"
+devoir_launcher=share/applications/$app_id.Devoir.desktop
+mime=share/mime/packages/$app_id.xml
+installed_files=(bin/accords "$desktop" "$metainfo" "$manpage" "$devoir_launcher" "$mime"
                  "$doc/README.md" "$doc/copyright" "$doc/changelog.gz")
 
 DESTDIR="$work/root" cmake --install "$build_dir" --prefix /usr >/dev/null
@@ -35,6 +38,15 @@ for size in 32 48 64 128 256; do
 done
 
 desktop-file-validate "$root/$desktop" || fail "desktop-file-validate"
+desktop-file-validate "$root/$devoir_launcher" || fail "desktop-file-validate (the devoirs' launcher)"
+grep -qx "MimeType=application/x-accords-devoir;" "$root/$devoir_launcher" || fail "the devoirs' launcher declares no MIME type"
+grep -qx "Exec=accords --devoir %f" "$root/$devoir_launcher" || fail "the devoirs' launcher does not open a devoir"
+# The MIME types read as shared-mime-info reads them: a devoir by its glob.
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$work/mime/packages" && cp "$root/$mime" "$work/mime/packages/"
+  update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database refuses $mime"
+  grep -q "application/x-accords-devoir:\*\.accords\$" "$work/mime/globs" || fail "no glob *.accords for the devoirs"
+fi
 grep -qx "Name=Reconnaissance auditive d'accords" "$root/$desktop" || fail "launcher name"
 grep -qx "Categories=Education;Music;" "$root/$desktop" || fail "launcher categories"
 # validate-tree also checks that the metainfo's launchable names an installed launcher.
@@ -66,6 +78,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libqt6widgets6 libfluidsynth3 qt6-qpa-plugins qt6-translations-l10n timgm6mb-soundfont fonts-comic-neue fonts-liberation2; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+# Every face the program draws with comes from a package that the package depends on (a
+# missing font draws boxes, without any warning).
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
+faces=$(env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$font_faces") || fail "the font faces cannot be listed"
+[ -n "$faces" ] || fail "no font face listed"
+while IFS=$'\t' read -r family weight lacks; do
+  [ -z "$lacks" ] || fail "$family lacks characters that the program draws with it: $lacks"
+  [ "$weight" = bold ] && pattern="$family:bold" || pattern="$family"
+  file=$(fc-match -f '%{file}' "$pattern")
+  [[ ",$(fc-match -f '%{family}' "$pattern")," == *",$family,"* ]] || fail "fontconfig does not find $family"
+  package=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  [ -n "$package" ] || fail "the face $family ($file) comes from no package"
+  grep -qxF "$package" <<<"$depended" || fail "the program draws with $family from $package, which the package does not depend on: $depends"
+done <<<"$faces"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in "${installed_files[@]}" share/icons/hicolor/256x256/apps/accords.png "${module#./}"; do
   grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/InputPort.h"
 #include "midi/internal/DefaultInputPort.h"
+#include "midi/internal/rtmidi/RtMidiInPort.h"
 #include "midi/KeyboardThru.h"
 #include "midi/SharedOutputPort.h"
 #include "midi/ShortMessage.h"
-#include "midi/internal/RtMidiInPort.h"
 
 #include "ManualClock.h"
 #include "RecordingPort.h"

@@ -16,14 +16,15 @@
 namespace accords {
 namespace {
 
-// The port is there for the first two looks, gone at the third, and opens again at the
-// fourth attempt; the test waits until the keeper has said it back and looked again.
+// The port is there for the first two looks, gone from the third until it opens again at
+// the fourth attempt; the test waits until the keeper has said it back and looked again.
 struct ScriptedPort {
     std::mutex mutex;
     std::condition_variable changed;
     int looks = 0;
     int drops = 0;
     int attempts = 0;
+    bool gone = false;
     std::vector<std::string> said;
 
     PortKeeper::Steps steps()
@@ -32,7 +33,8 @@ struct ScriptedPort {
         s.present = [this] {
             const std::lock_guard lock(mutex);
             changed.notify_all();
-            return ++looks != 3;
+            gone = gone || ++looks == 3;
+            return !gone;
         };
         s.drop = [this] {
             const std::lock_guard lock(mutex);
@@ -40,7 +42,8 @@ struct ScriptedPort {
         };
         s.reopen = [this] {
             const std::lock_guard lock(mutex);
-            return ++attempts == 4;
+            gone = ++attempts != 4;
+            return !gone;
         };
         s.say = [this](const std::string &text) {
             const std::lock_guard lock(mutex);

@@ -4,9 +4,9 @@
 // sound/test_jack_chord.py.
 #include "base/RandomSource.h"
 #include "midi/internal/DefaultOutputPort.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 #include "midi/ShortMessage.h"
 #include "midi/TMidi.h"
-#include "midi/internal/RtMidiPort.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,7 @@ TEST_P(EverySetting, AsksEachTypeOnceAVoicingOfItsWidthInRangeAndNamesTheSetting
             const int chordType = state.ShuffleOrder[position];
             asked.push_back(chordType);
 
-            const int voicingNumber = drawVoicingNumber(state.PositionMode, random);
+            const int voicingNumber = drawVoicingNumber(voicingWidthOf(state.PositionMode), random);
             ASSERT_GE(voicingNumber, 1);
             ASSERT_LE(voicingNumber, positionMode == 1 ? 1 : positionMode == 2 ? 3 : 5);
             const std::string_view voicing = chordVoicing(chordType, voicingNumber);
@@ -103,8 +103,8 @@ TEST(EveryWidth, DrawsAllItsVoicingNumbersEvenly)
         std::vector<int> counts(6);
         const int draws = 6000;
         for (int i = 0; i < draws; ++i)
-            ++counts[static_cast<std::size_t>(drawVoicingNumber(positionMode, random))];
-        const int choices = voicingChoices(positionMode);
+            ++counts[static_cast<std::size_t>(drawVoicingNumber(voicingWidthOf(positionMode), random))];
+        const int choices = voicingChoices(voicingWidthOf(positionMode));
         EXPECT_EQ(choices, positionMode == 1 ? 1 : positionMode == 2 ? 3 : 5);
         for (int v = 1; v <= 5; ++v) {
             if (v <= choices)

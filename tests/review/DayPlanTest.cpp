@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,6 +132,89 @@ TEST(DaySession, KeepsTheSpacingWhenOtherCellsWait)
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 1}));
 }
 
+// A day of questions: two sessions, the first stopping at its number of questions, with a
+// question of another series between two of its answers. The session rebuilt from the day's
+// questions up to each point (a kill there, then "Séance du jour" again) is the one that
+// went on, and given the same answers goes on the same to the day's end.
+TEST(DaySession, RebuiltFromTheDaysQuestionsAtEachPointGoesOnAsIfNeverStopped)
+{
+    CellMemories cells{};
+    for (int cell : {1, 2, 3, 4})
+        cells[static_cast<std::size_t>(cell - 1)] = reviewed(rightDaily(30, 1));
+    for (int cell : {5, 6})
+        cells[static_cast<std::size_t>(cell - 1)] = reviewed(weekThenMissed());
+    ConfusionCounts confusions{};
+    confusions[4][8] = 2; // 5 taken for 9 twice: 9 beside 5
+    const DayPlanSettings settings{6, 3}; // the first session ends before asking every new cell
+
+    // The answers, as a learner gives them: each cell's first asking missed for 5, 6 and 7
+    // (5 and 7 taken for 9, which adds to the confusions), every other one right.
+    std::map<int, int> askings;
+    auto answer = [&askings](int cell) {
+        const bool missed = askings[cell]++ == 0 && (cell == 5 || cell == 6 || cell == 7);
+        return std::pair{!missed, missed && cell != 6 ? 9 : 0};
+    };
+    std::vector<AskedToday> day;          // the day's questions as the history holds them
+    std::vector<std::optional<DaySession>> states; // the session going on after each question
+    std::optional<DaySession> going;
+    CellMemories memories = cells;
+    ConfusionCounts counts = confusions;
+    int sessions = 0;
+    while (sessions < 2 || (going && !going->finished())) {
+        if (!going || going->finished()) {
+            const DayPlan plan = planDay(memories, counts, Today, settings);
+            if (plan.empty())
+                break;
+            going.emplace(plan, settings.questionsPerSession);
+            ++sessions;
+        }
+        AskedToday asked;
+        if (day.size() == 4) { // another series, then the session chosen again
+            asked = {2, false, true, 0};
+        } else {
+            const auto [right, confused] = answer(going->nextCell());
+            asked = {going->nextCell(), true, right, confused};
+            going->answered(right);
+        }
+        memories[static_cast<std::size_t>(asked.cell - 1)] =
+            afterReview(memories[static_cast<std::size_t>(asked.cell - 1)], Today, *asked.rightAtFirstPress);
+        if (asked.confusedWith)
+            ++counts[static_cast<std::size_t>(asked.cell - 1)][static_cast<std::size_t>(asked.confusedWith - 1)];
+        day.push_back(asked);
+        states.push_back(going->finished() ? std::nullopt : going);
+    }
+    ASSERT_EQ(sessions, 2);
+    ASSERT_GT(day.size(), 8u);
+    // A question left without a press does not count: the session asks it again.
+    day.insert(day.begin() + 2, AskedToday{day[2].cell, true, std::nullopt, 0});
+    states.insert(states.begin() + 2, states[1]);
+
+    for (std::size_t stop = 0; stop < day.size(); ++stop) {
+        SCOPED_TRACE("stopped after question " + std::to_string(stop + 1));
+        const std::vector<AskedToday> before(day.begin(), day.begin() + static_cast<std::ptrdiff_t>(stop + 1));
+        std::optional<ResumedSession> resumed = resumeDaySession(cells, confusions, before, Today, settings);
+        ASSERT_EQ(resumed.has_value(), states[stop].has_value());
+        if (!resumed)
+            continue;
+        EXPECT_TRUE(resumed->session == *states[stop]);
+        for (std::size_t next = stop + 1; next < day.size() && !resumed->session.finished(); ++next) {
+            if (!day[next].daySession || !day[next].rightAtFirstPress)
+                continue;
+            ASSERT_EQ(resumed->session.nextCell(), day[next].cell) << "question " << next + 1;
+            resumed->session.answered(*day[next].rightAtFirstPress);
+            if (states[next]) {
+                EXPECT_TRUE(resumed->session == *states[next]) << "question " << next + 1;
+            }
+        }
+    }
+    // The first session's 6 questions, then the second's: each rebuilt counts its own.
+    const std::optional<ResumedSession> late =
+        resumeDaySession(cells, confusions, std::vector<AskedToday>(day.begin(), day.end() - 1), Today, settings);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->session.askedCount(), static_cast<int>(late->questions.size()));
+    EXPECT_GT(late->questions.front(), 7u);
+}
+
 TEST(NextSession, IsTomorrowWhileNewCellsRemainOtherwiseTheFirstDueDay)
 {
     CellMemories cells{};
@@ -144,6 +229,9 @@ TEST(NextSession, IsTomorrowWhileNewCellsRemainOtherwiseTheFirstDueDay)
     EXPECT_EQ(nextSession(cells, Today, {40, 3}), (NextSession{Today + 1, 2}));
     cells[8] = cells[9] = cells[3];
     EXPECT_EQ(nextSession(cells, Today, {40, 3}), (NextSession{Today + 2, 3}));
+    // A cell overdue since last week, left so today: tomorrow, never a day gone.
+    cells[5] = reviewed({{10, true}});
+    EXPECT_EQ(nextSession(cells, Today, {40, 0}), (NextSession{Today + 1, 1}));
 }
 
 TEST(DueCounts, PutOverdueCellsOnTodayAndLeaveOutThoseBeyondTheDays)
@@ -154,6 +242,9 @@ TEST(DueCounts, PutOverdueCellsOnTodayAndLeaveOutThoseBeyondTheDays)
     cells[2] = reviewed({{0, true}});            // in 2 days
     cells[3] = reviewed(rightDaily(30, 0));      // in 109 days
     EXPECT_EQ(dueCountsPerDay(cells, Today, 4), (std::vector<int>{1, 0, 2, 0}));
+    // The last day counts too.
+    EXPECT_EQ(dueCountsPerDay(cells, Today, 3), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(dueCountsPerDay(cells, Today, 1), (std::vector<int>{1}));
 }
 
 } // namespace

@@ -141,22 +141,26 @@ TEST(ReviewDraw, EqualWeightsAskEveryTypeAlikeAndNeverTwiceInARow)
 
 // Rounds of eight as a review series draws them: a heavy type under half the weight never
 // comes twice in a row, nor right after the round before; over half, it repeats only as
-// often as it must (a type with c of n places needs at least 2c - n - 1 repeats).
+// often as it must (a type with c of n places needs at least 2c - n - 1 repeats, one more
+// when it ended the round before). Rounds of seven where it holds four places exactly: the
+// one order left (first, then every other place) when the round before ended elsewhere.
 TEST(ReviewDraw, RoundsRepeatATypeOnlyWhenTheCountsLeaveNoOtherWay)
 {
     struct Case {
         double heavy;      // type 3's weight, the seven others 0.1 each
         bool repeatsAllowed;
+        int places = 8;
+        int others = 7;
     };
-    for (const Case c : {Case{0.6, false}, Case{2.0, true}}) {
-        std::vector<double> weights(8, 0.1);
+    for (const Case c : {Case{0.6, false}, Case{2.0, true}, Case{0.8, true, 7, 6}}) {
+        std::vector<double> weights(static_cast<std::size_t>(c.others) + 1, 0.1);
         weights[2] = c.heavy;
         RandomSource random(11);
         int previous = 3;
         int heavyCount = 0;
         for (int round = 0; round < 500; ++round) {
-            const std::vector<int> drawn = drawReviewQuestions(weights, 8, previous, random);
-            ASSERT_EQ(drawn.size(), 8u);
+            const std::vector<int> drawn = drawReviewQuestions(weights, c.places, previous, random);
+            ASSERT_EQ(drawn.size(), static_cast<std::size_t>(c.places));
             const int inRound = static_cast<int>(std::count(drawn.begin(), drawn.end(), 3));
             heavyCount += inRound;
             int repeats = drawn.front() == previous ? 1 : 0;
@@ -165,12 +169,13 @@ TEST(ReviewDraw, RoundsRepeatATypeOnlyWhenTheCountsLeaveNoOtherWay)
             if (!c.repeatsAllowed) {
                 ASSERT_EQ(repeats, 0) << "round " << round;
             } else {
-                const int least = std::max(0, 2 * inRound - 8 - 1 + (previous == 3 ? 1 : 0));
-                ASSERT_EQ(repeats, least) << "round " << round << ", " << inRound << " of 8";
+                const int least = std::max(0, 2 * inRound - c.places - 1 + (previous == 3 ? 1 : 0));
+                ASSERT_EQ(repeats, least) << "round " << round << ", " << inRound << " of " << c.places;
             }
-            previous = drawn.back();
+            // Every other round ends elsewhere than on the heavy type.
+            previous = round % 2 == 0 ? drawn.back() : (drawn.back() == 3 ? 1 : drawn.back());
         }
-        EXPECT_NEAR(heavyCount / 4000.0, c.heavy / (c.heavy + 0.7), 0.002) << c.heavy;
+        EXPECT_NEAR(heavyCount / (500.0 * c.places), c.heavy / (c.heavy + 0.1 * c.others), 0.002) << c.heavy;
     }
 }
 

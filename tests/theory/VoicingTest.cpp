@@ -14,15 +14,15 @@ using namespace accords;
 
 TEST(Voicing, choicesByPositionMode)
 {
-    EXPECT_EQ(voicingChoices(1), 1);
-    EXPECT_EQ(voicingChoices(2), 3);
-    EXPECT_EQ(voicingChoices(3), 5);
+    EXPECT_EQ(voicingChoices(VoicingWidth::Close), 1);
+    EXPECT_EQ(voicingChoices(VoicingWidth::Medium), 3);
+    EXPECT_EQ(voicingChoices(VoicingWidth::Wide), 5);
 }
 
 TEST(Voicing, drawnNumberStaysAmongTheAllowedVoicingsAndCoversThem)
 {
     RandomSource random(12345);
-    for (int mode = 1; mode <= 3; ++mode) {
+    for (const VoicingWidth mode : {VoicingWidth::Close, VoicingWidth::Medium, VoicingWidth::Wide}) {
         std::array<int, 7> counts{};
         for (int i = 0; i < 3000; ++i) {
             const int v = drawVoicingNumber(mode, random);
@@ -32,7 +32,7 @@ TEST(Voicing, drawnNumberStaysAmongTheAllowedVoicingsAndCoversThem)
         }
         for (int v = 1; v <= voicingChoices(mode); ++v)
             EXPECT_GT(counts[static_cast<std::size_t>(v)], 3000 / voicingChoices(mode) * 8 / 10)
-                << "mode " << mode << " voicing " << v;
+                << "mode " << positionModeOf(mode) << " voicing " << v;
     }
 }
 
@@ -43,9 +43,9 @@ TEST(Voicing, aVoicingStoredTwiceSoundsTwiceAsOften)
     int type31Doubled = 0; // "05091519", voicings 2 and 3 under moyennes: 2/3
     int type40Doubled = 0; // "10151926", voicings 4 and 5 under larges: 2/5
     for (int i = 0; i < draws; ++i) {
-        if (chordVoicing(31, drawVoicingNumber(2, random)) == "05091519")
+        if (chordVoicing(31, drawVoicingNumber(VoicingWidth::Medium, random)) == "05091519")
             ++type31Doubled;
-        if (chordVoicing(40, drawVoicingNumber(3, random)) == "10151926")
+        if (chordVoicing(40, drawVoicingNumber(VoicingWidth::Wide, random)) == "10151926")
             ++type40Doubled;
     }
     EXPECT_NEAR(type31Doubled / double(draws), 2.0 / 3.0, 0.04);

@@ -13,7 +13,7 @@ namespace {
 // arpeggiated, program and chordSet.
 FullSettings kept(int category, int positionMode, bool arpeggiated, int program, std::vector<int> chordSet = {})
 {
-    const int seriesCategory = chordSet.empty() ? category : PersonalCategory;
+    const Category seriesCategory = chordSet.empty() ? categoryOf(category) : Category::Personal;
     return {{seriesCategory, voicingWidthOf(positionMode), playingStyleOf(arpeggiated), std::move(chordSet)},
             category,
             program};

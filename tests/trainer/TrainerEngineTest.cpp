@@ -159,7 +159,7 @@ TEST(TrainerEngine, EachOperationTakesItsStepsInTheDocumentedOrder)
         {"PressLeftOfTheCells", true, [](TrainerEngine &e, const TrainerState &) { e.pressAt(GridLeft, 10); }, {}},
         {"ScoreToZero", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(); },
          {"record", fresh, "fresh", "rows 8", "no answer"}},
-        {"SettingsChoice", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(SeriesSettings{2, VoicingWidth::Wide, PlayingStyle::Block}); },
+        {"SettingsChoice", true, [](TrainerEngine &e, const TrainerState &) { e.finishSeries(SeriesSettings{Category::DominantSevenths, VoicingWidth::Wide, PlayingStyle::Block}); },
          {"record", "width 3", "block", fresh, "fresh", "rows 12", "no answer", fresh}},
         {"Closing", true, [](TrainerEngine &e, const TrainerState &) { e.finishLastSeries(); }, {"record"}},
     };

@@ -2,7 +2,7 @@
 // The keyboard's input inside the sound module: an RtMidi input port.
 #include "midi/internal/DefaultInputPort.h"
 
-#include "midi/internal/RtMidiInPort.h"
+#include "midi/internal/rtmidi/RtMidiInPort.h"
 
 namespace accords {
 

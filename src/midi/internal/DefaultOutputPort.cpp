@@ -4,7 +4,7 @@
 
 #include "midi/internal/FluidSynthPort.h"
 #include "midi/internal/NoOutputPort.h"
-#include "midi/internal/RtMidiPort.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 
 namespace accords {
 

@@ -133,7 +133,15 @@ int seventhPitchClass(const Key &key, const ChordInKey &chord)
 
 ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes)
 {
-    const int type = recogniseChordType(notes).value_or(0);
+    int type = recogniseChordType(notes).value_or(0);
+    if (type == 0 && !notes.empty()) {
+        // A seventh chord in root position without its perfect fifth, as four voices write it.
+        std::vector<int> withFifth = notes;
+        withFifth.push_back(*std::min_element(notes.begin(), notes.end()) + 7);
+        const int full = recogniseChordType(withFifth).value_or(0);
+        if (full != 0 && rootOffset(full) == 0 && seventhInterval(full) != 0)
+            type = full;
+    }
     if (type == 0 || rootOffset(type) < 0)
         return {0, type};
     const int bass = *std::min_element(notes.begin(), notes.end());

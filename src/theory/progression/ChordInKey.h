@@ -39,7 +39,8 @@ int seventhPitchClass(const Key &key, const ChordInKey &chord);
 
 // The degree (1 .. 7) and chord type that notes make in key: what a listener names. The type
 // is the one recogniser's (recogniseChordType), 0 when it names none; the degree 0 when the
-// type has no root or its root is no degree of the key.
+// type has no root or its root is no degree of the key. A seventh chord in root position
+// without its perfect fifth (root doubled, as four voices may write it) is heard as that chord.
 ChordInKey chordOfNotes(const Key &key, const std::vector<int> &notes);
 
 } // namespace accords

@@ -25,6 +25,8 @@ constexpr int Widenings = 8;
 // The nodes one forward draw may visit before it widens the margin: dead ends are rare (a
 // diminished leap with no way back), this only bounds the worst case.
 constexpr int VisitLimit = 20000;
+// The last draw, with no budget, may look further.
+constexpr int LastVisitLimit = 1000000;
 
 // The cost of a triad's doubling: the root first, then the fifth, the third last (but the
 // third of a diminished triad). The rules already fix the six-four's (its bass, the only one
@@ -42,6 +44,17 @@ int doublingCost(const ChordContext &c, int doubled)
     return 3;
 }
 
+constexpr int UnisonCost = 4;
+constexpr int IncompleteSeventhCost = 3;
+
+PitchClassSet heardOf(const FourVoices &v)
+{
+    PitchClassSet heard = 0;
+    for (int note : v)
+        heard = withPitchClass(heard, note);
+    return heard;
+}
+
 struct Layer {
     ChordContext context;
     std::vector<FourVoices> voicings;
@@ -56,15 +69,15 @@ void enumerateVoicings(Layer &layer)
     for (int b = VoiceRanges[Bass].lowest; b <= VoiceRanges[Bass].highest; ++b) {
         if (pitchClassOf(b) != c.bass)
             continue;
-        for (int t = std::max(VoiceRanges[Tenor].lowest, b + 1); t <= VoiceRanges[Tenor].highest; ++t) {
+        for (int t = std::max(VoiceRanges[Tenor].lowest, b); t <= VoiceRanges[Tenor].highest; ++t) {
             if (!inChord(t))
                 continue;
             const int altoTop = std::min(VoiceRanges[Alto].highest, t + WidestUpperSpacing);
-            for (int a = std::max(VoiceRanges[Alto].lowest, t + 1); a <= altoTop; ++a) {
+            for (int a = std::max(VoiceRanges[Alto].lowest, t); a <= altoTop; ++a) {
                 if (!inChord(a))
                     continue;
                 const int sopranoTop = std::min(VoiceRanges[Soprano].highest, a + WidestUpperSpacing);
-                for (int s = std::max(VoiceRanges[Soprano].lowest, a + 1); s <= sopranoTop; ++s) {
+                for (int s = std::max(VoiceRanges[Soprano].lowest, a); s <= sopranoTop; ++s) {
                     if (!inChord(s))
                         continue;
                     const FourVoices v = {b, t, a, s};
@@ -78,6 +91,11 @@ void enumerateVoicings(Layer &layer)
                         const auto doubled = std::find(counts.begin(), counts.end(), 2) - counts.begin();
                         cost = doublingCost(c, static_cast<int>(doubled));
                     }
+                    // A seventh without its fifth: where the leading tone must rise, or a marche.
+                    if (c.toneCount == 4 && !hasPitchClass(heardOf(v), c.fifth))
+                        cost += IncompleteSeventhCost;
+                    // Two voices in unison: allowed, where nothing else keeps the rules.
+                    cost += UnisonCost * ((t == b ? 1 : 0) + (a == t ? 1 : 0) + (s == a ? 1 : 0));
                     layer.voicings.push_back(v);
                     layer.cost.push_back(cost);
                 }
@@ -86,10 +104,39 @@ void enumerateVoicings(Layer &layer)
     }
 }
 
+// The soprano's line, costed so that it sings: a held note, a melodic tritone.
+constexpr int HeldSopranoCost = 1;
+constexpr int SopranoTritoneCost = 6;
+// The inner-voice licence of the leading tone, for when nothing else keeps the rules.
+constexpr int LicenceCost = 5;
+// A bass leap of a sixth where the third the other way lies in range.
+constexpr int BassSixthCost = 4;
+// After a final V–I, a soprano off the tonic; a first or last tonic without its doubled root.
+constexpr int FinalOffTonicCost = 8;
+constexpr int TonicRootCost = 3;
+
 // The cost of the motion from p to q, rules aside.
-int motionCost(const ChordContext &to, const FourVoices &p, const FourVoices &q)
+int motionCost(const ChordContext &from, const ChordContext &to, const FourVoices &p, const FourVoices &q)
 {
     int cost = 0;
+    const int sopranoStep = std::abs(q[Soprano] - p[Soprano]);
+    if (sopranoStep == 0)
+        cost += HeldSopranoCost;
+    else if (sopranoStep == 6)
+        cost += SopranoTritoneCost;
+    if (from.chord.degree == 5 && !from.secondaryDominant && to.chord.degree == 1 && from.leadingTone >= 0) {
+        for (int v : {Tenor, Alto}) {
+            const auto i = static_cast<std::size_t>(v);
+            if (pitchClassOf(p[i]) == from.leadingTone && q[i] < p[i])
+                cost += LicenceCost;
+        }
+    }
+    const int bassLeap = q[Bass] - p[Bass];
+    if (std::abs(bassLeap) == 8 || std::abs(bassLeap) == 9) {
+        const int otherWay = q[Bass] + (bassLeap > 0 ? -12 : 12);
+        if (otherWay >= VoiceRanges[Bass].lowest && otherWay <= VoiceRanges[Bass].highest)
+            cost += BassSixthCost;
+    }
     for (int v = Tenor; v <= Soprano; ++v) {
         const auto i = static_cast<std::size_t>(v);
         const int step = std::abs(q[i] - p[i]);
@@ -110,11 +157,15 @@ int motionCost(const ChordContext &to, const FourVoices &p, const FourVoices &q)
 // within budget) is put aside and another drawn.
 class ForwardDraw {
 public:
-    ForwardDraw(const std::vector<Layer> &layers, RandomSource &random) : m_layers(layers), m_random(random) {}
+    ForwardDraw(const std::vector<Layer> &layers, RandomSource &random, const Marche &marche)
+        : m_layers(layers), m_random(random), m_marche(marche)
+    {
+    }
 
-    bool draw(int budget, std::vector<FourVoices> &result)
+    bool draw(int budget, std::vector<FourVoices> &result, int visitLimit = VisitLimit)
     {
         m_visits = 0;
+        m_visitLimit = visitLimit;
         m_chosen.clear();
         if (!from(0, budget))
             return false;
@@ -129,7 +180,7 @@ private:
     {
         if (i == m_layers.size())
             return true;
-        if (++m_visits > VisitLimit)
+        if (++m_visits > m_visitLimit)
             return false;
         const Layer &here = m_layers[i];
         std::vector<int> candidates;
@@ -137,11 +188,13 @@ private:
         for (std::size_t n = 0; n < here.voicings.size(); ++n) {
             if (here.costToEnd[n] == INT_MAX || here.costToEnd[n] > budget)
                 continue;
+            if (!copiesModel(i, here.voicings[n]))
+                continue;
             int move = 0;
             if (i > 0) {
                 const Layer &before = m_layers[i - 1];
                 const FourVoices &p = before.voicings[static_cast<std::size_t>(m_chosen[i - 1])];
-                move = motionCost(here.context, p, here.voicings[n]);
+                move = motionCost(before.context, here.context, p, here.voicings[n]);
                 if (move + here.costToEnd[n] > budget || moveBreaks(before.context, here.context, p, here.voicings[n], nullptr))
                     continue;
                 if (i > 1) {
@@ -161,7 +214,7 @@ private:
             if (from(i + 1, budget - spent[pick]))
                 return true;
             m_chosen.pop_back();
-            if (m_visits > VisitLimit)
+            if (m_visits > m_visitLimit)
                 return false;
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
             spent.erase(spent.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -169,16 +222,66 @@ private:
         return false;
     }
 
+    // Whether v, at chord i, repeats the marche's model a step lower (or i lies in no copy).
+    bool copiesModel(std::size_t i, const FourVoices &v) const
+    {
+        const int at = static_cast<int>(i);
+        if (m_marche.links < 2 || at < m_marche.first + m_marche.modelLength
+            || at >= m_marche.first + m_marche.modelLength * m_marche.links)
+            return true;
+        const std::size_t model = i - static_cast<std::size_t>(m_marche.modelLength);
+        const FourVoices &m = m_layers[model].voicings[static_cast<std::size_t>(m_chosen[model])];
+        for (std::size_t voice = 0; voice < VoiceCount; ++voice)
+            if ((m_allVoices || voice == Bass || voice == Soprano) && !repeatsModel(m_layers[model].context, m[voice], m_layers[i].context, v[voice], 1))
+                return false;
+        return true;
+    }
+
     const std::vector<Layer> &m_layers;
     RandomSource &m_random;
+    Marche m_marche;
+public:
+    // Every voice repeats the model (else the outer voices, where the ranges allow no more).
+    bool m_allVoices = true;
+private:
     std::vector<int> m_chosen;
     int m_visits = 0;
+    int m_visitLimit = VisitLimit;
 };
+
+// How many draws the soprano's line may take.
+constexpr int LineDraws = 12;
+constexpr int LineWidening = 6;
+
+// The soprano's faults over the whole line, worst first: a note held over three chords or
+// rocking between two over five, a range of a whole tone or less, a final V–I off the tonic
+// (finalTonic, or -1 when the progression ends otherwise).
+int lineFault(const std::vector<FourVoices> &voices, int finalTonic)
+{
+    int fault = 0;
+    if (finalTonic >= 0 && pitchClassOf(voices.back()[Soprano]) != finalTonic)
+        fault += 2;
+    int lowest = 127;
+    int highest = 0;
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+        const int s = voices[i][Soprano];
+        lowest = std::min(lowest, s);
+        highest = std::max(highest, s);
+        if (i >= 2 && s == voices[i - 1][Soprano] && s == voices[i - 2][Soprano])
+            fault += 4;
+        if (i >= 4 && s == voices[i - 2][Soprano] && s == voices[i - 4][Soprano]
+            && voices[i - 1][Soprano] == voices[i - 3][Soprano])
+            fault += 4;
+    }
+    if (highest - lowest <= 2)
+        fault += 3;
+    return fault;
+}
 
 } // namespace
 
 std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<ChordInKey> &chords,
-                                            RandomSource &random)
+                                            RandomSource &random, const Marche &marche)
 {
     if (chords.empty())
         return {};
@@ -187,6 +290,27 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
         layers[i].context = chordContext(key, chords[i]);
         enumerateVoicings(layers[i]);
         layers[i].costToEnd.assign(layers[i].voicings.size(), INT_MAX);
+    }
+
+    // The first and last tonic with their root doubled; the soprano ending a final V–I on the tonic.
+    for (Layer *layer : {&layers.front(), &layers.back()}) {
+        const ChordContext &c = layer->context;
+        if (c.chord.degree != 1 || c.toneCount != 3 || c.bass != c.root)
+            continue;
+        for (std::size_t n = 0; n < layer->voicings.size(); ++n) {
+            int roots = 0;
+            for (int note : layer->voicings[n])
+                roots += pitchClassOf(note) == c.root ? 1 : 0;
+            if (roots < 2)
+                layer->cost[n] += TonicRootCost;
+        }
+    }
+    const std::size_t count = chords.size();
+    if (count >= 2 && chords[count - 2].degree == 5 && chords[count - 1].degree == 1) {
+        Layer &last = layers.back();
+        for (std::size_t n = 0; n < last.voicings.size(); ++n)
+            if (pitchClassOf(last.voicings[n][Soprano]) != key.tonic)
+                last.cost[n] += FinalOffTonicCost;
     }
 
     // From the last chord back: the least cost of finishing from each voicing.
@@ -202,7 +326,7 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
                 if (next.costToEnd[n] == INT_MAX || next.costToEnd[n] >= best)
                     continue;
                 // The rules last: most moves already cost more than the best found.
-                const int cost = motionCost(next.context, here.voicings[s], next.voicings[n]) + next.costToEnd[n];
+                const int cost = motionCost(here.context, next.context, here.voicings[s], next.voicings[n]) + next.costToEnd[n];
                 if (cost < best && !moveBreaks(here.context, next.context, here.voicings[s], next.voicings[n], nullptr))
                     best = cost;
             }
@@ -215,12 +339,39 @@ std::vector<FourVoices> realiseInFourVoices(const Key &key, const std::vector<Ch
     const int least = *std::min_element(first.costToEnd.begin(), first.costToEnd.end());
     if (least == INT_MAX)
         return {};
-    ForwardDraw forward(layers, random);
+    ForwardDraw forward(layers, random, marche);
     std::vector<FourVoices> result;
     for (int widening = 0; widening <= Widenings; ++widening) {
-        if (forward.draw(least + CostMargin + WideningStep * widening, result))
-            return result;
+        if (!forward.draw(least + CostMargin + WideningStep * widening, result))
+            continue;
+        // What the pairs of chords cannot see, the soprano's whole line: a few draws, the one
+        // whose line sings best kept (the first of those alike, so the draw stays varied).
+        const int finalTonic = count >= 2 && chords[count - 2].degree == 5 && chords[count - 1].degree == 1 ? key.tonic : -1;
+        int bestFault = lineFault(result, finalTonic);
+        for (int again = 1; again < 2 * LineDraws && bestFault > 0; ++again) {
+            std::vector<FourVoices> other;
+            // Half the draws a little wider, for a line that sings.
+            const int budget = least + CostMargin + WideningStep * widening + (again >= LineDraws ? LineWidening : 0);
+            if (!forward.draw(budget, other))
+                continue;
+            const int fault = lineFault(other, finalTonic);
+            if (fault < bestFault) {
+                bestFault = fault;
+                result = std::move(other);
+            }
+        }
+        return result;
     }
+    if (marche.links > 1 && forward.m_allVoices) {
+        forward.m_allVoices = false;
+        for (int widening = 0; widening <= Widenings; ++widening)
+            if (forward.draw(least + CostMargin + WideningStep * widening, result))
+                return result;
+    }
+    // The rules leave few ways (a diminished leap, the fifth of VII and the leading tone
+    // together): any realisation that keeps them.
+    if (forward.draw(INT_MAX / 4, result, LastVisitLimit))
+        return result;
     return {};
 }
 

@@ -11,8 +11,9 @@ Progression realiseProgression(const Key &key, int formula, RandomSource &random
     Progression p;
     p.key = key;
     p.formula = formula;
-    p.chords = progressionFormulas()[static_cast<std::size_t>(formula)].chords;
-    p.voices = realiseInFourVoices(key, p.chords, random);
+    const ProgressionFormula &f = progressionFormulas()[static_cast<std::size_t>(formula)];
+    p.chords = f.chords;
+    p.voices = realiseInFourVoices(key, p.chords, random, f.marche);
     p.cadence = realiseInFourVoices(key, keyCadence(key.mode), random);
     return p;
 }

@@ -23,14 +23,14 @@ enum ChordTypeNumber : int {
     DiminishedSeventh7 = 28,
 };
 
-ProgressionFormula major(std::string_view name, int level, std::vector<ChordInKey> chords)
+ProgressionFormula major(std::string_view name, int level, std::vector<ChordInKey> chords, Marche marche = {})
 {
-    return {name, level, Mode::Major, std::move(chords)};
+    return {name, level, Mode::Major, std::move(chords), marche};
 }
 
 ProgressionFormula minor(std::string_view name, int level, std::vector<ChordInKey> chords)
 {
-    return {name, level, Mode::Minor, std::move(chords)};
+    return {name, level, Mode::Minor, std::move(chords), {}};
 }
 
 std::vector<ProgressionFormula> makeLibrary()
@@ -63,7 +63,8 @@ std::vector<ProgressionFormula> makeLibrary()
               {{1, Major5}, {4, Major5}, {1, Major64}, {5, Major5}, {1, Major5}}),
         major("Quarte et sixte de passage", 2,
               {{1, Major5}, {5, Major64}, {1, Major6}, {4, Major5}, {5, Major5}, {1, Major5}}),
-        major("Sixte sensible", 2,
+        // VII6, the grid's "+6 3": not the «sixte sensible», which French treatises give the V+6.
+        major("Quinte diminuée renversée", 2,
               {{1, Major5}, {7, Diminished6}, {1, Major6}, {4, Major5}, {5, Major5}, {1, Major5}}),
         major("Marche de quintes", 2, {{1, Major5}, {6, Minor5}, {2, Minor5}, {5, Major5}, {1, Major5}}),
         major("II6 et quarte et sixte", 2,
@@ -78,7 +79,7 @@ std::vector<ProgressionFormula> makeLibrary()
         minor("Cadence rompue", 2, {{1, Minor5}, {4, Minor5}, {5, Major5}, {6, Major5}}),
         minor("Quarte et sixte de cadence", 2,
               {{1, Minor5}, {4, Minor5}, {1, Minor64}, {5, Major5}, {1, Minor5}}),
-        minor("Sixte sensible", 2,
+        minor("Quinte diminuée renversée", 2,
               {{1, Minor5}, {7, Diminished6}, {1, Minor6}, {4, Minor5}, {5, Major5}, {1, Minor5}}),
         minor("VI et II6", 2, {{1, Minor5}, {6, Major5}, {2, Diminished6}, {5, Major5}, {1, Minor5}}),
         minor("Quarte et sixte de passage", 2,
@@ -99,8 +100,9 @@ std::vector<ProgressionFormula> makeLibrary()
         // Level 3, minor.
         minor("Septième de dominante", 3, {{1, Minor5}, {4, Minor5}, {5, Dominant7}, {1, Minor5}}),
         minor("II6, V65, I", 3, {{1, Minor5}, {2, Diminished6}, {5, Dominant65}, {1, Minor5}}),
+        // V6/5, V+4, V+6 and V7, each resolved (the key set by the cadence before it).
         minor("Les quatre positions", 3,
-              {{1, Minor5}, {5, Dominant65}, {1, Minor5}, {5, Dominant43}, {1, Minor6}, {4, Minor6},
+              {{5, Dominant65}, {1, Minor5}, {5, Dominant2}, {1, Minor6}, {5, Dominant43}, {1, Minor5},
                {5, Dominant7}, {1, Minor5}}),
         minor("Triton", 3,
               {{1, Minor5}, {5, Dominant2}, {1, Minor6}, {4, Minor5}, {1, Minor64}, {5, Dominant7}, {1, Minor5}}),
@@ -108,8 +110,12 @@ std::vector<ProgressionFormula> makeLibrary()
 
         // Level 4, major: the seventh on II, VII7, IV7, the secondary dominants.
         major("II65, V7, I", 4, {{1, Major5}, {2, MinorSeventh65}, {5, Dominant7}, {1, Major5}}),
+        // A two-chord model (a triad, then a seventh it prepares) repeated twice a step lower,
+        // each seventh falling in the next link: I IV7 | VII III7 | VI II7 | V7 I.
         major("Marche de quintes et septièmes", 4,
-              {{1, Major5}, {6, Minor5}, {2, MinorSeventh7}, {5, Dominant43}, {1, Major5}}),
+              {{1, Major5}, {4, MajorSeventh7}, {7, Diminished5}, {3, MinorSeventh7}, {6, Minor5}, {2, MinorSeventh7},
+               {5, Dominant7}, {1, Major5}},
+              Marche{0, 2, 3}),
         major("II43, V7, I", 4, {{1, Major5}, {2, MinorSeventh43}, {5, Dominant7}, {1, Major5}}),
         major("II2, V65, I", 4, {{1, Major5}, {2, MinorSeventh2}, {5, Dominant65}, {1, Major5}}),
         major("Septième de sensible", 4, {{1, Major6}, {2, Minor6}, {7, HalfDiminished7}, {1, Major5}}),
@@ -125,7 +131,8 @@ std::vector<ProgressionFormula> makeLibrary()
               {{1, Major5}, {4, MajorSeventh7}, {2, MinorSeventh65}, {5, Dominant7}, {1, Major5}}),
         // Level 4, minor.
         minor("II65, V7, I", 4, {{1, Minor5}, {2, HalfDiminished65}, {5, Dominant7}, {1, Minor5}}),
-        minor("Marche de quintes et septièmes", 4,
+        // No model repeated: a chain of fifths, named so.
+        minor("Quintes descendantes et septièmes", 4,
               {{1, Minor5}, {6, Major5}, {2, HalfDiminished7}, {5, Dominant7}, {1, Minor5}}),
         minor("Septième diminuée", 4, {{1, Minor5}, {4, Minor5}, {7, DiminishedSeventh7}, {1, Minor5}}),
         minor("Dominante de la dominante", 4, {{1, Minor5}, {2, Dominant7}, {5, Major5}, {1, Minor5}}),
@@ -177,6 +184,9 @@ int chordLevel(Mode mode, const ChordInKey &chord)
     if (d == 2 && !isMajor && t >= HalfDiminished7 && t <= HalfDiminished2)
         return 4;
     if (d == 7 && t == (isMajor ? HalfDiminished7 : DiminishedSeventh7))
+        return 4;
+    // The marche of sevenths in major: VII in root position, the seventh on III.
+    if (isMajor && ((d == 7 && t == Diminished5) || (d == 3 && t == MinorSeventh7)))
         return 4;
     if (d == 4 && isMajor && t == MajorSeventh7)
         return 4;

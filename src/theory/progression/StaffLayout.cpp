@@ -14,12 +14,18 @@ namespace {
 
 using namespace staff;
 
-constexpr double StaffLeft = 8;
+constexpr double BraceLeft = 5;          // the brace's cusp, left of the system's line
+constexpr double BraceWidth = 9;
+constexpr double StaffLeft = 18;         // the system's line, where the five lines start
 constexpr double RightMargin = 8;
-constexpr double ClefLeft = 12;
+constexpr double ClefLeft = 22;
 constexpr double ClefRoom = 30;          // the widest clef, the F clef with its dots
 constexpr double SignatureStart = 8;     // from the clefs' room to the first accidental's centre
-constexpr double SignatureSpacing = 8;   // between two accidentals' centres
+// Between two accidentals' centres in a signature: a sharp's width (some 8 pixels at its
+// height) or a flat's (6) and a quarter of a staff space, so that no two touch however the
+// order staggers them.
+constexpr double SharpSpacing = 11;
+constexpr double FlatSpacing = 9;
 constexpr double AfterSignature = 10;
 constexpr double MaxMeasureWidth = 100;
 constexpr double HeadFromMeasureLeft = 26; // room for two columns of accidentals
@@ -142,16 +148,19 @@ StaffGeometry layOutStaff(const Key &key, const std::vector<StaffMeasure> &measu
     g.clefLeft = ClefLeft;
     g.clefRight = ClefLeft + ClefRoom;
 
+    g.braceLeft = BraceLeft;
+    g.braceRight = BraceLeft + BraceWidth;
     const int signature = keySignature(key);
+    const double spacing = signature > 0 ? SharpSpacing : FlatSpacing;
     for (int i = 0; i < std::abs(signature); ++i) {
         const int step = (signature > 0 ? SharpSteps : FlatSteps)[static_cast<std::size_t>(i)];
-        const double x = g.clefRight + SignatureStart + i * SignatureSpacing;
+        const double x = g.clefRight + SignatureStart + i * spacing;
         const int accidental = signature > 0 ? 1 : -1;
         g.signature.push_back({true, step, accidental, x, staffStepY(true, step)});
         g.signature.push_back({false, step - 14, accidental, x, staffStepY(false, step - 14)});
     }
 
-    const double firstLeft = g.clefRight + SignatureStart + std::abs(signature) * SignatureSpacing + AfterSignature;
+    const double firstLeft = g.clefRight + SignatureStart + std::abs(signature) * spacing + AfterSignature;
     const double room = width - RightMargin - firstLeft;
     const int count = static_cast<int>(measures.size());
     if (count == 0) {

@@ -55,7 +55,8 @@ struct SignatureAccidental {
 };
 
 // One figure of a stack, top first: digits ("6", "11") or none for a "+" alone, a "+" before
-// it, or a slash through it.
+// it, or a slash through it. The accidental of an altered third is drawn as the digits are:
+// before its figure ("♯6") or alone ("♯", "𝄪"), so digits hold it.
 struct PlacedFigure {
     std::string digits;
     bool plus = false;
@@ -75,7 +76,9 @@ struct PlacedFigures {
 std::vector<PlacedFigure> splitFigures(const std::string &figureText);
 
 struct StaffGeometry {
-    double left = 0;            // where the five lines start
+    double braceLeft = 0;       // the brace joining the two staves, left of the system's line
+    double braceRight = 0;
+    double left = 0;            // where the five lines start, and the system's line joining them
     double right = 0;           // where they end (the double bar, or the view's margin)
     double clefLeft = 0;        // the clefs' room, up to clefRight
     double clefRight = 0;
@@ -101,8 +104,8 @@ inline constexpr int BassTopStep = 26;     // A3
 inline constexpr int BassBottomStep = 18;  // G2
 inline constexpr double HeadHalfWidth = 6.0;
 inline constexpr double HeadHalfHeight = 4.0;
-inline constexpr int DegreeTop = 170;      // the degree's top; figures below it
-inline constexpr int FiguresTop = 186;
+inline constexpr int DegreeTop = 174;      // the degree's top, clear of the lowest head (E2); figures below it
+inline constexpr int FiguresTop = 190;
 inline constexpr int FigureLine = 13;      // from one figure's top to the next's
 } // namespace staff
 

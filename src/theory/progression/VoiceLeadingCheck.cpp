@@ -46,6 +46,7 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::SecondaryLeadingToneNotRising:
         return "la sensible de la dominante secondaire ne monte pas" + inVoice(b);
     case Rule::SeventhNotFalling: return "septième non résolue" + inVoice(b);
+    case Rule::SeventhNotPrepared: return "septième non préparée" + inVoice(b);
     case Rule::ThirdOfSixNotDoubled: return "V–VI : tierce du VI non doublée";
     case Rule::CadentialSixthNotFalling: return "quarte et sixte de cadence : la sixte ne descend pas" + inVoice(b);
     case Rule::CadentialFourthNotFalling:
@@ -53,7 +54,8 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::SixFourFourthByLeap: return "quarte de la quarte et sixte attaquée par saut" + inVoice(b);
     case Rule::DiminishedFifthNotInward: return "quinte diminuée non résolue vers l'intérieur " + pair(b);
     case Rule::AugmentedFourthNotOutward: return "quarte augmentée non résolue vers l'extérieur " + pair(b);
-    case Rule::FifthOfSeventhRising: return "la quinte du VII ne descend pas" + inVoice(b);
+    case Rule::FifthOfSeventhNotFalling: return "la quinte du VII ne descend pas par degré conjoint" + inVoice(b);
+    case Rule::Overlap: return "chevauchement " + pair(b);
     case Rule::DiminishedToPerfectFifth: return "quinte diminuée suivie d'une quinte juste " + pair(b);
     case Rule::AugmentedSecond: return "saut de seconde augmentée" + inVoice(b);
     case Rule::AugmentedFourth: return "saut de quarte augmentée" + inVoice(b);
@@ -62,6 +64,9 @@ std::string words(const RuleBreak &b, const ChordInKey &chord)
     case Rule::LeapOverOctave: return "saut de plus d'une octave" + inVoice(b);
     case Rule::AllVoicesSameDirection: return "les quatre voix dans le même sens";
     case Rule::DiminishedLeapNotTurningBack: return "saut diminué sans retour vers l'intérieur" + inVoice(b);
+    case Rule::PassingSixFourNotByStep:
+        return "quarte et sixte de passage : aucune voix ne passe par degrés contre la basse, ou le soprano saute";
+    case Rule::MarcheNotRepeated: return "la marche ne reproduit pas son modèle" + inVoice(b);
     }
     return {};
 }
@@ -76,7 +81,7 @@ void word(std::size_t index, const ChordInKey &chord, const std::vector<RuleBrea
 } // namespace
 
 std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<ChordInKey> &chords,
-                                            const std::vector<FourVoices> &voices)
+                                            const std::vector<FourVoices> &voices, const Marche &marche)
 {
     std::vector<std::string> faults;
     if (chords.size() != voices.size()) {
@@ -95,6 +100,16 @@ std::vector<std::string> voiceLeadingFaults(const Key &key, const std::vector<Ch
             moveBreaks(contexts[i - 1], contexts[i], voices[i - 1], voices[i], &breaks);
         if (i > 1)
             threeChordBreaks(contexts[i - 2], contexts[i - 1], voices[i - 2], voices[i - 1], voices[i], &breaks);
+        const auto copyStart = static_cast<std::size_t>(marche.first + marche.modelLength);
+        const auto marcheEnd = static_cast<std::size_t>(marche.first + marche.modelLength * marche.links);
+        if (marche.links > 1 && i >= copyStart && i < marcheEnd) {
+            const std::size_t model = i - static_cast<std::size_t>(marche.modelLength);
+            for (int v : {Bass, Soprano}) {
+                const auto n = static_cast<std::size_t>(v);
+                if (!repeatsModel(contexts[model], voices[model][n], contexts[i], voices[i][n], 1))
+                    breaks.push_back({Rule::MarcheNotRepeated, v});
+            }
+        }
         word(i, chords[i], breaks, faults);
     }
     return faults;

@@ -40,20 +40,33 @@ private:
     bool m_found = false;
 };
 
+// A seventh chord in root position may leave out its perfect fifth and double its root: the
+// leading tone can then rise in V7 – I with both chords in root position, and a marche's
+// sevenths follow one another.
+bool isIncompleteSeventh(const ChordContext &chord, const FourVoices &v)
+{
+    if (chord.seventh < 0 || chord.bass != chord.root || chord.fifth != pitchClassOf(chord.root + 7))
+        return false;
+    PitchClassSet heard = 0;
+    for (int note : v)
+        heard = static_cast<PitchClassSet>(heard | (1U << pitchClassOf(note)));
+    return heard == static_cast<PitchClassSet>(chord.pitchClasses & ~(1U << chord.fifth)) && countOf(v, chord.root) == 2;
+}
+
 bool sameHarmony(const ChordContext &from, const ChordContext &to)
 {
     return from.chord.degree == to.chord.degree && from.pitchClasses == to.pitchClasses;
 }
 
 // The licence of the leading tone: an inner voice of V or V7 in root position may fall to the
-// fifth of I in root position (so that both chords are complete); a secondary dominant's
-// likewise to the fifth of its own tonic. The tritone it belongs to then goes unresolved.
+// fifth of I in root position (so that both chords are complete). The tritone it belongs to
+// then goes unresolved.
 bool leadingToneMayFall(const ChordContext &from, const ChordContext &to, int voice, int p, int q)
 {
     if (pitchClassOf(p) != from.leadingTone)
         return false;
-    const bool toItsTonic =
-        from.secondaryDominant ? to.root == from.leadingTarget : (from.chord.degree == 5 && to.chord.degree == 1);
+    // A secondary dominant's leading tone always rises: it is all that makes it one.
+    const bool toItsTonic = !from.secondaryDominant && from.chord.degree == 5 && to.chord.degree == 1;
     return toItsTonic && from.bass == from.root && to.bass == to.root && to.seventh < 0
            && (voice == Tenor || voice == Alto) && q < p && pitchClassOf(q) == to.fifth;
 }
@@ -124,11 +137,15 @@ bool checkTritones(const ChordContext &from, const ChordContext &to, const FourV
                 return true;
         }
     }
-    // The fifth of VII falls.
+    // The fifth of VII (of VII7 too, the diminished seventh's) falls by step where the next
+    // chord holds the note below; else it at least does not rise.
     if (from.chord.degree == 7 && from.fifth >= 0) {
+        const bool stepBelow = hasPitchClass(to.pitchClasses, from.fifth - 1) || hasPitchClass(to.pitchClasses, from.fifth - 2);
         for (int v = 0; v < VoiceCount; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            if (pitchClassOf(p[i]) == from.fifth && q[i] >= p[i] && breaks.add(Rule::FifthOfSeventhRising, v))
+            const int fall = p[i] - q[i];
+            const bool falls = stepBelow ? (fall == 1 || fall == 2) : fall > 0;
+            if (pitchClassOf(p[i]) == from.fifth && !falls && breaks.add(Rule::FifthOfSeventhNotFalling, v))
                 return true;
         }
     }
@@ -235,7 +252,7 @@ bool chordBreaks(const ChordContext &chord, const FourVoices &v, std::vector<Rul
     PitchClassSet heard = 0;
     for (int note : v)
         heard = static_cast<PitchClassSet>(heard | (1U << pitchClassOf(note)));
-    if (heard != chord.pitchClasses && breaks.add(Rule::IncompleteOrForeign))
+    if (heard != chord.pitchClasses && !isIncompleteSeventh(chord, v) && breaks.add(Rule::IncompleteOrForeign))
         return true;
     if (pitchClassOf(v[Bass]) != chord.bass && breaks.add(Rule::WrongBass))
         return true;
@@ -270,6 +287,12 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
                 return true;
         }
     }
+    // No voice passes the note its neighbour has just left (chevauchement).
+    for (int v = Bass; v < Soprano; ++v) {
+        const auto lo = static_cast<std::size_t>(v);
+        if ((q[lo] > p[lo + 1] || q[lo + 1] < p[lo]) && breaks.add(Rule::Overlap, v, v + 1))
+            return true;
+    }
     // Hidden fifths and octaves: the outer voices reach one in the same direction, the soprano
     // leaping.
     const int bassMove = q[Bass] - p[Bass];
@@ -288,6 +311,16 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
             const auto i = static_cast<std::size_t>(v);
             const int fall = p[i] - q[i];
             if (pitchClassOf(p[i]) == from.seventh && fall != 1 && fall != 2 && breaks.add(Rule::SeventhNotFalling, v))
+                return true;
+        }
+    }
+    // The sevenths of II, IV and the marche's (the chord table's minor, half-diminished and
+    // major sevenths, but VII's) are prepared: held in their voice from the chord before.
+    const bool prepared = to.chord.chordType >= 13 && to.chord.chordType <= 24 && to.chord.degree != 7;
+    if (prepared && to.seventh >= 0 && !sameHarmony(from, to)) {
+        for (int v = 0; v < VoiceCount; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if (pitchClassOf(q[i]) == to.seventh && p[i] != q[i] && breaks.add(Rule::SeventhNotPrepared, v))
                 return true;
         }
     }
@@ -323,6 +356,11 @@ bool isDiminishedLeap(const ChordContext &from, const ChordContext &to, int p, i
            || (steps == 6 && semitones == 9);
 }
 
+bool repeatsModel(const ChordContext &modelChord, int model, const ChordContext &chord, int note, int links)
+{
+    return writtenStep(chord, note) == writtenStep(modelChord, model) - links;
+}
+
 bool threeChordBreaks(const ChordContext &a, const ChordContext &b, const FourVoices &p, const FourVoices &q,
                       const FourVoices &r, std::vector<RuleBreak> *out)
 {
@@ -333,6 +371,22 @@ bool threeChordBreaks(const ChordContext &a, const ChordContext &b, const FourVo
             continue;
         const bool inward = p[i] < q[i] ? (r[i] > p[i] && r[i] < q[i]) : (r[i] < p[i] && r[i] > q[i]);
         if (!inward && breaks.add(Rule::DiminishedLeapNotTurningBack, v))
+            return true;
+    }
+    // A passing six-four: the bass passes through it by step; a voice passes against it by step
+    // (the voice exchange, or a held note's neighbour), and the soprano does not leap.
+    const int bassIn = q[Bass] - p[Bass];
+    const int bassOut = r[Bass] - q[Bass];
+    const auto isStep = [](int semitones) { return semitones != 0 && std::abs(semitones) <= 2; };
+    if (b.sixFour && !sameHarmony(a, b) && isStep(bassIn) && isStep(bassOut) && bassIn * bassOut > 0) {
+        bool against = false;
+        for (int v = Tenor; v < VoiceCount; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            against = against || (isStep(q[i] - p[i]) && isStep(r[i] - q[i]) && (q[i] - p[i]) * bassIn < 0
+                                   && (r[i] - q[i]) * bassOut < 0);
+        }
+        const bool sopranoLeaps = std::abs(q[Soprano] - p[Soprano]) > 2 || std::abs(r[Soprano] - q[Soprano]) > 2;
+        if ((!against || sopranoLeaps) && breaks.add(Rule::PassingSixFourNotByStep))
             return true;
     }
     return breaks.found();

@@ -31,13 +31,15 @@ enum class Rule {
     LeadingToneNotRising,    // voice
     SecondaryLeadingToneNotRising, // voice
     SeventhNotFalling,       // voice
+    SeventhNotPrepared,      // voice: a seventh other than the dominant's or VII's, not held from the chord before
     ThirdOfSixNotDoubled,    // V to VI
     CadentialSixthNotFalling,  // voice
     CadentialFourthNotFalling, // voice
     SixFourFourthByLeap,       // voice
     DiminishedFifthNotInward,  // lower voice, upper voice
     AugmentedFourthNotOutward, // lower voice, upper voice
-    FifthOfSeventhRising,      // voice
+    FifthOfSeventhNotFalling,  // voice: the fifth of VII (VII7) falls by step
+    Overlap,                   // lower voice, upper voice: one passes the other's previous note
     DiminishedToPerfectFifth,  // bass, voice
     AugmentedSecond,           // voice
     AugmentedFourth,           // voice
@@ -47,6 +49,9 @@ enum class Rule {
     AllVoicesSameDirection,
     // A voice over three chords.
     DiminishedLeapNotTurningBack, // voice
+    PassingSixFourNotByStep,      // a passing six-four: no voice against the bass by step, or the soprano leaping
+    // A marche.
+    MarcheNotRepeated,            // voice: a copy does not repeat the model's motion
 };
 
 struct RuleBreak {
@@ -91,6 +96,10 @@ bool moveBreaks(const ChordContext &from, const ChordContext &to, const FourVoic
 // A diminished melodic interval from a to b turns back inward from b to c.
 bool threeChordBreaks(const ChordContext &a, const ChordContext &b, const FourVoices &p, const FourVoices &q,
                       const FourVoices &r, std::vector<RuleBreak> *out);
+
+// Whether note (of chord) lies one diatonic step per link below model (of modelChord): a
+// marche's copy of the model's note.
+bool repeatsModel(const ChordContext &modelChord, int model, const ChordContext &chord, int note, int links);
 
 // Whether a voice leaps from p to q by a diminished interval (third, fourth, fifth, seventh),
 // which the next move must answer by turning back inward.

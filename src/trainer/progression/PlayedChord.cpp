@@ -12,17 +12,13 @@ namespace accords {
 
 std::optional<ChordInKey> playedChordInKey(const Key &key, int level, const std::vector<int> &notes)
 {
-    const std::optional<int> type = recogniseChordType(notes);
-    if (!type || *type > lastGridRowOfLevel(level) * GridColumns)
+    // As the progression's chords are heard in the key (a V7 without its fifth too).
+    if (notes.empty())
         return std::nullopt;
-    const int root = rootOffset(*type);
-    if (root < 0)
+    const ChordInKey chord = chordOfNotes(key, notes);
+    if (chord.chordType == 0 || chord.chordType > lastGridRowOfLevel(level) * GridColumns || chord.degree == 0)
         return std::nullopt;
-    const int bass = *std::min_element(notes.begin(), notes.end());
-    const int degree = degreeOfPitchClass(key, bass + root);
-    if (degree == 0)
-        return std::nullopt;
-    return ChordInKey{degree, *type};
+    return chord;
 }
 
 } // namespace accords

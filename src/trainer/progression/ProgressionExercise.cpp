@@ -54,20 +54,12 @@ ProgressionExercise::ProgressionExercise(ProgressionSound &sound, const Clock &c
 
 void ProgressionExercise::addObserver(ProgressionObserver &observer)
 {
-    m_observers.push_back(&observer);
+    m_observers.add(observer);
 }
 
 void ProgressionExercise::removeObserver(ProgressionObserver &observer)
 {
-    std::erase(m_observers, &observer);
-}
-
-template <typename Hook> void ProgressionExercise::tell(Hook hook)
-{
-    // A copy: an observer may remove itself while told.
-    const std::vector<ProgressionObserver *> observers = m_observers;
-    for (ProgressionObserver *observer : observers)
-        hook(*observer);
+    m_observers.remove(observer);
 }
 
 void ProgressionExercise::setSettings(const ProgressionSettings &settings)
@@ -75,7 +67,7 @@ void ProgressionExercise::setSettings(const ProgressionSettings &settings)
     if (settings == m_settings)
         return;
     m_settings = settings;
-    tell([this](ProgressionObserver &o) { o.settingsChanged(*this); });
+    m_observers.tell([this](ProgressionObserver &o) { o.settingsChanged(*this); });
 }
 
 void ProgressionExercise::ask()
@@ -101,7 +93,7 @@ void ProgressionExercise::ask(const Progression &progression)
     steps.insert(steps.end(), chords.begin(), chords.end());
     m_sound.play(steps);
     activate(0, m_clock.steadyMilliseconds() + stepsMilliseconds(steps));
-    tell([this](ProgressionObserver &o) { o.progressionAsked(*this); });
+    m_observers.tell([this](ProgressionObserver &o) { o.progressionAsked(*this); });
 }
 
 void ProgressionExercise::activate(int slot, long long reflectionStart)
@@ -126,7 +118,7 @@ void ProgressionExercise::end(ProgressionEnd how)
 {
     m_pending = false;
     m_degree = 0;
-    tell([this, how](ProgressionObserver &o) { o.progressionEnded(*this, how); });
+    m_observers.tell([this, how](ProgressionObserver &o) { o.progressionEnded(*this, how); });
 }
 
 PressVerdict ProgressionExercise::pressDegree(int degree)
@@ -134,7 +126,7 @@ PressVerdict ProgressionExercise::pressDegree(int degree)
     if (!m_pending || degree < 1 || degree > 7)
         return PressVerdict::Ignored;
     m_degree = degree;
-    tell([this](ProgressionObserver &o) { o.degreeChosen(*this); });
+    m_observers.tell([this](ProgressionObserver &o) { o.degreeChosen(*this); });
     return PressVerdict::DegreeChosen;
 }
 
@@ -144,6 +136,7 @@ PressVerdict ProgressionExercise::pressFigure(int chordType)
         return PressVerdict::Ignored;
     ProgressionSlot &slot = m_slots[static_cast<std::size_t>(m_active)];
     ++slot.pressCount;
+    m_lastPress = {m_degree, chordType};
     if (slot.pressCount == 1)
         slot.firstPress = {m_degree, chordType};
     const bool right = slot.asked.degree == m_degree && slot.asked.chordType == chordType;
@@ -153,7 +146,7 @@ PressVerdict ProgressionExercise::pressFigure(int chordType)
             ++slot.wrongDegreePresses;
         ++m_score.wrongPresses;
         m_sound.jingle(ProgressionJingle::Wrong);
-        tell([this](ProgressionObserver &o) { o.pressWrong(*this); });
+        m_observers.tell([this](ProgressionObserver &o) { o.pressWrong(*this); });
         return PressVerdict::Wrong;
     }
     m_wrongPart = WrongPart::None;
@@ -164,13 +157,13 @@ PressVerdict ProgressionExercise::pressFigure(int chordType)
     const int done = m_active;
     if (m_active + 1 == static_cast<int>(m_slots.size())) {
         m_sound.jingle(ProgressionJingle::Final);
-        tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
+        m_observers.tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
         end(ProgressionEnd::Answered);
         return PressVerdict::Finished;
     }
     m_sound.jingle(ProgressionJingle::ChordRight);
     activate(m_active + 1, m_clock.steadyMilliseconds());
-    tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
+    m_observers.tell([this, done](ProgressionObserver &o) { o.chordDone(*this, done); });
     return PressVerdict::Right;
 }
 
@@ -189,7 +182,7 @@ void ProgressionExercise::giveUp()
     }
     m_sound.jingle(ProgressionJingle::GivenUp);
     for (int i = m_active; i < static_cast<int>(m_slots.size()); ++i)
-        tell([this, i](ProgressionObserver &o) { o.chordDone(*this, i); });
+        m_observers.tell([this, i](ProgressionObserver &o) { o.chordDone(*this, i); });
     end(ProgressionEnd::GivenUp);
 }
 

@@ -2,6 +2,7 @@
 // The question cycle of the progression exercise: ask, answer each chord by degree and figure, give up, score.
 #pragma once
 
+#include "base/ObserverList.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
 #include "trainer/progression/ProgressionObserver.h"
@@ -85,8 +86,8 @@ class ProgressionExercise {
 public:
     ProgressionExercise(ProgressionSound &sound, const Clock &clock, RandomSource &random);
 
-    // Observers are told in the order they were added; each must outlive the exercise or be
-    // removed first.
+    // Observers are told in the order they were added (ObserverList); each must outlive the
+    // exercise or be removed first.
     void addObserver(ProgressionObserver &observer);
     void removeObserver(ProgressionObserver &observer);
 
@@ -113,6 +114,8 @@ public:
     // Which part the last wrong press had wrong; None once a press is right or a new
     // progression is asked.
     WrongPart lastWrongPart() const { return m_wrongPart; }
+    // The pair of the last figure press judged (degree 0 before any).
+    ChordInKey lastPress() const { return m_lastPress; }
 
     PressVerdict pressDegree(int degree);     // 1 .. 7
     PressVerdict pressFigure(int chordType);  // 1 .. 40: judges the pair
@@ -136,12 +139,11 @@ private:
     void activate(int slot, long long reflectionStart);
     void endSlot(SlotOutcome outcome);
     void end(ProgressionEnd how);
-    template <typename Hook> void tell(Hook hook);
 
     ProgressionSound &m_sound;
     const Clock &m_clock;
     RandomSource &m_random;
-    std::vector<ProgressionObserver *> m_observers;
+    ObserverList<ProgressionObserver> m_observers;
     ProgressionSettings m_settings;
     ProgressionSettings m_asked;
     Progression m_progression;
@@ -150,6 +152,7 @@ private:
     int m_active = 0;
     int m_degree = 0;
     WrongPart m_wrongPart = WrongPart::None;
+    ChordInKey m_lastPress{0, 0};
     long long m_activeSince = 0; // steady ms; may lie ahead while the progression sounds
     ProgressionScore m_score;
 };

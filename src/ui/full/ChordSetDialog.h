@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theory/ChordTable.h"
+#include "trainer/SeriesSettings.h"
 
 #include <QDialog>
 
@@ -29,7 +30,10 @@ public:
 
     QCheckBox *cell(int chordType) const { return m_cells[static_cast<std::size_t>(chordType - 1)]; }
     QPushButton *rowButton(int gridRow) const { return m_rowButtons[static_cast<std::size_t>(gridRow - 1)]; }
-    QPushButton *familyButton(int category) const { return m_familyButtons[static_cast<std::size_t>(category - 1)]; }
+    QPushButton *familyButton(Category family) const
+    {
+        return m_familyButtons[static_cast<std::size_t>(categoryNumber(family) - 1)];
+    }
     QPushButton *okButton() const { return m_okButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 

@@ -5,7 +5,6 @@
 #include "theory/AnswerGrid.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -52,28 +51,9 @@ bool ChordSetShade::greyed(int chordType) const
            && std::find(m_chosen.begin(), m_chosen.end(), chordType) == m_chosen.end();
 }
 
-void ChordSetShade::followKeyboard()
-{
-    QObject *keyboard = parentWidget()->findChild<QObject *>(QStringLiteral("AnswerGridKeyboard"));
-    if (!keyboard)
-        return;
-    connect(keyboard, SIGNAL(framedCellChanged(int)), this, SLOT(setFramedCell(int)));
-    // The filter installed last sees the events first.
-    parentWidget()->removeEventFilter(this);
-    parentWidget()->installEventFilter(this);
-}
-
 bool ChordSetShade::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget()) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const bool answers = key->key() == Qt::Key_Space
-                                 || ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                                     && !(key->modifiers() & Qt::ShiftModifier));
-            if (answers && greyed(m_framedCell))
-                return true; // not an answer: nothing happens
-        }
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {

@@ -9,7 +9,9 @@
 namespace accords {
 
 // Lies over the grid picture (its parent, Image1), lets every press through to it except
-// those on a greyed cell, which it swallows. Shows only while a set is given.
+// those on a greyed cell, which it swallows. Shows only while a set is given. The grid's
+// keyboard answers through the trainer (TrainerWindow::answerCell), which refuses a greyed
+// cell as FullMode tells it (setRefusedCells): the shade need not hear the keyboard.
 class ChordSetShade : public QWidget {
     Q_OBJECT
 public:
@@ -20,10 +22,6 @@ public:
     void setChordSet(std::vector<int> chosen, int chordTypeCount);
     // Whether the cell of `chordType` is greyed.
     bool greyed(int chordType) const;
-    // Follows the grid's keyboard answers (the object named "AnswerGridKeyboard" on the grid,
-    // when there is one): Enter or Space on a greyed cell answers nothing either. Called once
-    // the keyboard is set up, so that this filter sees the keys first.
-    void followKeyboard();
 
     static const QColor Grey;
 
@@ -31,12 +29,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-private slots:
-    void setFramedCell(int cell) { m_framedCell = cell; }
-
 private:
     std::vector<int> m_chosen;
-    int m_framedCell = 1;
     int m_chordTypeCount = 0;
 };
 

@@ -41,6 +41,11 @@ public:
         Later later;
         // The personal set in force, to come back to after a session started from one.
         std::function<std::vector<int>()> personalSet;
+        char decimalSeparator = ','; // of the summary's mark and time
+        // The day's progressions after the cells (DayProgressions): planned as the session
+        // starts, giving their number, and asked once its cells are done. Empty: none.
+        std::function<int()> planProgressions;
+        std::function<void()> askProgressions;
     };
     static constexpr int ListeningMilliseconds = 1000; // each chord of the guided listening
     static constexpr int ListeningBass = 48;           // C below middle C, for every chord
@@ -54,8 +59,10 @@ public:
     bool active() const { return m_session.has_value(); }
     bool listening() const { return m_listening >= 0; }
 
-    // "Séance du jour": plans the day; with nothing to ask says so and changes nothing;
-    // otherwise ends the series as every menu choice does, starts the session and its guided
+    // "Séance du jour": the day's session left unfinished (killed, closed, or left for another
+    // series) taken up where it stood, rebuilt from the day's questions in the history; else
+    // the day planned; with nothing to ask says so and changes nothing; otherwise ends the
+    // series as every menu choice does, starts the session and, for a new one, its guided
     // listening.
     void start();
     // Escape during the guided listening: straight to the questions.
@@ -74,6 +81,7 @@ private:
     void showPanel(const QString &text);
     void setPanelText(const QString &text);
     QString nextSessionText(std::int64_t today);
+    QString summaryText() const;
 
     TrainerWindow &m_form;
     HistoryStore &m_history;
@@ -85,6 +93,15 @@ private:
     QString m_panelText; // what the panel says once the guided listening is over
 
     std::optional<DaySession> m_session;
+    // The session's questions asked before its current series (a session taken up again):
+    // their counts as the record line adds them, the times in milliseconds.
+    struct EarlierQuestions {
+        int questions = 0;
+        int correct = 0;
+        int wrong = 0;
+        int abandons = 0;
+        std::int64_t reflectionMs = 0;
+    } m_earlier;
     SeriesSettings m_before;          // the series to come back to
     std::vector<int> m_listened;      // the due and new cells, heard before the first question
     int m_listening = -1;             // the cell of m_listened being heard; -1 when none
@@ -92,6 +109,7 @@ private:
     bool m_starting = false;
     bool m_pressedOnce = false;       // the question's first press was judged
     bool m_firstPressRight = false;
+    int m_progressions = 0;           // the progressions planned after the cells
 };
 
 } // namespace accords

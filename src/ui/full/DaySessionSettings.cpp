@@ -35,4 +35,13 @@ DayPlanSettings loadDaySessionSettings(const QString &settingsPath)
     return settings;
 }
 
+int loadProgressionsPerSession(const QString &settingsPath)
+{
+    QSettings file(settingsPath, QSettings::IniFormat);
+    const int count =
+        readOrDefault(file, DaySessionKey::ProgressionsPerSession, 0, 20, DefaultProgressionsPerSession);
+    file.sync();
+    return count;
+}
+
 } // namespace accords

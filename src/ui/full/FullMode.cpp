@@ -32,7 +32,7 @@ void sendProgram(int program)
 
 } // namespace
 
-FullMode::FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
+FullMode::FullMode(TrainerWindow &window, const TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
                    RandomSource &random)
     : m_window(window), m_state(state), m_port(port), m_settingsFile(settingsFile), m_random(random)
 {
@@ -63,7 +63,7 @@ FullSettings FullMode::current() const
 {
     // Under a personal set the family kept is the one to come back to.
     const bool personal = m_state.Category == PersonalCategory;
-    const SeriesSettings series{m_state.Category, voicingWidthOf(m_state.PositionMode),
+    const SeriesSettings series{categoryOf(m_state.Category), voicingWidthOf(m_state.PositionMode),
                                 playingStyleOf(m_state.Arpeggiated), personal ? m_activeSet : std::vector<int>{}};
     return FullSettings{series, personal ? m_kept.family : m_state.Category, m_kept.program};
 }
@@ -105,9 +105,8 @@ void FullMode::roundFinished(const TrainerState &)
 
 void FullMode::addChordSetEntry()
 {
-    // Made after the learning aids: the keyboard's answers on greyed cells are refused too.
-    m_shade->followKeyboard();
-    QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"));
+    QAction *entry = m_window.addSettingsEntry(QStringLiteral("Choix des accords…"), QStringLiteral("Choixdesaccords"),
+                                              TrainerWindow::EntryRole::ChangesSeries);
     connect(entry, &QAction::triggered, this, [this] { chooseChordSet(); });
 }
 
@@ -119,7 +118,7 @@ void FullMode::chooseChordSet()
     const std::vector<int> previous = m_activeSet;
     m_activeSet = dialog.chosen();
     // As every menu choice: the series is written, then a new one starts.
-    if (!m_window.applySettings({PersonalCategory, voicingWidthOf(m_state.PositionMode),
+    if (!m_window.applySettings({Category::Personal, voicingWidthOf(m_state.PositionMode),
                                  playingStyleOf(m_state.Arpeggiated), m_activeSet}))
         m_activeSet = previous;
 }

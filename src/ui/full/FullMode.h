@@ -26,7 +26,8 @@ struct TrainerState;
 class FullMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
-    FullMode(TrainerWindow &window, TrainerState &state, OutputPort &port, SettingsFile &settingsFile, RandomSource &random);
+    FullMode(TrainerWindow &window, const TrainerState &state, OutputPort &port, SettingsFile &settingsFile,
+             RandomSource &random);
     ~FullMode() override;
 
     // The General MIDI program that channel 1 plays, 1..128.
@@ -58,7 +59,7 @@ private:
     FullSettings current() const;
 
     TrainerWindow &m_window;
-    TrainerState &m_state;
+    const TrainerState &m_state;
     OutputPort &m_port;
     SettingsFile &m_settingsFile;
     RandomSource &m_random;

@@ -10,7 +10,7 @@
 
 namespace accords {
 
-KeyboardAnswers::KeyboardAnswers(TrainerWindow &trainer, TrainerState &state, QObject *parent)
+KeyboardAnswers::KeyboardAnswers(TrainerWindow &trainer, const TrainerState &state, QObject *parent)
     : PlayedChords(parent), m_trainer(trainer), m_state(state)
 {
     trainer.addTrainerObserver(*this);

@@ -29,7 +29,7 @@ struct TrainerState;
 class KeyboardAnswers : public PlayedChords, private TrainerObserver {
     Q_OBJECT
 public:
-    KeyboardAnswers(TrainerWindow &trainer, TrainerState &state, QObject *parent = nullptr);
+    KeyboardAnswers(TrainerWindow &trainer, const TrainerState &state, QObject *parent = nullptr);
     ~KeyboardAnswers() override;
 
     // Told the notes of a chord just before it is judged as a press (the history keeps them).
@@ -51,7 +51,7 @@ private:
     bool tookForProgression(const std::vector<int> &notes);
 
     TrainerWindow &m_trainer;
-    TrainerState &m_state;
+    const TrainerState &m_state;
     std::function<void(const std::vector<int> &)> m_notesObserver;
     std::function<ProgressionWindow *()> m_progressionWindow;
     QPointer<ProgressionKeyboardAnswers> m_progressionAnswers;

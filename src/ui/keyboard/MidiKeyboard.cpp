@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/keyboard/MidiKeyboard.h"
 
+#include "base/ShortText.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
@@ -28,12 +29,12 @@ void reportOnStandardError(const std::string &text)
 
 } // namespace
 
-MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock)
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock)
     : MidiKeyboard(trainer, state, port, clock, System{})
 {
 }
 
-MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock,
+MidiKeyboard::MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock,
                            System system)
     : MidiKeyboard(trainer.widget(), std::make_unique<KeyboardAnswers>(trainer, state), port, clock, std::move(system))
 {
@@ -89,7 +90,7 @@ bool MidiKeyboard::open(const std::string &name)
     m_input.reset();
     if (std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
         m_reported.push_back(name);
-        m_system.report("accords : le port d'entrée MIDI « " + name
+        m_system.report("accords : le port d'entrée MIDI « " + shortForMessage(name)
                         + " » est introuvable ; l'entraînement continue sans clavier.");
     }
     return false;

@@ -47,8 +47,8 @@ public:
     };
 
     // port: the trainer's output, safe to use from two threads (SharedOutputPort).
-    MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock);
-    MidiKeyboard(TrainerWindow &trainer, TrainerState &state, OutputPort &port, const Clock &clock, System system);
+    MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock);
+    MidiKeyboard(TrainerWindow &trainer, const TrainerState &state, OutputPort &port, const Clock &clock, System system);
     // The progression window alone: every chord played answers it.
     MidiKeyboard(ProgressionWindow &window, OutputPort &port, const Clock &clock, System system);
     ~MidiKeyboard() override;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/learning/LearningMode.h"
 
+#include "history/HistoryRecorder.h"
+#include "history/queries/ReviewEvidenceQuery.h"
 #include "theory/AnswerGrid.h"
 #include "theory/ComparisonChord.h"
-#include "history/HistoryRecorder.h"
-#include "history/ReviewEvidenceQuery.h"
 #include "trainer/TrainerState.h"
-#include "ui/learning/AnswerGridAccessible.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "ui/trainer/AnswerGridAccessible.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/TrainerWindow.h"
 
@@ -15,7 +15,7 @@
 
 namespace accords {
 
-LearningMode::LearningMode(TrainerWindow &window, TrainerState &state, HistoryStore &history,
+LearningMode::LearningMode(TrainerWindow &window, const TrainerState &state, HistoryStore &history,
                            HistoryRecorder &recorder, RandomSource &random, std::function<void()> openStatistics)
     : m_window(window), m_state(state), m_history(history), m_recorder(recorder), m_random(random)
 {
@@ -23,7 +23,8 @@ LearningMode::LearningMode(TrainerWindow &window, TrainerState &state, HistorySt
 
     m_statistics = window.addSettingsEntry(QString::fromUtf8("Statistiques…"), QStringLiteral("Statistiques"));
     connect(m_statistics, &QAction::triggered, this, [openStatistics] { openStatistics(); });
-    m_review = window.addSettingsEntry(QString::fromUtf8("Révision des confusions"), QStringLiteral("Revision"));
+    m_review = window.addSettingsEntry(QString::fromUtf8("Révision des confusions"), QStringLiteral("Revision"),
+                                       TrainerWindow::EntryRole::ChangesSeries);
     connect(m_review, &QAction::triggered, this, [this] { startReview(); });
 
     window.setPressInterceptor([this](Qt::MouseButton button, int x, int y) {
@@ -71,7 +72,7 @@ void LearningMode::drawReviewOrder()
 {
     const int previous = m_state.QuestionCount > 0 ? m_state.AskedChord : 0;
     const std::vector<int> drawn =
-        drawReviewRound(m_history, m_state.Category, m_state.ChordTypeCount, previous, m_random);
+        drawReviewRound(m_history, categoryOf(m_state.Category), m_state.ChordTypeCount, previous, m_random);
     if (drawn.empty())
         return; // no history: the plain shuffle that the series already has
     m_window.setQuestionOrder(drawn);

@@ -28,7 +28,7 @@ struct TrainerState;
 class LearningMode : public QObject, private TrainerObserver {
     Q_OBJECT
 public:
-    LearningMode(TrainerWindow &window, TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
+    LearningMode(TrainerWindow &window, const TrainerState &state, HistoryStore &history, HistoryRecorder &recorder,
                  RandomSource &random, std::function<void()> openStatistics);
     ~LearningMode() override;
 
@@ -52,7 +52,7 @@ private:
     void roundFinished(const TrainerState &state) override;
 
     TrainerWindow &m_window;
-    TrainerState &m_state;
+    const TrainerState &m_state;
     HistoryStore &m_history;
     HistoryRecorder &m_recorder;
     RandomSource &m_random;

@@ -4,14 +4,15 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "trainer/progression/DictationNotes.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "trainer/dictation/DictationNotes.h"
 #include "ui/platform/Fonts.h"
+#include "ui/progressions/GridInKey.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 #include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/TForm1Layout.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -58,6 +59,25 @@ std::string writtenFigure(const Key &key, const std::optional<WrittenNote> &bass
             return figureTextInKey(key, {degree, chordType});
     }
     return figureText(chordType);
+}
+
+// The note buttons' row, under the staff.
+constexpr int NoteButtonsTop = StaffTop + GrandStaffView::ViewHeight + 4;
+
+// What a measure still lacks: "sa basse, son soprano et son chiffrage".
+std::string missingText(const DictationMeasure &measure)
+{
+    std::vector<std::string> missing;
+    if (!measure.bass)
+        missing.emplace_back("sa basse");
+    if (!measure.soprano)
+        missing.emplace_back("son soprano");
+    if (measure.figure == 0)
+        missing.emplace_back("son chiffrage");
+    std::string text;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " et " : ", ") + missing[i];
+    return text;
 }
 
 } // namespace
@@ -107,8 +127,9 @@ void DictationPanel::buildControls()
     grid = new PictureBox(this);
     grid->setObjectName(QStringLiteral("dictationGrid"));
     grid->setPicture(drawAnswerGridPicture());
-    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages"));
+    m_gridInKey = std::make_unique<GridInKey>(*grid);
     gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    grid->setAccessibleName(QString::fromUtf8("Grille des chiffrages")); // once its keyboard is there
     const auto gridPressed = [this](Qt::MouseButton button, int x, int y) {
         if (button != Qt::LeftButton || x <= GridLeft)
             return;
@@ -154,9 +175,21 @@ void DictationPanel::buildControls()
     connect(staff, &GrandStaffView::staffPressed, this, [this](int measure, bool treble, int step) {
         if (!m_exercise.writing())
             return;
-        entered(m_exercise.entry().place(measure, treble, step));
+        entered(m_exercise.place(measure, treble, step));
         staff->setFocus();
     });
+    // The notes by their French names, written as the letters write them.
+    for (int letter = 0; letter < 7; ++letter) {
+        const std::string name = frenchLetterName(letter);
+        auto *button = textButton(this, "", name.c_str(), QRect(20 + letter * 50, NoteButtonsTop, 44, 22),
+                                  ("Écrire " + name).c_str());
+        button->setObjectName(QStringLiteral("note%1").arg(letter));
+        connect(button, &QPushButton::clicked, this, [this, letter] {
+            entered(m_exercise.letter(letter));
+            staff->setFocus();
+        });
+        noteButtons[static_cast<std::size_t>(letter)] = button;
+    }
     placeGrid();
 }
 
@@ -272,7 +305,6 @@ void DictationPanel::ask()
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Asked);
 }
 
 void DictationPanel::ask(const Progression &progression)
@@ -283,7 +315,6 @@ void DictationPanel::ask(const Progression &progression)
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Asked);
 }
 
 bool DictationPanel::correct()
@@ -291,7 +322,18 @@ bool DictationPanel::correct()
     if (!m_exercise.writing())
         return false;
     if (!m_exercise.correct()) {
-        messageLabel->setText(QString::fromUtf8("Chaque mesure attend sa basse, son soprano et son chiffrage"));
+        // The first measure still lacking something, named, and the cursor put there: on its
+        // bass or soprano, or on the grid when only its figure is missing.
+        const int m = m_exercise.entry().firstIncomplete();
+        const DictationMeasure &measure = m_exercise.entry().measures()[static_cast<std::size_t>(m)];
+        const std::string text = "La mesure " + std::to_string(m + 1) + " attend " + missingText(measure);
+        m_exercise.moveTo(m, !measure.bass || measure.soprano ? Bass : Soprano);
+        refresh();
+        messageLabel->setText(QString::fromStdString(text));
+        if (measure.bass && measure.soprano)
+            openGrid();
+        else
+            staff->setFocus();
         return false;
     }
     ended();
@@ -311,53 +353,31 @@ void DictationPanel::ended()
     messageLabel->clear();
     refresh();
     questionButton->setFocus();
-    tell(DictationEvent::Marked);
-}
-
-void DictationPanel::tell(DictationEvent event)
-{
-    if (m_changed)
-        m_changed(m_exercise, event);
 }
 
 void DictationPanel::pressFigure(int chordType)
 {
     if (!m_exercise.writing())
         return;
-    m_exercise.entry().setFigure(chordType);
+    m_exercise.setFigure(chordType);
+    // On to the next measure's bass (the last measure keeps its own).
+    m_exercise.moveTo(m_exercise.entry().measure() + 1, Bass);
     messageLabel->clear();
     refresh();
     staff->setFocus();
-    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::notesPlayed(const std::vector<int> &notes)
 {
     if (!m_exercise.writing() || notes.empty())
         return;
-    DictationEntry &entry = m_exercise.entry();
-    if (notes.size() == 1) {
-        entered(entry.play(notes.front()));
-        return;
-    }
-    const int voice = entry.voice();
-    if (voice != Bass)
-        entry.switchVoice();
-    const EntryResult bass = entry.enter(*std::min_element(notes.begin(), notes.end()));
-    entry.switchVoice();
-    const EntryResult soprano = entry.enter(*std::max_element(notes.begin(), notes.end()));
-    if (voice == Bass)
-        entry.switchVoice();
-    if (bass.accepted && soprano.accepted)
-        entry.move(1);
-    entered(bass.accepted ? soprano : bass);
+    entered(m_exercise.playNotes(notes));
 }
 
 void DictationPanel::entered(const EntryResult &result)
 {
     messageLabel->setText(QString::fromStdString(result.refusal));
     refresh();
-    tell(DictationEvent::Changed);
 }
 
 void DictationPanel::hear(bool heard)
@@ -365,7 +385,6 @@ void DictationPanel::hear(bool heard)
     if (!heard && m_exercise.writing())
         messageLabel->setText(QString::fromUtf8("Plus d'écoute : les %1 sont prises").arg(m_exercise.hearings().limit()));
     refresh();
-    tell(DictationEvent::Changed);
 }
 
 std::vector<StaffMeasure> DictationPanel::staffMeasures() const
@@ -436,18 +455,54 @@ void DictationPanel::refresh()
     replayButton->setVisible(writing);
     cadenceButton->setVisible(writing);
     bassButton->setVisible(writing);
+    // Spent hearings grey what would play.
+    const DictationHearings &hearings = m_exercise.hearings();
+    const bool spent = writing && hearings.limit() != 0 && hearings.used() >= hearings.limit();
+    for (QPushButton *button : {replayButton, cadenceButton, bassButton})
+        button->setEnabled(!spent);
+    // Their names and tips say why once they are spent.
+    const QString none = spent ? QString::fromUtf8(" : plus d'écoute") : QString();
+    replayButton->setAccessibleName(QString::fromUtf8("Réécouter") + none);
+    replayButton->setToolTip(QString::fromUtf8("Réécouter (Espace)") + none);
+    cadenceButton->setToolTip(QString::fromUtf8("Cadence (Maj+C)") + none);
+    bassButton->setToolTip(QString::fromUtf8("Basse (Maj+B)") + none);
+    for (QPushButton *button : noteButtons)
+        button->setVisible(writing);
     placeGrid();
+    showGrid();
+}
+
+void DictationPanel::showGrid()
+{
+    GridFigures figures;
+    if (m_exercise.writing()) {
+        const DictationEntry &entry = m_exercise.entry();
+        const auto &bass = entry.measures()[static_cast<std::size_t>(entry.measure())].bass;
+        if (bass) {
+            for (int cell = 1; cell <= static_cast<int>(figures.size()); ++cell) {
+                std::string inKey = writtenFigure(entry.key(), bass, cell);
+                if (inKey != figureText(cell))
+                    figures[static_cast<std::size_t>(cell - 1)] = std::move(inKey);
+            }
+        }
+    }
+    m_gridInKey->show(figures);
+}
+
+std::string DictationPanel::cellFigure(int cell) const
+{
+    return m_gridInKey->figure(cell);
 }
 
 bool DictationPanel::staffKey(const QKeyEvent &key)
 {
     if (!m_exercise.writing())
         return false;
-    DictationEntry &entry = m_exercise.entry();
+    const DictationEntry &entry = m_exercise.entry();
     const int k = key.key();
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     if (k >= Qt::Key_A && k <= Qt::Key_G && modifiers == Qt::NoModifier) {
-        entered(entry.letter((k - Qt::Key_A + 5) % 7));
+        entered(m_exercise.letter((k - Qt::Key_A + 5) % 7));
         return true;
     }
     if ((k == Qt::Key_C || k == Qt::Key_B) && modifiers == Qt::ShiftModifier) {
@@ -458,29 +513,26 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int direction = k == Qt::Key_Up ? 1 : -1;
-        entered(modifiers & Qt::ControlModifier ? entry.octave(direction) : entry.semitone(direction));
+        entered(modifiers & Qt::ControlModifier ? m_exercise.octave(direction) : m_exercise.semitone(direction));
         return true;
     }
     case Qt::Key_Left:
     case Qt::Key_Right:
-        entry.move(k == Qt::Key_Right ? 1 : -1);
+        m_exercise.move(k == Qt::Key_Right ? 1 : -1);
         entered(EntryResult::ok());
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if ((entry.voice() == Bass) == (k == Qt::Key_Tab)) {
-            entry.switchVoice();
+            m_exercise.switchVoice();
             entered(EntryResult::ok());
         } else {
-            const int figure = entry.measures()[static_cast<std::size_t>(entry.measure())].figure;
-            gridKeyboard->setFramedCell(figure != 0 ? figure : 1);
-            grid->setFocus();
-            cursorLabel->setText(QString::fromUtf8("mesure %1, chiffrage").arg(entry.measure() + 1));
+            openGrid();
         }
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        entered(entry.clear());
+        entered(m_exercise.clear());
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -497,6 +549,15 @@ bool DictationPanel::staffKey(const QKeyEvent &key)
     }
 }
 
+void DictationPanel::openGrid()
+{
+    const DictationEntry &entry = m_exercise.entry();
+    const int figure = entry.measures()[static_cast<std::size_t>(entry.measure())].figure;
+    gridKeyboard->setFramedCell(figure != 0 ? figure : 1);
+    grid->setFocus();
+    cursorLabel->setText(QString::fromUtf8("mesure %1, chiffrage").arg(entry.measure() + 1));
+}
+
 bool DictationPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -505,7 +566,7 @@ bool DictationPanel::eventFilter(QObject *watched, QEvent *event)
             return staffKey(*key);
         if (watched == grid && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_exercise.writing()) {
             if (m_exercise.entry().voice() != (key->key() == Qt::Key_Tab ? Bass : Soprano))
-                m_exercise.entry().switchVoice();
+                m_exercise.switchVoice();
             staff->setFocus();
             refresh();
             return true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progressions/DictationSettingsFile.h"
 
-#include "trainer/progression/DictationHearings.h"
+#include "trainer/dictation/DictationHearings.h"
 
 #include <QSettings>
 

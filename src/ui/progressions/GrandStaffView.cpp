@@ -2,7 +2,7 @@
 #include "ui/progressions/GrandStaffView.h"
 
 #include "ui/platform/Fonts.h"
-#include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/progressions/FigureStack.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -25,16 +25,10 @@ constexpr double FClefHeight = 3.2;   // from the top line to below the third sp
 constexpr double FClefTop = -0.1;
 constexpr double AccidentalHeight = 2.6; // a sharp's height: flats and naturals likewise
 constexpr double FlatBelow = 0.55;    // a flat's bottom below its line or space
+constexpr double AccidentalOutline = 0.8; // the outline thickening an accidental's strokes
 constexpr double ThinBar = 1.0;
 constexpr double ThickBar = 3.0;
 constexpr double DoubleBarGap = 3.0;
-constexpr int FigurePixels = 11;
-// The answer grid's "+": 8 x 7 pixels, 2-pixel bars, two white columns to its digit; a slash
-// reaches 4 pixels beyond its digit.
-constexpr int PlusWidth = 8;
-constexpr int PlusHeight = 7;
-constexpr int PlusGap = 2;
-constexpr int SlashOverhang = 4;
 
 QColor markColour(StaffMark mark)
 {
@@ -84,7 +78,31 @@ void drawAccidental(QPainter &painter, int accidental, double x, double y, const
     const QPainterPath glyph = glyphPath(accidentalGlyph(accidental), height);
     const QRectF ink = glyph.boundingRect();
     const double top = accidental < 0 ? y + FlatBelow * LineGap - ink.height() : y - ink.height() / 2;
-    fillGlyph(painter, glyph, x - ink.width() / 2, top, colour);
+    // Filled and outlined: the font's thin strokes drawn as heavy as a note head's ring.
+    const QPainterPath placed = glyph.translated(x - ink.width() / 2, top);
+    painter.fillPath(placed, colour);
+    painter.strokePath(placed, QPen(colour, AccidentalOutline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+// The brace joining the grand staff: from the treble's top line to the bass's bottom one, its
+// cusp at the middle pointing left, its tips at the right, thickest between.
+void drawBrace(QPainter &painter, double left, double right, double top, double bottom)
+{
+    const double w = right - left;
+    const double middle = (top + bottom) / 2;
+    const double half = middle - top;
+    const auto at = [&](double x, double y, bool lower) {
+        return QPointF(left + x * w, lower ? bottom - y * half : top + y * half);
+    };
+    QPainterPath brace;
+    for (bool lower : {false, true}) {
+        QPainterPath halfBrace;
+        halfBrace.moveTo(at(1.0, 0.0, lower));
+        halfBrace.cubicTo(at(0.15, 0.05, lower), at(0.45, 0.85, lower), at(0.0, 1.0, lower));
+        halfBrace.cubicTo(at(0.75, 0.9, lower), at(0.7, 0.1, lower), at(1.0, 0.0, lower));
+        brace.addPath(halfBrace);
+    }
+    painter.fillPath(brace, Qt::black);
 }
 
 // A whole note: an oval with a slanted hollow.
@@ -109,40 +127,6 @@ void drawLedgerLines(QPainter &painter, const PlacedNote &note, const QColor &co
     for (double y : note.ledgerLines)
         painter.drawLine(QPointF(note.x - HeadHalfWidth - 3, y), QPointF(note.x + HeadHalfWidth + 3, y));
     painter.restore();
-}
-
-void drawFigures(QPainter &painter, const PlacedFigures &stack)
-{
-    QFont font(answerGridFigureFamily());
-    font.setPixelSize(FigurePixels);
-    font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QColor colour = markColour(stack.mark);
-    for (const PlacedFigure &figure : stack.figures) {
-        const double digitHeight = metrics.tightBoundingRect(QStringLiteral("0")).height();
-        const double plusTop = figure.top + (digitHeight - PlusHeight) / 2;
-        if (figure.digits.empty()) {
-            painter.fillRect(QRectF(figure.x - 1, plusTop, 2, PlusHeight), colour);
-            painter.fillRect(QRectF(figure.x - PlusWidth / 2.0, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
-            continue;
-        }
-        const QString digits = QString::fromStdString(figure.digits);
-        const QRectF ink = metrics.tightBoundingRect(digits);
-        const double left = figure.x - ink.width() / 2;
-        painter.setPen(colour);
-        painter.drawText(QPointF(left - ink.left(), figure.top - ink.top()), digits);
-        if (figure.plus) {
-            const double plusLeft = left - PlusGap - PlusWidth;
-            painter.fillRect(QRectF(plusLeft + PlusWidth / 2.0 - 1, plusTop, 2, PlusHeight), colour);
-            painter.fillRect(QRectF(plusLeft, plusTop + PlusHeight / 2, PlusWidth, 2), colour);
-        }
-        if (figure.slashed) {
-            painter.setPen(QPen(colour, 1.2));
-            painter.drawLine(QPointF(left - SlashOverhang, figure.top + ink.height()),
-                             QPointF(left + ink.width() + SlashOverhang, figure.top));
-        }
-    }
 }
 
 } // namespace
@@ -235,7 +219,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
         for (int top : {TrebleTopLine, BassTopLine})
             painter.drawLine(QPointF(g.left, top + line * LineGap), QPointF(g.right, top + line * LineGap));
     }
-    painter.drawLine(QPointF(g.left, TrebleTopLine), QPointF(g.left, bassBottom));
+    painter.drawLine(QPointF(g.left, TrebleTopLine), QPointF(g.left, bassBottom)); // the system's line
     for (double x : g.barlines)
         painter.drawLine(QPointF(x, TrebleTopLine), QPointF(x, bassBottom));
     if (g.finalBar) {
@@ -245,6 +229,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
                          QPointF(right - ThickBar - DoubleBarGap - ThinBar, bassBottom));
     }
     painter.setRenderHint(QPainter::Antialiasing);
+    drawBrace(painter, g.braceLeft, g.braceRight, TrebleTopLine, bassBottom);
 
     // The clefs, each by its ink: the G clef's curl round G4's line, the F clef's dots
     // either side of F3's line.
@@ -274,7 +259,7 @@ void GrandStaffView::paintEvent(QPaintEvent *)
                              QString::fromStdString(g.degrees[m]));
     }
     for (const PlacedFigures &stack : g.figures)
-        drawFigures(painter, stack);
+        paintFigureStack(painter, stack.figures, markColour(stack.mark), StaffFigurePixels);
 }
 
 void GrandStaffView::mousePressEvent(QMouseEvent *event)

@@ -4,17 +4,20 @@
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
-#include "ui/learning/AnswerGridKeyboard.h"
 #include "ui/platform/Fonts.h"
-#include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/DictationPanel.h"
+#include "ui/progressions/FigureStack.h"
+#include "ui/progressions/FocusFrameStyle.h"
 #include "ui/progressions/GrandStaffView.h"
+#include "ui/progressions/GridInKey.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWidgets.h"
+#include "ui/trainer/AnswerGridAccessible.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
-#include "ui/trainer/TForm1Layout.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
 #include "ui/trainer/pictures/ButtonGlyphs.h"
+#include "ui/trainer/TForm1Layout.h"
 
 #include <QActionGroup>
 #include <QProxyStyle>
@@ -78,6 +81,7 @@ ProgressionWindow::ProgressionWindow(ProgressionSound &sound, const Clock &clock
     setFixedSize(WindowWidth, WindowHeight);
     m_focusFrameStyle = new FocusFrameStyle;
     m_focusFrameStyle->setParent(this);
+    installAnswerGridAccessibility(); // the grids' cells, each named for screen readers
     buildControls();
     buildSettingsMenu();
     m_exercise.addObserver(*this);
@@ -153,10 +157,13 @@ void ProgressionWindow::buildControls()
     grid = new PictureBox(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setPicture(drawAnswerGridPicture());
-    grid->setAccessibleName(QString::fromUtf8("Grille des accords"));
     connect(grid, &PictureBox::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) { gridPressed(button, x, y); });
+    m_gridInKey = std::make_unique<GridInKey>(*grid);
     gridKeyboard = new AnswerGridKeyboard(grid, [this] { return cellsInPlay(); });
+    // Named once its keyboard is there: a screen reader's view of the grid is made at its first
+    // event and needs the keyboard to list the cells.
+    grid->setAccessibleName(QString::fromUtf8("Grille des accords"));
     connect(gridKeyboard, &AnswerGridKeyboard::cellPressed, this,
             [this](Qt::MouseButton button, int x, int y) { gridPressed(button, x, y); });
 
@@ -400,22 +407,35 @@ void ProgressionWindow::showSlot(int i)
     }
     const ProgressionSlot &chord = chords[static_cast<std::size_t>(i)];
     const QString number = QString::fromUtf8("accord %1 : ").arg(i + 1);
-    if (chord.outcome == SlotOutcome::Open) {
-        label->setText(QStringLiteral("?"));
-        label->setAccessibleName(number + QString::fromUtf8("à trouver"));
-    } else {
-        const QString named = QString::fromLatin1(degreeNumeral(chord.asked.degree)) + QLatin1Char(' ')
-                              + fromUtf8(figureTextInKey(m_exercise.progression().key, chord.asked));
-        label->setText(named);
-        label->setAccessibleName(number + named
-                                 + QString::fromUtf8(chord.outcome == SlotOutcome::Right ? ", juste" : ", abandonné"));
-    }
     const bool active = i == m_exercise.activeSlot();
     const QColor textColour = chord.outcome == SlotOutcome::GivenUp ? QColor(255, 0, 0) : QColor(0, 0, 255);
     setColours(label, textColour, active ? QColor(255, 255, 160) : QColor(255, 255, 255));
     // The focus: a heavier frame than the active chord's.
     label->setLineWidth(label->hasFocus() ? 3 : active ? 2 : 1);
+    if (chord.outcome == SlotOutcome::Open) {
+        label->setText(QStringLiteral("?"));
+        label->setAccessibleName(number + QString::fromUtf8("à trouver"));
+    } else {
+        // The figures drawn as the staff draws them, stacked beside the degree.
+        const std::string figures = figureTextInKey(m_exercise.progression().key, chord.asked);
+        label->setPixmap(slotPicture(QString::fromLatin1(degreeNumeral(chord.asked.degree)), figures, textColour,
+                                     QSize(SlotWidth - 6, SlotHeight - 6)));
+        label->setAccessibleName(number + slotText(i)
+                                 + QString::fromUtf8(chord.outcome == SlotOutcome::Right ? ", juste" : ", abandonné"));
+    }
     label->show();
+}
+
+QString ProgressionWindow::slotText(int i) const
+{
+    const auto &chords = m_exercise.chordSlots();
+    if (i < 0 || i >= static_cast<int>(chords.size()))
+        return {};
+    const ProgressionSlot &chord = chords[static_cast<std::size_t>(i)];
+    if (chord.outcome == SlotOutcome::Open)
+        return QStringLiteral("?");
+    return QString::fromLatin1(degreeNumeral(chord.asked.degree)) + QLatin1Char(' ')
+           + fromUtf8(figureTextInKey(m_exercise.progression().key, chord.asked));
 }
 
 void ProgressionWindow::showSlots()
@@ -431,6 +451,18 @@ void ProgressionWindow::showDegrees()
         button->setChecked(m_exercise.chosenDegree() == degree);
         button->setEnabled(m_exercise.pending());
     }
+    showGrid();
+}
+
+void ProgressionWindow::showGrid()
+{
+    const int degree = m_exercise.pending() ? m_exercise.chosenDegree() : 0;
+    m_gridInKey->show(degree != 0 ? gridFiguresOnDegree(m_exercise.progression().key, degree) : GridFigures{});
+}
+
+std::string ProgressionWindow::cellFigure(int cell) const
+{
+    return m_gridInKey->figure(cell);
 }
 
 void ProgressionWindow::showButtons()

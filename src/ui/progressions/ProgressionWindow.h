@@ -4,10 +4,13 @@
 
 #include "trainer/AnswerTarget.h"
 #include "trainer/progression/ProgressionExercise.h"
+#include "ui/progressions/GridInKey.h"
 
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -38,7 +41,7 @@ class ProgressionWindow : public QWidget, public AnswerTarget, private Progressi
     Q_OBJECT
 public:
     static constexpr int WindowWidth = 640;
-    static constexpr int WindowHeight = 724;
+    static constexpr int WindowHeight = 752; // the dictation's note buttons under the staff
 
     ProgressionWindow(ProgressionSound &sound, const Clock &clock, RandomSource &random, char decimalSeparator,
                       ProgressionSettingsFile *settingsFile = nullptr, QWidget *parent = nullptr);
@@ -66,6 +69,11 @@ public:
     // How many cells of the grid are in play: its rows from the first to the last of the
     // level in play (the pending progression's, else the one chosen).
     int cellsInPlay() const;
+    // What cell (1 .. 40) of the grid shows: once a degree is chosen, the figure its chord type
+    // takes on that degree in the key (gridFigureInKey), else the grid's own.
+    std::string cellFigure(int cell) const;
+    // What slot i shows: "?", or its degree and figures in the key ("V ♯", "II 6 5").
+    QString slotText(int i) const;
 
     // The dictation mode's panel, shown over the window's answer controls in that mode.
     DictationPanel *dictationPanel() const { return m_dictation; }
@@ -111,6 +119,7 @@ private:
     void showSlot(int slot);
     void showSlots();
     void showDegrees();
+    void showGrid();
     void showScore();
     void showButtons();
     void placeGrid();
@@ -126,6 +135,7 @@ private:
     std::vector<QAction *> m_tempoEntries;
     std::array<QAction *, 2> m_styleEntries{};
     DictationPanel *m_dictation = nullptr;
+    std::unique_ptr<GridInKey> m_gridInKey;
 };
 
 } // namespace accords

@@ -29,7 +29,8 @@ void ProgressionsEntry::open()
         m_window = new ProgressionWindow(m_sound, m_clock, m_random, m_decimalSeparator, m_settingsFile, &m_trainer.widget());
         if (m_history)
             m_window->addProgressionObserver(*m_history);
-        m_window->dictationPanel()->setDictationChanged(m_dictationChanged);
+        if (m_dictationObserver)
+            m_window->dictationPanel()->exercise().addObserver(*m_dictationObserver);
     }
     m_window->show();
     m_window->raise();

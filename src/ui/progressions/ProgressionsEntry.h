@@ -27,8 +27,9 @@ public:
     ~ProgressionsEntry() override;
 
     QAction *entry() const { return m_entry; }
-    // Told of each dictation of the window's dictation mode (DictationPanel::DictationChanged).
-    void setDictationChanged(DictationPanel::DictationChanged changed) { m_dictationChanged = std::move(changed); }
+    // Told of each dictation of the window's dictation mode after the window; it must outlive
+    // this. nullptr for none.
+    void setDictationObserver(DictationObserver *observer) { m_dictationObserver = observer; }
     ProgressionWindow *window() const { return m_window.data(); }
     void open();
 
@@ -40,7 +41,7 @@ private:
     char m_decimalSeparator;
     ProgressionSettingsFile *m_settingsFile;
     ProgressionObserver *m_history; // told of the exercise's events after the window; may be null
-    DictationPanel::DictationChanged m_dictationChanged;
+    DictationObserver *m_dictationObserver = nullptr;
     QAction *m_entry = nullptr;
     QPointer<ProgressionWindow> m_window; // a child of the trainer's window
 };

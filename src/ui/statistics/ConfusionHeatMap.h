@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <QFont>
 #include <QWidget>

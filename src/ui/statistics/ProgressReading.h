@@ -2,7 +2,7 @@
 // The progress plots' points, read off the window's thread.
 #pragma once
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <QObject>
 

@@ -1,25 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/statistics/StatisticsWindow.h"
 
-#include "history/DictationHistory.h"
 #include "history/CellMemoryStore.h"
 #include "history/LocalDay.h"
+#include "history/progression/DictationHistory.h"
 #include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/MemoryView.h"
 
-#include "history/ProgressionHistory.h"
+#include "history/progression/ProgressionHistory.h"
 #include "theory/ChordTypeNames.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/Key.h"
 
-#include "theory/ChordTypeNames.h"
 #include "base/DecimalText.h"
-#include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryCsv.h"
+#include "theory/ChordTypeNames.h"
+#include "ui/platform/LocaleRegionalSettings.h"
 #include "ui/statistics/ConfusionHeatMap.h"
+#include "ui/statistics/ForecastReading.h"
+#include "ui/statistics/ForecastView.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/ProgressReading.h"
-#include "ui/platform/LocaleRegionalSettings.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -33,12 +35,15 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace accords {
 
@@ -78,6 +83,8 @@ StatisticsWindow::StatisticsWindow(HistoryStore &store, char decimalSeparator, s
     setObjectName(QStringLiteral("StatisticsWindow"));
     build();
     m_progressReading = new ProgressReading([this](const std::vector<ProgressPoint> &points) { showProgress(points); },
+                                            this);
+    m_forecastReading = new ForecastReading([this](const MemoryForecast &forecast) { forecastView->setForecast(forecast); },
                                             this);
     m_followTimer = new QTimer(this);
     m_followTimer->setInterval(FollowIntervalMs);
@@ -185,13 +192,17 @@ void StatisticsWindow::build()
 
     auto *progressionPage = new QWidget(this);
     auto *progressionLayout = new QVBoxLayout(progressionPage);
-    progressionTable = new QTableWidget(0, 3, progressionPage);
+    // By mode, each row naming its own: the same degree and figure are not the same chord in
+    // major and in minor. Every header shown whole.
+    progressionTable = new QTableWidget(0, 4, progressionPage);
     progressionTable->setObjectName(QStringLiteral("progressionTable"));
-    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Degré et chiffrage"), QStringLiteral("Accords"),
-                                                 QStringLiteral("Justes du premier coup")});
+    progressionTable->setHorizontalHeaderLabels({QStringLiteral("Mode"), QStringLiteral("Degré et chiffrage"),
+                                                 QStringLiteral("Accords"), QStringLiteral("Justes du premier coup")});
     progressionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     progressionTable->verticalHeader()->hide();
-    progressionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {0, 2, 3})
+        progressionTable->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    progressionTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     progressionLayout->addWidget(progressionTable, 1);
     progressionConfusions = new QLabel(progressionPage);
     progressionConfusions->setObjectName(QStringLiteral("progressionConfusions"));
@@ -207,7 +218,36 @@ void StatisticsWindow::build()
     memoryScroll->setWidget(memoryView);
     memoryScroll->setWidgetResizable(true);
     memoryScroll->setFrameShape(QFrame::NoFrame);
-    tabs->addTab(memoryScroll, QString::fromUtf8("Mémoire"));
+    auto *memoryPage = new QWidget(this);
+    auto *memoryLayout = new QVBoxLayout(memoryPage);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(new QLabel(QStringLiteral("Afficher :"), memoryPage));
+    memoryChoice = new QComboBox(memoryPage);
+    memoryChoice->setObjectName(QStringLiteral("memoryChoice"));
+    memoryChoice->addItems({QString::fromUtf8("État de la mémoire"), QString::fromUtf8("Prévisions")});
+    choiceRow->addWidget(memoryChoice);
+    choiceRow->addStretch();
+    memoryLayout->addLayout(choiceRow);
+    auto *memoryViews = new QStackedWidget(memoryPage);
+    memoryViews->addWidget(memoryScroll);
+    forecastView = new ForecastView(m_decimalSeparator, regionalSettingsFromLocale().shortDateFormat, memoryPage);
+    forecastView->setObjectName(QStringLiteral("forecastView"));
+    auto *forecastScroll = new QScrollArea(memoryPage);
+    forecastScroll->setWidget(forecastView);
+    forecastScroll->setWidgetResizable(true);
+    forecastScroll->setFrameShape(QFrame::NoFrame);
+    memoryViews->addWidget(forecastScroll);
+    memoryLayout->addWidget(memoryViews, 1);
+    m_memoryTab = tabs->addTab(memoryPage, QString::fromUtf8("Mémoire"));
+    const auto showForecastIfStale = [this] {
+        if (m_forecastStale && tabs->currentIndex() == m_memoryTab && memoryChoice->currentIndex() == 1)
+            fillForecast();
+    };
+    connect(memoryChoice, &QComboBox::currentIndexChanged, this, [memoryViews, showForecastIfStale](int index) {
+        memoryViews->setCurrentIndex(index);
+        showForecastIfStale();
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, showForecastIfStale);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     closeButton = new QPushButton(QStringLiteral("Fermer"), this);
@@ -246,24 +286,30 @@ void StatisticsWindow::followHistory()
 
 bool StatisticsWindow::fillProgressions()
 {
-    // The figure as written in a key of the chord's mode: the "+" where the leading tone is.
+    // The figure as written in its mode (do majeur, la mineur): the "+" where the leading tone is, V in minor "♯".
     const auto chordText = [](Mode mode, int degree, int chordType) {
         return QString::fromLatin1(degreeNumeral(degree)) + QLatin1Char(' ')
-               + utf8(figureTextInKey(Key{0, mode}, ChordInKey{degree, chordType}));
+               + utf8(figureTextInMode(mode, ChordInKey{degree, chordType}));
     };
-    const std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    const auto modeText = [](Mode mode) { return QString::fromUtf8(mode == Mode::Major ? "majeur" : "mineur"); };
+    std::vector<ProgressionChordSuccess> chords = progressionChordSuccess(m_store);
+    std::stable_sort(chords.begin(), chords.end(), [](const ProgressionChordSuccess &a, const ProgressionChordSuccess &b) {
+        return a.mode == Mode::Major && b.mode != Mode::Major;
+    });
     progressionTable->setRowCount(static_cast<int>(chords.size()));
     for (int row = 0; row < static_cast<int>(chords.size()); ++row) {
         const ProgressionChordSuccess &c = chords[static_cast<std::size_t>(row)];
-        progressionTable->setItem(row, 0, new QTableWidgetItem(chordText(c.mode, c.degree, c.chordType)));
-        progressionTable->setItem(row, 1, numberItem(QString::number(c.asked)));
-        progressionTable->setItem(row, 2, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
+        progressionTable->setItem(row, 0, new QTableWidgetItem(modeText(c.mode)));
+        progressionTable->setItem(row, 1, new QTableWidgetItem(chordText(c.mode, c.degree, c.chordType)));
+        progressionTable->setItem(row, 2, numberItem(QString::number(c.asked)));
+        progressionTable->setItem(row, 3, numberItem(number(100.0 * c.rightFirst / c.asked, 1) + QStringLiteral(" %")));
     }
     QString text = QString::fromUtf8("<b>Les confusions les plus fréquentes</b><br>");
     for (const ProgressionConfusion &c : accords::progressionConfusions(m_store, 5))
         text += QStringLiteral("<br>") + chordText(c.mode, c.asked.degree, c.asked.chordType).toHtmlEscaped()
                 + QStringLiteral(" pris pour ") + chordText(c.mode, c.pressed.degree, c.pressed.chordType).toHtmlEscaped()
-                + QStringLiteral(" : ") + QString::number(c.count) + QStringLiteral(" fois");
+                + QStringLiteral(" (") + modeText(c.mode) + QStringLiteral(") : ") + QString::number(c.count)
+                + QStringLiteral(" fois");
     progressionConfusions->setText(text);
 
     std::vector<PlotPoint> marks;
@@ -321,11 +367,15 @@ void StatisticsWindow::refresh()
         fillChordTable(types);
         fillConfusions(types, summary.confusions);
         memoryView->setData(readCellMemories(m_store), localDayOf(m_nowUtcMs));
+        m_forecastStale = true;
+        if (tabs->currentIndex() == m_memoryTab && memoryChoice->currentIndex() == 1)
+            fillForecast();
         m_progressStale = true;
         if (tabs->currentIndex() == m_progressTab)
             fillProgress();
     }
-    emptyText->setText(!m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
+    emptyText->setText(m_store.repairing()    ? QStringLiteral("L'historique des réponses est en cours de réparation.")
+                       : !m_store.available() ? QStringLiteral("L'historique des réponses ne peut être lu.")
                        : QString::fromUtf8(historyEmpty ? EmptyHistoryText : EmptyFilterText));
     emptyText->setVisible(nothing);
     tabs->setVisible(!nothing);
@@ -343,6 +393,10 @@ void StatisticsWindow::refresh()
             aside += QStringLiteral(" ; %1 lignes lisibles en ont été reprises, dont %2 réponses")
                          .arg(recovered->rows)
                          .arg(recovered->answers);
+        if (const auto &recovered = m_store.recovered(); recovered && !unreadableRowsText(*recovered).empty())
+            aside += QStringLiteral(" ; ") + utf8(unreadableRowsText(*recovered));
+        else if (m_store.repairing())
+            aside += QStringLiteral(" ; ses lignes lisibles sont en cours de reprise");
         problems << aside;
     }
     if (!m_store.failure().empty())
@@ -409,6 +463,21 @@ void StatisticsWindow::fillProgress()
 }
 
 bool StatisticsWindow::progressReading() const { return m_progressReading->busy(); }
+
+void StatisticsWindow::fillForecast()
+{
+    m_forecastStale = false;
+    if (!m_store.available())
+        return;
+    const HistoryFilter f = filter();
+    // The memory holds across the settings: only the period applies.
+    const std::int64_t fromDay = f.period == HistoryPeriod::Everything ? std::numeric_limits<std::int64_t>::min()
+                                                                       : localDayOf(f.sinceUtcMs());
+    forecastView->setReading();
+    m_forecastReading->read(m_store.file(), fromDay);
+}
+
+bool StatisticsWindow::forecastReading() const { return m_forecastReading->busy(); }
 
 void StatisticsWindow::showProgress(const std::vector<ProgressPoint> &points)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "history/HistoryQueries.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <QWidget>
 
@@ -17,6 +17,8 @@ class QTableWidget;
 namespace accords {
 
 class ConfusionHeatMap;
+class ForecastReading;
+class ForecastView;
 class MemoryView;
 class HistoryStore;
 class ProgressPlot;
@@ -61,12 +63,18 @@ public:
     ProgressPlot *dictationPlot = nullptr; // the dictations' marks, oldest first
     // "Mémoire": each cell's retrievability today, the cells due on the next 14 days.
     MemoryView *memoryView = nullptr;
+    // Its second view, "Prévisions": what the memory predicted against what happened in the
+    // period, read off the window's thread when it shows (ForecastReading).
+    QComboBox *memoryChoice = nullptr; // "État de la mémoire", "Prévisions"
+    ForecastView *forecastView = nullptr;
 
     // The sentences shown instead of the statistics.
     static const char *const EmptyHistoryText;
     static const char *const EmptyFilterText;
     // Whether the progress plots wait for their points.
     bool progressReading() const;
+    // Whether the Prévisions wait for their reading.
+    bool forecastReading() const;
 
 private:
     void build();
@@ -79,6 +87,8 @@ private:
     // shown by showProgress when read.
     void fillProgress();
     void showProgress(const std::vector<ProgressPoint> &points);
+    // The Prévisions, read again when they show after a reading of the history.
+    void fillForecast();
     // False when the history holds no chord of the progression exercise and no dictation.
     bool fillProgressions();
     void exportAnswers();
@@ -91,6 +101,9 @@ private:
     int m_progressTab = -1;
     bool m_progressStale = false; // read again when its tab shows
     ProgressReading *m_progressReading = nullptr;
+    int m_memoryTab = -1;
+    bool m_forecastStale = false;
+    ForecastReading *m_forecastReading = nullptr;
     char m_decimalSeparator;
     std::int64_t m_nowUtcMs;
 };

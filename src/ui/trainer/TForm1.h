@@ -57,7 +57,9 @@ public:
     // TrainerWindow
     QWidget &widget() override { return *this; }
     PictureBox &answerGrid() override { return *Image1; }
-    QAction *addSettingsEntry(const QString &text, const QString &objectName) override;
+    QAction *addSettingsEntry(const QString &text, const QString &objectName,
+                              EntryRole role = EntryRole::Other) override;
+    void lockSeriesSettings(const QString &reason) override;
     void enableFullSettings(std::function<void()> chooseInstrument) override;
     void setPressInterceptor(PressInterceptor interceptor) override { m_pressInterceptor = std::move(interceptor); }
     void setRefusedCells(std::function<bool(int cell)> refused) override { m_refusedCells = std::move(refused); }
@@ -181,6 +183,10 @@ private:
     std::function<void()> m_chooseInstrument;
     QLabel *m_styleNote = nullptr; // made when first shown
     QLabel *m_scoreNote = nullptr; // made when first shown
+    std::vector<QAction *> m_seriesEntries; // the added entries that change the series
+    // While locked: the reason's entry, and each locked entry with its state before.
+    QAction *m_lockReason = nullptr;
+    std::vector<std::pair<QAction *, bool>> m_lockedEntries;
 };
 
 } // namespace accords

@@ -55,11 +55,39 @@ int TForm1::answerShown() const
     return Shape1->isVisible() ? m_state.AskedChord : 0;
 }
 
-QAction *TForm1::addSettingsEntry(const QString &text, const QString &objectName)
+QAction *TForm1::addSettingsEntry(const QString &text, const QString &objectName, EntryRole role)
 {
     QAction *entry = PopupMenu1->addAction(text);
     entry->setObjectName(objectName);
+    if (role == EntryRole::ChangesSeries)
+        m_seriesEntries.push_back(entry);
     return entry;
+}
+
+void TForm1::lockSeriesSettings(const QString &reason)
+{
+    if (m_lockReason != nullptr) { // unlocked first, as it was before the lock
+        for (const auto &[entry, enabled] : m_lockedEntries)
+            entry->setEnabled(enabled);
+        m_lockedEntries.clear();
+        delete m_lockReason;
+        m_lockReason = nullptr;
+        Button25->setToolTip(QString());
+    }
+    if (reason.isEmpty())
+        return;
+    std::vector<QAction *> entries{Ascendants1, Descendants1, Ascendantsetdescendants1, Simultans1, N2, N1,
+                                   reduites, moyennes, Larges, plaques, arpeg, Barmezro1, Choixdutimbre};
+    entries.insert(entries.end(), m_seriesEntries.begin(), m_seriesEntries.end());
+    for (QAction *entry : entries) {
+        m_lockedEntries.emplace_back(entry, entry->isEnabled());
+        entry->setEnabled(false);
+    }
+    m_lockReason = new QAction(reason, PopupMenu1);
+    m_lockReason->setObjectName(QStringLiteral("SeriesLocked"));
+    m_lockReason->setEnabled(false);
+    PopupMenu1->insertAction(PopupMenu1->actions().value(0), m_lockReason);
+    Button25->setToolTip(reason);
 }
 
 void TForm1::enableFullSettings(std::function<void()> chooseInstrument)

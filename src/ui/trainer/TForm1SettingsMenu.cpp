@@ -25,18 +25,18 @@ void TForm1::buildSettingsMenu()
         action->setEnabled(enabled);
         return action;
     };
-    const auto family = [](int category) { return familyWording(category).menuText; };
-    Ascendants1 = entry("Ascendants1", family(1), true);
-    Descendants1 = entry("Descendants1", family(2), false);
-    Ascendantsetdescendants1 = entry("Ascendantsetdescendants1", family(3), false);
-    Simultans1 = entry("Simultans1", family(4), false);
-    N2 = entry("N2", family(5), false);
-    N1 = entry("N1", family(6), false);
+    const auto family = [](Category category) { return familyWording(category).menuText; };
+    Ascendants1 = entry("Ascendants1", family(Category::Triads), true);
+    Descendants1 = entry("Descendants1", family(Category::DominantSevenths), false);
+    Ascendantsetdescendants1 = entry("Ascendantsetdescendants1", family(Category::SpeciesSevenths), false);
+    Simultans1 = entry("Simultans1", family(Category::DiminishedSevenths), false);
+    N2 = entry("N2", family(Category::DominantNinths), false);
+    N1 = entry("N1", family(Category::Everything), false);
     Facile4intervalles1 = entry("Facile4intervalles1", HyphenRow, true);
-    const auto width = [](int positionMode) { return voicingWidthWording(positionMode).menuText; };
-    reduites = entry("reduites", width(1), true);
-    moyennes = entry("moyennes", width(2), false);
-    Larges = entry("Larges", width(3), false);
+    const auto width = [](VoicingWidth w) { return voicingWidthWording(w).menuText; };
+    reduites = entry("reduites", width(VoicingWidth::Close), true);
+    moyennes = entry("moyennes", width(VoicingWidth::Medium), false);
+    Larges = entry("Larges", width(VoicingWidth::Wide), false);
     SurMesure1 = entry("SurMesure1", HyphenRow, true);
     plaques = entry("plaques", playingStyleText(false), false);
     arpeg = entry("arpeg", playingStyleText(true), true);
@@ -62,12 +62,12 @@ void TForm1::chooseSettings(const std::function<void(SeriesSettings &)> &change)
     m_engine.finishSeries(next);
 }
 
-void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Triads); }); }
-void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantSevenths); }); }
-void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::SpeciesSevenths); }); }
-void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DiminishedSevenths); }); }
-void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::DominantNinths); }); }
-void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = static_cast<int>(Family::Everything); }); }
+void TForm1::Ascendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::Triads; }); }
+void TForm1::Descendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DominantSevenths; }); }
+void TForm1::Ascendantsetdescendants1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::SpeciesSevenths; }); }
+void TForm1::Simultans1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DiminishedSevenths; }); }
+void TForm1::N2Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::DominantNinths; }); }
+void TForm1::N1Click() { chooseSettings([](SeriesSettings &s) { s.category = Category::Everything; }); }
 void TForm1::reduitesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Close; }); }
 void TForm1::moyennesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Medium; }); }
 void TForm1::LargesClick() { chooseSettings([](SeriesSettings &s) { s.width = VoicingWidth::Wide; }); }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the additions of the full trainer may ask of the trainer's window beyond TrainerControl:
-// a place in its settings menu, its answer grid to draw over and take keys on, a press on the
-// grid before it answers, and short notes in the window's own looks. No addition names a
-// control of the window: they ask here.
+// a place in its settings menu and a lock on the entries that change the series, its answer
+// grid to draw over and take keys on, a press on the grid before it answers, and short notes
+// in the window's own looks. No addition names a control of the window: they ask here.
 #pragma once
 
 #include "trainer/TrainerControl.h"
@@ -27,8 +27,17 @@ public:
     virtual QWidget &widget() = 0;
     // The answer grid's picture; its pixels are the grid's (AnswerGrid.h).
     virtual PictureBox &answerGrid() = 0;
+    // What an added entry does: an entry that changes the series (a set of chords, a day
+    // session, a review) is locked with the window's own by lockSeriesSettings.
+    enum class EntryRole { Other, ChangesSeries };
     // Appends an entry, named `objectName`, at the end of the settings menu.
-    virtual QAction *addSettingsEntry(const QString &text, const QString &objectName) = 0;
+    virtual QAction *addSettingsEntry(const QString &text, const QString &objectName,
+                                      EntryRole role = EntryRole::Other) = 0;
+    // With a reason: every settings entry that would change or restart the series (the
+    // families, the widths, the styles, "Barème à zéro", "Choix du timbre", the added entries
+    // that change it) is disabled, the reason shown first in the menu and on "Paramètres";
+    // empty: each entry back as it was. Nothing is locked until asked.
+    virtual void lockSeriesSettings(const QString &reason) = 0;
     // Enables what a run without options keeps disabled: every family, width and style, and
     // "Choix du timbre", which then calls chooseInstrument.
     virtual void enableFullSettings(std::function<void()> chooseInstrument) = 0;

@@ -11,9 +11,9 @@
 #include "PlayActions.h"
 
 #include "base/RandomSource.h"
+#include "midi/internal/rtmidi/RtMidiPort.h"
 #include "midi/Sleep.h"
 #include "midi/TMidi.h"
-#include "midi/internal/RtMidiPort.h"
 
 #include <cstdio>
 #include <cstdlib>

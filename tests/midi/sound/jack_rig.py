@@ -3,6 +3,10 @@
 recording what it plays to a WAV file (its real-time file driver), for the external-port
 tests. Everything started is ended on leaving, and JACK's shared memory is removed.
 
+The server is the JACK installed, JACK 2 (jackd2, Debian's default) or JACK 1 (jackd1): the
+project never installs one over the other. PipeWire's JACK has no server of its own to
+start privately: there the tests are skipped.
+
     with JackRig(program, folder) as rig:     # raises Skip when JACK cannot start
         ... play to rig.port (as --list-midi-ports shows it) with rig.env ...
         frames, rate = rig.stop_synth()
@@ -79,7 +83,10 @@ class JackRig:
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.server, JACK_NO_START_SERVER="1")
         # JACK 1 keeps its sockets in /dev/shm/jack-UID/SERVER and its state in System V
         # shared memory: whatever is new after the run and attached to nothing is this server's.
+        # JACK 2 keeps its sockets and semaphores as /dev/shm/jack_SERVER_UID_N and
+        # /dev/shm/jack_sem.UID_SERVER_*.
         self.server_folder = f"/dev/shm/jack-{os.getuid()}/{self.server}"
+        self.jack2_socket = f"/dev/shm/jack_{self.server}_{os.getuid()}_0"
         self.wav = os.path.join(folder, "played.wav")
         self.port = None
         self._processes = []
@@ -110,21 +117,26 @@ class JackRig:
     def __exit__(self, *exc):
         self._clean_up()
 
+    def _listening(self):
+        return os.path.exists(f"{self.server_folder}/jack_0") or os.path.exists(self.jack2_socket)
+
     def _start_server(self):
         jackd = shutil.which("jackd")
         if jackd is None:
-            raise Skip("no jackd (package jackd1), the JACK server cannot start")
+            if shutil.which("pw-jack"):
+                raise Skip("PipeWire's JACK: no private JACK server can start (jackd2 or jackd1 has one)")
+            raise Skip("no jackd (package jackd2 or jackd1), the JACK server cannot start")
         # -r: no real-time scheduling (not allowed everywhere); the dummy back end runs at
         # 44.1 kHz in periods of 512 frames (12 ms).
         server = self._start([jackd, "-n", self.server, "-r", "-d", "dummy", "-r", "44100", "-p", "512"],
                              "jackd.log", stdin=subprocess.DEVNULL)
-        wait_for(lambda: os.path.exists(f"{self.server_folder}/jack_0") or server.poll() is not None, 5)
+        wait_for(lambda: self._listening() or server.poll() is not None, 5)
         if server.poll() is not None and "too many servers already active" in self.log_of(server) \
                 and forget_dead_servers():
             server = self._start([jackd, "-n", self.server, "-r", "-d", "dummy", "-r", "44100", "-p", "512"],
                                  "jackd-again.log", stdin=subprocess.DEVNULL)
-            wait_for(lambda: os.path.exists(f"{self.server_folder}/jack_0") or server.poll() is not None, 5)
-        if server.poll() is not None or not os.path.exists(f"{self.server_folder}/jack_0"):
+            wait_for(lambda: self._listening() or server.poll() is not None, 5)
+        if server.poll() is not None or not self._listening():
             raise Skip(f"the JACK server does not start:\n{self.log_of(server)}")
 
     def _start_synth(self):
@@ -170,6 +182,13 @@ class JackRig:
             process.log.close()
         self._processes = []
         shutil.rmtree(self.server_folder, ignore_errors=True)
+        for name in os.listdir("/dev/shm"):
+            if name.startswith(f"jack_{self.server}_{os.getuid()}_") \
+                    or name.startswith(f"jack_sem.{os.getuid()}_{self.server}_"):
+                try:
+                    os.remove(os.path.join("/dev/shm", name))
+                except OSError:
+                    pass
         try:
             os.rmdir(os.path.dirname(self.server_folder))
         except OSError:

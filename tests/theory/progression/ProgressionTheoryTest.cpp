@@ -229,3 +229,42 @@ TEST(NoteSpelling, lettersAccidentalsAndSignatures)
     EXPECT_EQ((WrittenNote{6, 1, 3}.staffStep()), 27);
     EXPECT_EQ(spellChordNote({1, Mode::Minor}, {5, 1}, 60), (WrittenNote{6, 1, 3})); // B#3 in C# minor
 }
+
+// The formulas are what their names say: the four positions of V7 each resolved; the marche a
+// two-chord model repeated twice a step lower, each link a seventh; VII6 not named «sixte
+// sensible» (French treatises give that name to V+6). A renamed or rewritten formula keeps its
+// index, which the history's dictations keep.
+TEST(ProgressionFormulas, trueToTheirNames)
+{
+    const auto &library = progressionFormulas();
+    const auto formula = [&library](std::size_t index, std::string_view name, Mode mode) -> const ProgressionFormula & {
+        EXPECT_EQ(library[index].name, name);
+        EXPECT_EQ(library[index].mode, mode);
+        return library[index];
+    };
+    const ProgressionFormula &positions = formula(40, "Les quatre positions", Mode::Minor);
+    for (int type : {9, 10, 11, 12}) {
+        const auto it = std::find(positions.chords.begin(), positions.chords.end(), ChordInKey{5, type});
+        ASSERT_NE(it, positions.chords.end()) << type;
+        ASSERT_NE(it + 1, positions.chords.end()) << type;
+        EXPECT_EQ((it + 1)->degree, 1) << type;
+    }
+    const ProgressionFormula &marche = formula(44, "Marche de quintes et septièmes", Mode::Major);
+    ASSERT_GE(marche.marche.links, 3);
+    for (int link = 0; link < marche.marche.links; ++link) {
+        for (int c = 0; c < marche.marche.modelLength; ++c) {
+            const auto at = static_cast<std::size_t>(marche.marche.first + link * marche.marche.modelLength + c);
+            const ChordInKey &model = marche.chords[static_cast<std::size_t>(marche.marche.first + c)];
+            EXPECT_EQ(marche.chords[at].degree, (model.degree - 1 - link + 7) % 7 + 1) << at;
+        }
+        const auto second = static_cast<std::size_t>(marche.marche.first + link * marche.marche.modelLength + 1);
+        EXPECT_NE(seventhInterval(marche.chords[second].chordType), 0) << second;
+    }
+    for (std::size_t index : {19U, 28U}) {
+        const ProgressionFormula &f = formula(index, "Quinte diminuée renversée", index == 19 ? Mode::Major : Mode::Minor);
+        EXPECT_NE(std::find(f.chords.begin(), f.chords.end(), ChordInKey{7, 26}), f.chords.end());
+    }
+    formula(55, "Quintes descendantes et septièmes", Mode::Minor);
+    for (const ProgressionFormula &f : library)
+        EXPECT_NE(f.name, "Sixte sensible");
+}

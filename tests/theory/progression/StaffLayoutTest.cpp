@@ -174,11 +174,35 @@ TEST(StaffLayout, figuresAsTheGridStacksThem)
         {"6 5/", {{"6", false, false}, {"5", false, true}}},
         {"11 +7", {{"11", false, false}, {"7", true, false}}},
         {"(+)4 3", {{"4", true, false}, {"3", false, false}}},
+        // The third's accidental: alone, or before its figure, drawn with the digits.
+        {"♯", {{"♯", false, false}}},
+        {"♮6 4", {{"♮6", false, false}, {"4", false, false}}},
     };
     for (const Case &c : cases) {
         std::vector<std::tuple<std::string, bool, bool>> split;
         for (const PlacedFigure &f : splitFigures(c.text))
             split.emplace_back(f.digits, f.plus, f.slashed);
         EXPECT_EQ(split, c.figures) << c.text;
+    }
+}
+
+// Two heads of one staff a second apart (or in unison) cannot share a place: the upper steps to
+// the right by a head's width; a third apart they stand one above the other.
+TEST(StaffLayout, headsASecondApartStandSideBySide)
+{
+    struct Case {
+        WrittenNote soprano;
+        WrittenNote alto;
+        double shift;
+    };
+    const std::vector<Case> cases = {
+        {WrittenNote{1, 0, 5}, WrittenNote{0, 0, 5}, 2 * staff::HeadHalfWidth}, // D5 over C5
+        {WrittenNote{0, 0, 5}, WrittenNote{0, 0, 5}, 2 * staff::HeadHalfWidth}, // unison
+        {WrittenNote{2, 0, 5}, WrittenNote{0, 0, 5}, 0.0},                       // E5 over C5
+    };
+    for (const Case &c : cases) {
+        const StaffGeometry g = layOutStaff(Key{0, Mode::Major}, {measureOf(c.soprano, c.alto)}, 600);
+        ASSERT_EQ(g.notes.size(), 2U);
+        EXPECT_DOUBLE_EQ(g.notes[0].x - g.notes[1].x, c.shift) << c.soprano.staffStep() - c.alto.staffStep();
     }
 }

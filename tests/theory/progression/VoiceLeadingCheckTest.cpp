@@ -133,16 +133,27 @@ TEST(VoiceLeadingCheck, leadingToneAndSeventh)
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 E4 G4"}}},
         {"la sensible de la dominante secondaire ne monte pas (soprano)",
          {CMajor, secondary, {"D3 A3 C4 F#4", "G2 G3 B3 D4"}},
-         {CMajor, secondary, {"D3 C4 F#4 A4", "G3 B3 D4 G4"}}},
+         {CMajor, secondary, {"D3 C4 F#4 D5", "G2 B3 G4 D5"}}},
+        // No licence for a secondary dominant's leading tone: the inner voice's fa♯ falls to ré.
+        {"la sensible de la dominante secondaire ne monte pas (alto)",
+         {CMajor, secondary, {"D3 C4 F#4 A4", "G3 B3 D4 G4"}},
+         {CMajor, secondary, {"D3 C4 F#4 D5", "G2 B3 G4 D5"}}},
         {"V–VI : tierce du VI non doublée", {CMajor, vToVi, {"G2 D4 G4 B4", "A2 A3 E4 C5"}},
          {CMajor, vToVi, {"G2 D4 G4 B4", "A2 C4 E4 C5"}}},
         {"septième non résolue (alto)", {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 D5", "C3 C4 G4 E5"}},
          {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 D5", "C3 G3 E4 C5"}}},
+        // The seventh of II held from I; V7 may leave out its fifth (its root doubled), so that
+        // the leading tone rises, but nothing else.
+        {"septième non préparée (soprano)", {CMajor, {{1, Major5}, {2, 14}}, {"C3 G3 E4 G4", "F3 A3 D4 C5"}},
+         {CMajor, {{1, Major5}, {2, 14}}, {"C3 G3 E4 C5", "F3 A3 D4 C5"}}},
+        {"accord incomplet ou étranger", {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 B3 F4 F5", "C3 C4 E4 G4"}},
+         {CMajor, {{5, Dominant7}, {1, Major5}}, {"G2 G3 B3 F4", "C3 G3 C4 E4"}}},
     });
 }
 
 TEST(VoiceLeadingCheck, sixFourChords)
 {
+    const std::vector<ChordInKey> passingSixFour = {{1, Major5}, {5, Major64}, {1, Major6}};
     const std::vector<ChordInKey> cadential = {{1, Major64}, {5, Major5}};
     const std::vector<ChordInKey> passing = {{1, Major5}, {5, Major64}};
     const Writing resolved = {CMajor, cadential, {"G2 C4 E4 G4", "G2 B3 D4 G4"}};
@@ -150,6 +161,11 @@ TEST(VoiceLeadingCheck, sixFourChords)
     checkTable({
         {"quarte et sixte de cadence : la sixte ne descend pas (alto)", risingInstead, resolved},
         {"quarte et sixte de cadence : la quarte ne descend pas (ténor)", risingInstead, resolved},
+        // I – V6/4 – I6: the bass passes by step, the alto against it (mi ré do), the soprano
+        // by step; in the faulty one no voice passes against the bass and the soprano leaps.
+        {"quarte et sixte de passage : aucune voix ne passe par degrés contre la basse, ou le soprano saute",
+         {CMajor, passingSixFour, {"C3 G3 E4 C5", "D3 B3 D4 G4", "E3 C4 E4 G4"}},
+         {CMajor, passingSixFour, {"C3 G3 E4 C5", "D3 G3 D4 B4", "E3 G3 C4 C5"}}},
         {"quarte de la quarte et sixte attaquée par saut (soprano)", {CMajor, passing, {"C3 G3 E4 C5", "D3 B3 D4 G4"}},
          {CMajor, passing, {"C3 G3 E4 C5", "D3 G3 D4 B4"}}},
     });
@@ -164,12 +180,33 @@ TEST(VoiceLeadingCheck, tritones)
          {CMinor, iiToV, {"F3 D4 F4 Ab4", "G3 B3 D4 G4"}}, {CMinor, iiToV, {"F3 D4 Ab4 F5", "G3 D4 G4 B4"}}},
         {"quarte augmentée non résolue vers l'extérieur ténor/alto", {CMinor, iiToV, {"F3 Ab3 D4 F4", "G3 G3 B3 D4"}},
          {CMajor, {{5, Dominant2}, {1, Major6}}, {"F3 G3 D4 B4", "E3 G3 C4 C5"}}},
-        {"la quinte du VII ne descend pas (alto)",
+        {"la quinte du VII ne descend pas par degré conjoint (alto)",
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 G4 C5"}},
          {CMajor, {{7, Diminished6}, {1, Major6}}, {"D3 B3 F4 D5", "E3 C4 E4 G4"}}},
+        // ré mineur, VII6 → I6: the fifth sol falls a fourth to ré instead of a step to fa.
+        {"la quinte du VII ne descend pas par degré conjoint (alto)",
+         {{2, Mode::Minor}, {{7, Diminished6}, {1, Minor6}}, {"E3 C#4 G4 E5", "F3 A3 D4 D5"}},
+         {{2, Mode::Minor}, {{7, Diminished6}, {1, Minor6}}, {"E3 C#4 G4 E5", "F3 D4 F4 A4"}}},
+        // The diminished seventh's fifth likewise: la mineur, VII7 → I, ré falls to do.
+        {"la quinte du VII ne descend pas par degré conjoint (ténor)",
+         {{9, Mode::Minor}, {{7, 28}, {1, Minor5}}, {"G#2 D3 B3 F4", "A2 A3 C4 E4"}},
+         {{9, Mode::Minor}, {{7, 28}, {1, Minor5}}, {"G#2 D3 B3 F4", "A2 C3 C4 E4"}}},
         {"quinte diminuée suivie d'une quinte juste basse/alto",
          {CMajor, {{5, Dominant65}, {1, Major5}}, {"B2 D4 F4 G4", "C3 E4 G4 C5"}},
          {CMajor, {{5, Dominant65}, {1, Major5}}, {"B2 D4 F4 G4", "C3 C4 E4 G4"}}},
+    });
+}
+
+// A voice passes the note its neighbour has just left: the tenor above the alto's sol, or the
+// soprano below the alto's (si majeur, «Quarte et sixte, septième»: do♯5 → fa♯4 under the alto's sol♯4).
+TEST(VoiceLeadingCheck, overlap)
+{
+    const Key BMajor = {11, Mode::Major};
+    checkTable({
+        {"chevauchement ténor/alto", {CMajor, {{1, Major5}, {4, Major5}}, {"C3 E3 G3 C4", "F3 A3 C4 F4"}},
+         {CMajor, {{1, Major5}, {4, Major5}}, {"C3 E3 G3 C4", "F2 F3 A3 C4"}}},
+        {"chevauchement alto/soprano", {BMajor, {{2, Minor6}, {1, Major64}}, {"E3 G#3 G#4 C#5", "F#3 B3 D#4 F#4"}},
+         {BMajor, {{2, Minor6}, {1, Major64}}, {"E3 G#3 G#4 C#5", "F#3 D#4 F#4 B4"}}},
     });
 }
 
@@ -190,5 +227,36 @@ TEST(VoiceLeadingCheck, melodicIntervals)
          {CMajor, ivToV, {"F3 C4 F4 A4", "G3 G3 D4 B4"}}},
         {"saut de plus d'une octave (basse)", {CMajor, ivToV, {"F2 C4 F4 A4", "G3 G3 D4 B4"}},
          {CMajor, ivToV, {"F3 C4 F4 A4", "G3 G3 D4 B4"}}},
+        // An octave leap is none: the bass of V drops from sol3 to sol2.
+        {"saut de plus d'une octave (basse)", {CMajor, ivToV, {"F2 C4 F4 A4", "G3 G3 D4 B4"}},
+         {CMajor, {{5, Major5}, {5, Major5}}, {"G3 B3 D4 G4", "G2 B3 D4 G4"}}},
     });
+}
+
+// A marche's copies repeat the model a step lower in the outer voices: do majeur, I IV7 | VII
+// III7 | VI II7 | V7 I, the seventh prepared and resolved in each link; the faulty one's
+// soprano leaves the model at the second copy.
+TEST(VoiceLeadingCheck, marcheRepeatsItsModel)
+{
+    const std::vector<ChordInKey> marche = {{1, Major5}, {4, 21}, {7, 25}, {3, 13}, {6, Minor5}, {2, 13},
+                                            {5, Dominant7}, {1, Major5}};
+    const Marche model = {0, 2, 3};
+    const std::vector<const char *> written = {"C3 C4 G4 E5", "F3 C4 A4 E5", "B2 D4 F4 D5", "E3 G3 E4 D5",
+                                               "A2 A3 E4 C5", "D3 A3 F4 C5", "G2 G3 F4 B4", "C3 G3 E4 C5"};
+    std::vector<FourVoices> v;
+    for (const char *text : written)
+        v.push_back(voices(text));
+    std::string faults;
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v, model))
+        faults += f + "\n";
+    EXPECT_EQ(faults, "");
+    v[4] = voices("A2 A3 C4 E4");
+    v[5] = voices("D3 A3 C4 F4");
+    faults.clear();
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v, model))
+        faults += f + "\n";
+    EXPECT_NE(faults.find("accord 5 : la marche ne reproduit pas son modèle (soprano)"), std::string::npos) << faults;
+    // Without the marche the same writing is judged by the other rules alone.
+    for (const auto &f : voiceLeadingFaults(CMajor, marche, v))
+        EXPECT_EQ(f.find("marche"), std::string::npos) << f;
 }

@@ -2,15 +2,16 @@
 // The dictation: key presses, clicks and MIDI keys to notes (nearest octave, semitones spelt in
 // the key, octaves, the signature's accidentals, refusals out of range), the marking against
 // the corrigé, and the hearings counted as an exam counts them.
-#include "RecordingProgressionSound.h"
 #include "base/RandomSource.h"
-#include "trainer/progression/DictationExercise.h"
-#include "trainer/progression/DictationNotes.h"
+#include "RecordingProgressionSound.h"
+#include "trainer/dictation/DictationExercise.h"
+#include "trainer/dictation/DictationNotes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 using namespace accords;
 
@@ -24,8 +25,9 @@ WrittenNote note(int letter, int accidental, int octave)
 constexpr int C = 0, D = 1, E = 2, F = 3, G = 4, A = 5, B = 6;
 
 // Runs presses written as words: a letter "C" .. "B", "Up", "Down", "^Up", "^Down" (with
-// Ctrl), "Left", "Right", "Tab", "Del", "midi:66", "click:M:t|b:STEP". The last refusal.
-std::string press(DictationEntry &entry, const std::string &presses)
+// Ctrl), "Left", "Right", "Tab", "Del", "midi:66", "click:M:t|b:STEP", on a DictationEntry or
+// through its exercise. The last refusal.
+template <typename Writer> std::string press(Writer &entry, const std::string &presses)
 {
     std::istringstream words(presses);
     std::string word, refusal;
@@ -43,8 +45,12 @@ std::string press(DictationEntry &entry, const std::string &presses)
             entry.switchVoice();
         else if (word == "Del")
             result = entry.clear();
-        else if (word.rfind("midi:", 0) == 0)
-            result = entry.play(std::stoi(word.substr(5)));
+        else if (word.rfind("midi:", 0) == 0) {
+            if constexpr (std::is_same_v<Writer, DictationEntry>)
+                result = entry.play(std::stoi(word.substr(5)));
+            else
+                result = entry.playNotes({std::stoi(word.substr(5))});
+        }
         else if (word.rfind("click:", 0) == 0)
             result = entry.place(word[6] - '0', word[8] == 't', std::stoi(word.substr(10)));
         else
@@ -104,8 +110,10 @@ TEST(DictationEntry, keyPressesToNotes)
         {"too high: refused, the note kept", DMajor, "F ^Up", note(F, 1, 3),
          "Trop aigu pour la basse (mi 2 à ré 4)"},
         {"too low", CMajor, "E ^Down ^Down", note(E, 0, 2), "Trop grave pour la basse (mi 2 à ré 4)"},
-        {"the soprano's nearest A is above its range", CMajor, "Tab A", std::nullopt,
-         "Trop aigu pour le soprano (do 4 à sol 5)", 1, Soprano},
+        {"the soprano's nearest A is above its range: the nearest within it", CMajor, "Tab A", note(A, 0, 4), {}, 1,
+         Soprano},
+        {"the bass's nearest D is above its range: the octave below", CMajor, "F ^Up Right D", note(D, 0, 3), {}, 2},
+        {"the bass's nearest D is below its range: the octave above", CMajor, "E ^Down Right D", note(D, 0, 3), {}, 2},
         {"Delete clears", CMajor, "G Del", std::nullopt},
         {"the given measure stays", CMajor, "Left A", note(C, 0, 3),
          "Note donnée : la première mesure ne change pas", 0},
@@ -137,6 +145,59 @@ TEST(DictationEntry, cursorSaidAndCompleteOnlyWithEveryElement)
     entry.setFigure(1);
     EXPECT_TRUE(entry.complete());
     EXPECT_EQ(frenchNoteName(note(E, -2, 3)), "mi double bémol 3");
+    EXPECT_EQ(entry.firstIncomplete(), -1);
+}
+
+// The cursor's words read the note against the signature: a natural it does not give is said.
+TEST(DictationEntry, cursorNamesANaturalAgainstTheSignature)
+{
+    constexpr Key GSharpMinor{8, Mode::Minor}, CMajor{0, Mode::Major}, GMajor{7, Mode::Major};
+    struct Row {
+        Key key;
+        WrittenNote written;
+        const char *said;
+    };
+    const std::vector<Row> rows = {
+        {GSharpMinor, note(F, 0, 2), "fa bécarre 2"},
+        {GSharpMinor, note(F, 2, 3), "fa double dièse 3"},
+        {GSharpMinor, note(C, 1, 3), "do dièse 3"},   // the signature's own sharp
+        {GMajor, note(F, 0, 3), "fa bécarre 3"},
+        {GMajor, note(C, 0, 3), "do 3"},
+        {CMajor, note(F, 0, 3), "fa 3"},
+        {CMajor, note(B, -1, 2), "si bémol 2"},       // against the signature
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(frenchNoteNameInKey(row.key, row.written), row.said);
+    DictationEntry entry(GMajor, 3, note(G, 0, 2), note(B, 0, 4));
+    press(entry, "F");
+    EXPECT_EQ(entry.cursorText(), "mesure 2, basse : fa dièse 2");
+    press(entry, "Down");
+    EXPECT_EQ(entry.cursorText(), "mesure 2, basse : fa bécarre 2");
+    EXPECT_EQ(entry.firstIncomplete(), 0) << "the first measure's figure";
+    entry.moveTo(0, Bass);
+    entry.setFigure(5);
+    EXPECT_EQ(entry.firstIncomplete(), 1);
+}
+
+// Notes written on their letter keep that letter's octave: B sharp and C flat are written in
+// the octave of their letter, not of their sound (B♯3 sounds as C4), in every key.
+TEST(DictationNotes, aNoteKeepsItsLettersOctave)
+{
+    constexpr Key CSharpMinor{1, Mode::Minor}, EFlatMinor{3, Mode::Minor}, FSharpMajor{6, Mode::Major};
+    EXPECT_EQ(spellPitch(CSharpMinor, 60, true), note(B, 1, 3)); // the leading tone of do dièse mineur
+    EXPECT_EQ(spellPitch(EFlatMinor, 59, false), note(C, -1, 4));
+    EXPECT_EQ(spellPitch(FSharpMajor, 65, true), note(E, 1, 4));
+    for (int tonic = 0; tonic < 12; ++tonic) {
+        for (Mode mode : {Mode::Major, Mode::Minor}) {
+            const Key key{tonic, mode};
+            for (int pitch = 36; pitch <= 84; ++pitch) {
+                for (bool upwards : {false, true}) {
+                    const WrittenNote written = spellPitch(key, pitch, upwards);
+                    EXPECT_EQ(pitchOf(written), pitch) << keyName(key) << " " << pitch << " " << frenchNoteName(written);
+                }
+            }
+        }
+    }
 }
 
 TEST(DictationMarking, writtenAgainstTheCorrige)
@@ -237,25 +298,61 @@ TEST(DictationExercise, hearingsCountedAsAnExamCountsThem)
     EXPECT_TRUE(exercise.replay());
 }
 
+// Keys played together: the lowest the bass, the highest the soprano, whatever the voice of
+// the cursor, which keeps it and goes on only once both are written; one note alone goes to
+// the cursor's voice. The exercise tells each of them as a change, and nothing once marked.
+TEST(DictationExercise, aChordPlayedGivesTheBassAndTheSoprano)
+{
+    struct Changes final : DictationObserver {
+        void dictationChanged(const DictationExercise &) override { ++count; }
+        int count = 0;
+    };
+    fakes::RecordingProgressionSound sound;
+    RandomSource random(7);
+    DictationExercise exercise(sound, random);
+    Changes changes;
+    exercise.addObserver(changes);
+    exercise.ask(cadenceInC());
+    const DictationEntry &entry = exercise.entry(); // on the second measure's bass
+    exercise.switchVoice();
+    EXPECT_EQ(exercise.playNotes({65, 53, 60}).refusal, "");
+    EXPECT_EQ(written(entry, 1, Bass), note(F, 0, 3));
+    EXPECT_EQ(written(entry, 1, Soprano), note(F, 0, 4));
+    EXPECT_EQ((std::pair{entry.measure(), entry.voice()}), (std::pair{2, static_cast<int>(Soprano)}));
+
+    // A bass out of its range: the bass's word, the soprano written, the cursor stays.
+    EXPECT_NE(exercise.playNotes({20, 67}).refusal, "");
+    EXPECT_FALSE(written(entry, 2, Bass));
+    EXPECT_EQ(written(entry, 2, Soprano), note(G, 0, 4));
+    EXPECT_EQ(entry.measure(), 2);
+    EXPECT_EQ(exercise.playNotes({67}).refusal, ""); // G4 again, in the soprano: on to the last measure
+    EXPECT_EQ(entry.measure(), 3);
+    EXPECT_EQ(changes.count, 4);
+    EXPECT_FALSE(exercise.playNotes({}).accepted);
+    exercise.giveUp();
+    EXPECT_FALSE(exercise.playNotes({48, 60}).accepted);
+    EXPECT_EQ(changes.count, 4);
+}
+
 TEST(DictationExercise, correctOnlyOnceEveryMeasureIsWritten)
 {
     fakes::RecordingProgressionSound sound;
     RandomSource random(7);
     DictationExercise exercise(sound, random);
     exercise.ask(cadenceInC());
-    DictationEntry &entry = exercise.entry();
+    const DictationEntry &entry = exercise.entry();
     EXPECT_EQ(written(entry, 0, Bass), note(C, 0, 3)); // given
     EXPECT_EQ(written(entry, 0, Soprano), note(C, 0, 5));
-    press(entry, "F Right G Right C ^Down Tab Left Left C Right G Right G");
+    press(exercise, "F Right G Right C ^Down Tab Left Left C Right G Right G");
     for (int m = 0; m < 3; ++m) {
-        entry.move(-4);
-        entry.move(m);
-        entry.setFigure(1);
+        exercise.move(-4);
+        exercise.move(m);
+        exercise.setFigure(1);
     }
     EXPECT_FALSE(exercise.correct());
     EXPECT_EQ(exercise.state(), DictationState::Writing);
-    entry.move(3);
-    entry.setFigure(1);
+    exercise.move(3);
+    exercise.setFigure(1);
     EXPECT_TRUE(exercise.correct());
     EXPECT_EQ(exercise.state(), DictationState::Corrected);
     EXPECT_EQ(dictationCountsText(exercise.marks()), "Basse : 3 / 3, Soprano : 3 / 3, Chiffrages : 4 / 4");

@@ -40,6 +40,7 @@ TEST(PlayedChordTest, degreeAndFigureOfChordsInAKey)
         {"VII 6 (diminished)", CMajor, 2, {50, 53, 59}, ChordInKey{7, 26}},
         {"III 5: no level asks it, the buttons could still press it", CMajor, 1, {52, 55, 59}, ChordInKey{3, 5}},
         {"V 7+", CMajor, 3, {43, 59, 62, 65}, ChordInKey{5, 9}},
+        {"V 7+ without its fifth, as four voices write it", CMajor, 3, {43, 59, 65, 67}, ChordInKey{5, 9}},
         {"V 65/", CMajor, 3, {47, 50, 53, 55}, ChordInKey{5, 10}},
         {"V +6", CMajor, 3, {50, 53, 55, 59}, ChordInKey{5, 11}},
         {"V +4", CMajor, 3, {53, 55, 59, 62}, ChordInKey{5, 12}},
@@ -60,7 +61,6 @@ TEST(PlayedChordTest, degreeAndFigureOfChordsInAKey)
         // Nothing: the set names no chord type.
         {"augmented triad", CMajor, 4, {48, 52, 56}, std::nullopt},
         {"a cluster", CMajor, 4, {60, 61, 62}, std::nullopt},
-        {"dominant seventh without its fifth names no type", CMajor, 4, {43, 59, 65}, std::nullopt},
         {"a single note", CMajor, 4, {60}, std::nullopt},
         {"one pitch class in octaves", CMajor, 4, {48, 60, 72}, std::nullopt},
         {"no note", CMajor, 4, {}, std::nullopt},

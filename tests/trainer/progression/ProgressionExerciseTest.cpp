@@ -320,6 +320,40 @@ TEST(ProgressionExercise, observersHearEachEventInOrder)
     }
 }
 
+// An observer removed while another is told hears no more, not even the rest of that event;
+// one added while told hears from the next event on.
+TEST(ProgressionExercise, anObserverRemovedDuringANoticeIsNotTold)
+{
+    struct Counter final : ProgressionObserver {
+        void progressionAsked(const ProgressionExercise &) override { ++asked; }
+        int asked = 0;
+    };
+    struct Remover final : ProgressionObserver {
+        Remover(ProgressionExercise &e, Counter &removed, Counter &added) : exercise(e), gone(removed), late(added) {}
+        void progressionAsked(const ProgressionExercise &) override
+        {
+            exercise.removeObserver(gone);
+            exercise.addObserver(late);
+        }
+        ProgressionExercise &exercise;
+        Counter &gone;
+        Counter &late;
+    };
+    Fixture f;
+    Counter removed, added;
+    Remover remover(f.exercise, removed, added);
+    f.exercise.addObserver(remover);
+    f.exercise.addObserver(removed);
+    f.exercise.ask(f.cadence);
+    EXPECT_EQ(removed.asked, 0);
+    EXPECT_EQ(added.asked, 0);
+    f.exercise.giveUp();
+    f.exercise.removeObserver(remover);
+    f.exercise.ask(f.cadence);
+    EXPECT_EQ(removed.asked, 0);
+    EXPECT_EQ(added.asked, 1);
+}
+
 // Giving up and leaving silence the progression at once, before the abandon jingle.
 TEST(ProgressionExercise, givingUpAndLeavingSilenceTheSound)
 {

@@ -31,9 +31,9 @@ TEST(ChordSetDialog, RowsAndFamiliesAreChosenWhole)
     EXPECT_EQ(dialog.chosen(), (Types{2, 5, 6, 7, 8}));
     dialog.rowButton(2)->click(); // all were in it: none
     EXPECT_EQ(dialog.chosen(), (Types{2}));
-    dialog.familyButton(2)->click(); // "+ Septièmes de dominante": exactly its twelve
+    dialog.familyButton(Category::DominantSevenths)->click(); // "+ Septièmes de dominante": exactly its twelve
     EXPECT_EQ(dialog.chosen(), (Types{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(dialog.familyButton(6)->text(), QStringLiteral("+ Retards et divers"));
+    EXPECT_EQ(dialog.familyButton(Category::Everything)->text(), QStringLiteral("+ Retards et divers"));
 }
 
 TEST(ChordSetDialog, OkAsksForAtLeastTwoTypes)

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 
 using namespace accords;
 using namespace accords::fakes;
@@ -115,6 +116,35 @@ protected:
         return asked;
     }
 
+    // A new DaySessionMode over the same window and history, as after a restart.
+    void restart()
+    {
+        session.reset();
+        DaySessionMode::Services services;
+        services.nowUtcMs = [] { return Now; };
+        services.settings = [this] { return settings; };
+        services.later = [this](int milliseconds, std::function<void()> task) {
+            delays.push_back(milliseconds);
+            tasks.push_back(std::move(task));
+        };
+        session = std::make_unique<DaySessionMode>(*form, store, std::move(services));
+    }
+
+    // Asks and answers `count` questions of the session as answerTheSession does.
+    std::vector<int> answerSome(int count, const std::function<bool(int cell)> &missFirst)
+    {
+        std::vector<int> asked;
+        for (int i = 0; i < count && session->active(); ++i) {
+            QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+            asked.push_back(state.AskedChord);
+            if (missFirst(state.AskedChord))
+                pressCell(wrongCellFor(state.AskedChord));
+            pressCell(state.AskedChord);
+            runTasks();
+        }
+        return asked;
+    }
+
     HistoryStore store{resultsFolder.parent_path() / "share" / "history.sqlite", Now, nullptr};
     std::int64_t pastNow = Now;
     HistoryRecorder past{store, {[this] { return pastNow; }, [] { return 0; }}};
@@ -154,10 +184,15 @@ TEST_F(DaySessionModeTest, AsksTheMissedCellsFirstThenTheNewOnesAndWritesItsReco
     EXPECT_FALSE(session->active());
     EXPECT_NE(resultsFileBytes().find("Reconnaissance auditive d'accords , S\xe9""ance du jour, Positions r\xe9""duites"),
               std::string::npos);
-    EXPECT_TRUE(session->panel()->text().startsWith(QStringLiteral("Séance terminée. Prochaine séance : demain, ")));
-    // The longest text still ends inside the window, on the style's line.
+    // How it went, as its record line says, and what comes next: the Mémoire chart counts
+    // the cells due each day, the new cells are said apart.
+    EXPECT_EQ(session->panel()->text(), QStringLiteral("Séance terminée : 13 questions, 13 du premier coup, 20/20, 0 s\n"
+                                                       "Prochaine séance : demain, 3 accords dont 3 nouveaux"));
+    // The longest text still ends inside the window, its last line on the style's, above "?".
     EXPECT_LE(session->panel()->geometry().right(), form->width() - 1);
-    EXPECT_EQ(session->panel()->y(), form->Label9->y());
+    EXPECT_LE(session->panel()->geometry().bottom(), form->Label9->geometry().bottom() + 2);
+    EXPECT_LT(session->panel()->geometry().bottom(), form->BitBtn1->y());
+    EXPECT_GT(session->panel()->y(), form->Image1->geometry().bottom());
     if (const char *picture = std::getenv("ACCORDS_DAY_SESSION_PICTURE"))
         form->grab().save(QString::fromUtf8(picture));
     // "?" then starts an ordinary series of the family.
@@ -215,6 +250,72 @@ TEST_F(DaySessionModeTest, NothingToReviewSaysWhenAndChangesNothing)
     EXPECT_EQ(state.QuestionCount, 1);
     EXPECT_EQ(state.AskedChord, asked);
     EXPECT_FALSE(resultsFileExists());
+}
+
+// Killed after three answers, left for another series after six: chosen again each time, the
+// session asks what it would have asked without a stop, the missed cells' repeats and the new
+// cells' three askings included, and sums up the whole of it.
+TEST_F(DaySessionModeTest, StoppedAndChosenAgainTheSameDayItGoesOnWhereItStood)
+{
+    writeTheWeekHistory();
+    std::map<int, int> askings;
+    const auto missFirst = [&askings](int cell) { return askings[cell]++ == 0 && (cell == 5 || cell == 6); };
+    std::vector<int> expected;
+    {
+        DaySession uninterrupted(planDay(readCellMemories(store), readConfusionCounts(store), localDayOf(Now), settings),
+                                 settings.questionsPerSession);
+        std::map<int, int> seen;
+        while (!uninterrupted.finished()) {
+            expected.push_back(uninterrupted.nextCell());
+            uninterrupted.answered(!(seen[expected.back()]++ == 0 && (expected.back() == 5 || expected.back() == 6)));
+        }
+    }
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), 5), 3);
+
+    session->start();
+    runTasks(); // the guided listening
+    std::vector<int> asked = answerSome(3, missFirst);
+    restart(); // killed: nothing of the session but the history is left
+    session->start();
+    ASSERT_TRUE(session->active());
+    EXPECT_FALSE(session->listening()); // taken up again: no listening
+    EXPECT_EQ(session->panel()->text(),
+              QStringLiteral("Séance du jour reprise : 2 à revoir, 3 nouveaux, 3 questions faites"));
+    for (int cell : answerSome(3, missFirst))
+        asked.push_back(cell);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton); // a question left open
+    form->Barmezro1->trigger();                       // another series
+    ASSERT_FALSE(session->active());
+    session->start();
+    ASSERT_TRUE(session->active());
+    for (int cell : answerTheSession([&](int) { return missFirst(state.AskedChord); }))
+        asked.push_back(cell);
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(session->active());
+    const QString summary = session->panel()->text();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Séance terminée : %1 questions, %2 du premier coup, ")
+                                       .arg(expected.size())
+                                       .arg(expected.size() - 2)))
+        << summary.toStdString();
+    // Right answers and wrong presses of all three series: 20 × 15 / 17.
+    EXPECT_TRUE(summary.contains(QStringLiteral(", 17,64/20, "))) << summary.toStdString();
+    EXPECT_LE(session->panel()->geometry().right(), form->width() - 1);
+}
+
+// Chosen again while it runs, the session goes on and still ends on the series it started from.
+TEST_F(DaySessionModeTest, ChosenAgainWhileItRunsItEndsOnTheSeriesBefore)
+{
+    ASSERT_TRUE(form->applySettings({Category::SpeciesSevenths, VoicingWidth::Close, PlayingStyle::Arpeggiated, {}}));
+    session->start(); // no history: the first row's three first cells
+    runTasks();
+    const std::vector<int> first = answerSome(2, [](int) { return false; });
+    session->start();
+    runTasks();
+    EXPECT_TRUE(session->panel()->text().startsWith(QStringLiteral("Séance du jour reprise : ")));
+    const std::vector<int> rest = answerTheSession();
+    EXPECT_EQ(first.size() + rest.size(), 9u);
+    EXPECT_FALSE(session->active());
+    EXPECT_EQ(state.Category, 3);
 }
 
 TEST_F(DaySessionModeTest, AnotherMenuChoiceEndsTheSession)

@@ -10,11 +10,11 @@
 #include "ui/full/ChordSetShade.h"
 #include "ui/full/FullMode.h"
 #include "ui/full/InstrumentDialog.h"
-#include "ui/trainer/PictureBox.h"
 #include "ui/full/SettingsFile.h"
-#include "ui/learning/AnswerGridKeyboard.h"
-#include "ui/trainer/XorRectangle.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
+#include "ui/trainer/PictureBox.h"
 #include "ui/trainer/pictures/AnswerGridPicture.h"
+#include "ui/trainer/XorRectangle.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -501,7 +501,7 @@ TEST(SettingsFileAlone, LivesInTheUsersConfigurationFolder)
     {
         SettingsFile file(SettingsFile::defaultPath());
         FullSettings settings;
-        settings.series.category = 4;
+        settings.series.category = Category::DiminishedSevenths;
         settings.family = 4;
         ASSERT_TRUE(file.save(settings));
     }
@@ -525,7 +525,7 @@ TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
     SettingsFile a(path), b(path);
     FullSettings inA = a.load();
     FullSettings inB = b.load();
-    inA.series.category = 3;
+    inA.series.category = Category::SpeciesSevenths;
     inB.series.width = VoicingWidth::Medium;
     ASSERT_TRUE(a.save(inA));
     ASSERT_TRUE(b.save(inB));
@@ -533,7 +533,7 @@ TEST(SettingsFileAlone, TwoWritersKeepEachOthersChanges)
     ASSERT_TRUE(a.save(inA));
 
     const FullSettings merged = SettingsFile(path).load();
-    EXPECT_EQ(merged.series.category, 3);
+    EXPECT_EQ(merged.series.category, Category::SpeciesSevenths);
     EXPECT_EQ(merged.series.width, VoicingWidth::Medium);
     EXPECT_EQ(merged.series.style, PlayingStyle::Block);
 }
@@ -692,12 +692,12 @@ TEST_F(FullTrainer, ADaySessionKeepsThePersonalSetAsideAndGreysNothing)
     ASSERT_TRUE(full->shade()->greyed(5));
     const QByteArray kept = settingsFileBytes();
 
-    ASSERT_TRUE(form->applySettings({DaySessionCategory, VoicingWidth::Close, PlayingStyle::Arpeggiated, {5, 9}}));
+    ASSERT_TRUE(form->applySettings({Category::DaySession, VoicingWidth::Close, PlayingStyle::Arpeggiated, {5, 9}}));
     EXPECT_FALSE(full->shade()->greyed(5));
     EXPECT_FALSE(full->shade()->greyed(2));
     EXPECT_EQ(settingsFileBytes(), kept);
 
-    ASSERT_TRUE(form->applySettings({PersonalCategory, VoicingWidth::Close, PlayingStyle::Arpeggiated, full->chordSet()}));
+    ASSERT_TRUE(form->applySettings({Category::Personal, VoicingWidth::Close, PlayingStyle::Arpeggiated, full->chordSet()}));
     EXPECT_EQ(full->chordSet(), (std::vector<int>{2, 7}));
     EXPECT_TRUE(full->shade()->greyed(5));
 }

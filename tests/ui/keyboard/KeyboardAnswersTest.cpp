@@ -40,7 +40,8 @@ public:
 
     QWidget &widget() override { return m_widget; }
     PictureBox &answerGrid() override { return *m_grid; }
-    QAction *addSettingsEntry(const QString &, const QString &) override { return nullptr; }
+    QAction *addSettingsEntry(const QString &, const QString &, EntryRole) override { return nullptr; }
+    void lockSeriesSettings(const QString &) override {}
     void enableFullSettings(std::function<void()>) override {}
     void setPressInterceptor(PressInterceptor) override {}
     void setRefusedCells(std::function<bool(int)> refused) override { m_refused = std::move(refused); }

@@ -6,18 +6,18 @@
 
 #include "FormFixture.h"
 
+#include "history/progression/ProgressionHistoryRows.h"
 #include "midi/InputPort.h"
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
-#include "theory/Voicing.h"
 #include "theory/progression/ProgressionDraw.h"
 #include "theory/progression/ProgressionFormulas.h"
+#include "theory/Voicing.h"
 #include "ui/full/ChordSetShade.h"
 #include "ui/full/SettingsFile.h"
 #include "ui/keyboard/KeyboardAnswers.h"
 #include "ui/keyboard/MidiKeyboard.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/progressions/ProgressionHistoryRows.h"
 #include "ui/progressions/ProgressionWindow.h"
 #include "ui/trainer/PictureBox.h"
 #include "ui/trainer/XorRectangle.h"
@@ -242,6 +242,15 @@ TEST_F(MidiKeyboardTest, APortNotFoundIsSaidOnceAndTheTrainerGoesOn)
     EXPECT_EQ(state.CorrectCount, 1);
     EXPECT_TRUE(keyboard->open(""));
     EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(MidiKeyboardTest, AHugeNameIsSaidCutShort)
+{
+    const std::string name(10 * 1024 * 1024, 'k'); // a settings file's midiInput of 10 MB
+    EXPECT_FALSE(keyboard->open(name));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "accords : le port d'entrée MIDI « " + std::string(200, 'k')
+                              + "… » est introuvable ; l'entraînement continue sans clavier.");
 }
 
 TEST_F(MidiKeyboardTest, TheMenuEntryListsTheInputsAndKeepsTheChoice)

@@ -4,9 +4,9 @@
 
 #include "FormFixture.h"
 
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/queries/HistoryQueries.h"
 
 #include <QPushButton>
 #include <QTest>

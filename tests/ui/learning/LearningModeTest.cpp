@@ -4,12 +4,12 @@
 
 #include "FormFixture.h"
 
-#include "theory/ComparisonChord.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "history/queries/HistoryQueries.h"
+#include "theory/ComparisonChord.h"
 #include "ui/learning/LearningMode.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAction>

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,9 @@ TEST(QtTranslation, StandardButtonsAndTheFileDialogSpeakFrenchUnderFrFr)
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         labels << label->text();
     EXPECT_FALSE(labels.contains(QStringLiteral("Look in:"))) << labels.join(u'|').toStdString();
+    // Its "Type" column, which Qt's own translation leaves in English for a folder.
+    const QTemporaryDir folder;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Dossier"));
 }
 
 TEST(QtTranslation, WithoutTheTranslationsQtKeepsItsEnglish)
@@ -60,6 +66,16 @@ TEST(QtTranslation, WithoutTheTranslationsQtKeepsItsEnglish)
     EXPECT_EQ(none.translator, nullptr);
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    const QTemporaryDir folder;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Folder"));
+}
+
+TEST(QtTranslation, TheFoldersTypeStaysInTheLanguageOfTheTranslation)
+{
+    const InstalledTranslation german{installQtTranslation(QLocale(QStringLiteral("de_DE")))};
+    ASSERT_NE(german.translator, nullptr);
+    const QTemporaryDir folder;
+    EXPECT_NE(QFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Dossier"));
 }
 
 } // namespace

@@ -3,18 +3,18 @@
 // taken from "?" to its marks with the keyboard alone, the marks drawn on the staff (a wrong
 // note in red, the right one beside it in green), the hearings and the refusals said, each
 // note kept in the history as it is written.
+#include "base/RandomSource.h"
+#include "history/HistoryStore.h"
+#include "history/progression/DictationHistory.h"
+#include "history/progression/DictationHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
-#include "history/DictationHistory.h"
-#include "history/HistoryStore.h"
 #include "ui/keyboard/ProgressionKeyboardAnswers.h"
-#include "ui/learning/AnswerGridKeyboard.h"
-#include "ui/progressions/DictationHistoryKeeper.h"
 #include "ui/progressions/DictationPanel.h"
 #include "ui/progressions/DictationSettingsFile.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
 
 #include <QAction>
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -53,11 +54,8 @@ protected:
         panel = window->dictationPanel();
         history = std::make_unique<HistoryStore>(std::filesystem::path(folder.path().toStdString()) / "history.sqlite",
                                                  Now);
-        panel->setDictationChanged([this](const DictationExercise &e, DictationEvent event) {
-            if (event == DictationEvent::Marked)
-                ended.push_back(e.marks().mark);
-            keeper.told(e, event);
-        });
+        panel->exercise().addObserver(keeper);
+        panel->exercise().addObserver(marks);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -89,11 +87,16 @@ protected:
     std::unique_ptr<HistoryStore> history;
     std::int64_t now = Now;
     DictationHistoryKeeper keeper{[this]() -> HistoryStore & { return *history; }, [this] { return now++; }};
+    std::vector<double> ended;
+    struct Marks : DictationObserver {
+        explicit Marks(std::vector<double> &into) : ended(into) {}
+        void dictationMarked(const DictationExercise &e) override { ended.push_back(e.marks().mark); }
+        std::vector<double> &ended;
+    } marks{ended};
     fakes::RecordingProgressionSound sound;
     std::unique_ptr<ProgressionSettingsFile> settingsFile;
     std::unique_ptr<ProgressionWindow> window;
     DictationPanel *panel = nullptr;
-    std::vector<double> ended;
 };
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
@@ -134,18 +137,25 @@ TEST_F(DictationPanelTest, aDictationFromQuestionToMarksWithTheKeyboardAlone)
     type({{Qt::Key_Left, None}, {Qt::Key_Left, None}, {Qt::Key_Tab, None}, {Qt::Key_C, None}, {Qt::Key_Right, None},
           {Qt::Key_G, None}, {Qt::Key_Right, None}, {Qt::Key_G, None}});
     EXPECT_EQ(panel->cursorLabel->text(), QString::fromUtf8("mesure 4, soprano : sol 4"));
-    // Enter before every figure is written: a word, no mark.
+    // Enter before every figure is written: no mark; the first measure lacking one is named
+    // and the grid takes its figure.
     type({{Qt::Key_Return, None}});
     EXPECT_TRUE(panel->exercise().writing());
-    EXPECT_FALSE(panel->messageLabel->text().isEmpty());
-    // The figures: Tab to the grid, Enter on its first cell ("5" of the major chord), back on the staff.
-    type({{Qt::Key_Left, None}, {Qt::Key_Left, None}, {Qt::Key_Left, None}});
-    for (int m = 0; m < 4; ++m) {
-        type({{Qt::Key_Tab, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 1 attend son chiffrage"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->grid);
+    EXPECT_EQ(panel->cursorLabel->text(), QString::fromUtf8("mesure 1, chiffrage"));
+    // The figures: Enter on the grid's first cell ("5" of the major chord), and the cursor
+    // goes on to the next measure's bass; Tab, Tab there leads to the grid again.
+    type({{Qt::Key_Return, None}});
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : fa 3"));
+    for (int m = 2; m <= 4; ++m) {
+        type({{Qt::Key_Tab, None}, {Qt::Key_Tab, None}});
         EXPECT_EQ(QApplication::focusWidget(), panel->grid);
         type({{Qt::Key_Return, None}});
         EXPECT_EQ(QApplication::focusWidget(), panel->staff);
-        type({{Qt::Key_Right, None}});
+        EXPECT_EQ(panel->exercise().entry().measure(), std::min(m, 3)) << "measure " << m;
+        EXPECT_EQ(panel->exercise().entry().voice(), Bass);
     }
     type({{Qt::Key_Return, None}});
 
@@ -191,6 +201,10 @@ TEST_F(DictationPanelTest, hearingsAndRefusalsSaid)
     type({{Qt::Key_Space, None}, {Qt::Key_C, Qt::ShiftModifier}, {Qt::Key_B, Qt::ShiftModifier}});
     EXPECT_EQ(sound.played.size(), 4U);
     EXPECT_EQ(panel->hearingsLabel->text(), QString::fromUtf8("Écoutes : 4 / 4"));
+    EXPECT_FALSE(panel->replayButton->isEnabled()) << "spent hearings grey the loudspeaker";
+    EXPECT_FALSE(panel->cadenceButton->isEnabled());
+    EXPECT_FALSE(panel->bassButton->isEnabled());
+    EXPECT_EQ(panel->cadenceButton->toolTip(), QString::fromUtf8("Cadence (Maj+C) : plus d'écoute"));
     type({{Qt::Key_Space, None}});
     EXPECT_EQ(sound.played.size(), 4U);
     EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("Plus d'écoute : les 4 sont prises"));
@@ -266,4 +280,59 @@ TEST_F(DictationPanelTest, eachNoteKeptAsItIsWritten)
     ASSERT_EQ(kept.size(), 2U);
     EXPECT_FALSE(kept[1].marked);
     EXPECT_EQ(kept[1].measures[1].bassWritten, "G2");
+}
+
+// Corriger too early names the first measure still lacking something and puts the cursor on
+// it; the note buttons write as the letters do, in the octave nearest the note before.
+TEST_F(DictationPanelTest, anIncompleteDictationSaysWhereAndNoteButtonsWrite)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    panel->ask(cadenceInC());
+    EXPECT_TRUE(panel->replayButton->isEnabled());
+    EXPECT_TRUE(panel->noteButtons[4]->isVisible());
+    EXPECT_EQ(panel->noteButtons[4]->text(), QString::fromUtf8("sol"));
+    // The first measure's figure from the grid: the cursor goes on to measure 2's bass.
+    type({{Qt::Key_Left, None}, {Qt::Key_Backtab, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : vide"));
+    // Measure 2's bass by its button, then away to measure 4 and Corriger.
+    panel->noteButtons[3]->click(); // fa
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, basse : fa 3"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    type({{Qt::Key_Right, None}, {Qt::Key_Right, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 2 attend son soprano et son chiffrage"));
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 2, soprano : vide"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->staff);
+    type({{Qt::Key_C, None}, {Qt::Key_Right, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 2 attend son chiffrage"));
+    EXPECT_EQ(QApplication::focusWidget(), panel->grid);
+    type({{Qt::Key_Return, None}, {Qt::Key_Return, None}});
+    EXPECT_EQ(panel->messageLabel->text(), QString::fromUtf8("La mesure 3 attend sa basse, son soprano et son chiffrage"));
+    EXPECT_EQ(panel->staff->accessibleName(), QString::fromUtf8("mesure 3, basse : vide"));
+    EXPECT_TRUE(panel->exercise().writing());
+}
+
+// The marks cannot be written when they are given (another program holds the history's
+// lock): they are written at the window's next event, in place of the row being written.
+TEST_F(DictationPanelTest, marksHeldByALockAreWrittenAtTheNextEvent)
+{
+    entry("Dictée : basse, soprano et chiffrages")->trigger();
+    history->setBusyTimeouts(5, 5);
+    panel->ask(cadenceInC());
+    type({{Qt::Key_Space, None}, {Qt::Key_F, None}});
+    ASSERT_EQ(dictations(*history).size(), 1U);
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(history->file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    type({{Qt::Key_Escape, None}});
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(dictations(*history)[0].marked) << "not yet written";
+
+    panel->ask(cadenceInC());
+    const auto kept = dictations(*history);
+    ASSERT_EQ(kept.size(), 1U) << "the marks in place of the row being written";
+    EXPECT_TRUE(kept[0].marked);
+    EXPECT_TRUE(kept[0].givenUp);
+    EXPECT_EQ(dictationMarks(*history).size(), 1U);
 }

@@ -11,6 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 using namespace accords;
 
 namespace {
@@ -130,7 +134,7 @@ TEST(GrandStaffView, wholeNotesAndTheirAccidentalsWhereTheLayoutPutsThem)
                                 note.ledgerLines),
                           0);
             }
-            const QRectF before = around(note.x - staff::HeadHalfWidth - 6, note.y, 2, 2);
+            const QRectF before = around(note.x - staff::HeadHalfWidth - 6, note.y, 1, 1);
             if (note.accidental) {
                 ++accidentals;
                 EXPECT_GT(inkIn(picture, around(note.accidentalX, note.y, 2, 2), note.ledgerLines), 0);
@@ -197,4 +201,134 @@ TEST(GrandStaffView, aPressSaysTheMeasureTheStaffAndThePlace)
     ASSERT_EQ(pressed.size(), 2);
     EXPECT_EQ(pressed[0], (QVariantList{2, true, 35}));  // C5
     EXPECT_EQ(pressed[1], (QVariantList{1, false, 20})); // B2
+}
+
+namespace {
+
+// The ink's bounding box in area (staff lines and the given ledger lines left out).
+QRect inkBox(const QImage &picture, const QRectF &area, const std::vector<double> &ledgers = {})
+{
+    QRect box;
+    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        if (onAStaffLine(y, ledgers))
+            continue;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (isInk(picture.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The share of an area's ink (darker than light grey) that is near black.
+double blackShare(const QImage &picture, const QRectF &area, const std::vector<double> &ledgers = {})
+{
+    int ink = 0, black = 0;
+    const QRect pixels = area.toAlignedRect().intersected(picture.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        if (onAStaffLine(y, ledgers))
+            continue;
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const int gray = qGray(picture.pixel(x, y));
+            ink += gray < 200 ? 1 : 0;
+            black += gray < 70 ? 1 : 0;
+        }
+    }
+    return ink == 0 ? 0 : static_cast<double>(black) / ink;
+}
+
+} // namespace
+
+// A signature's accidentals never touch, whatever the stagger: between two neighbours on a
+// staff a column of paper runs from the higher one's top to the lower one's bottom.
+TEST(GrandStaffView, signatureAccidentalsStandApart)
+{
+    for (const Key &key : {Key{3, Mode::Minor}, Key{6, Mode::Major}, Key{8, Mode::Minor}, Key{1, Mode::Major}}) {
+        SCOPED_TRACE(keyName(key));
+        GrandStaffView view;
+        view.setMeasures(key, {});
+        const QImage picture = drawn(view);
+        const std::vector<SignatureAccidental> &signature = view.geometry().signature;
+        ASSERT_GE(signature.size(), 10U);
+        const auto extent = [](const SignatureAccidental &s) {
+            const double height = 2.6 * GrandStaffView::LineGap;
+            return s.accidental < 0 ? std::pair{s.y + 0.55 * GrandStaffView::LineGap - height, s.y + 0.55 * GrandStaffView::LineGap}
+                                    : std::pair{s.y - height / 2, s.y + height / 2};
+        };
+        for (std::size_t i = 2; i < signature.size(); ++i) {
+            const SignatureAccidental &a = signature[i - 2], &b = signature[i]; // the same staff's neighbours
+            const auto [aTop, aBottom] = extent(a);
+            const auto [bTop, bBottom] = extent(b);
+            const double top = std::min(aTop, bTop), bottom = std::max(aBottom, bBottom);
+            bool paper = false;
+            for (int x = static_cast<int>(a.x) + 1; x < static_cast<int>(b.x) && !paper; ++x)
+                paper = inkIn(picture, QRectF(x, top, 1, bottom - top)) == 0;
+            EXPECT_TRUE(paper) << "steps " << a.staffStep << " and " << b.staffStep;
+        }
+    }
+}
+
+// The engraver's last details: a brace and the system's line join the staves; accidentals are
+// as black as the heads; the lowest head keeps 6 pixels of paper above its degree.
+TEST(GrandStaffView, braceBlackAccidentalsAndRoomAboveTheDegree)
+{
+    GrandStaffView view;
+    Progression p = sharpsAndADoubleSharp();
+    p.chords.push_back({1, 6});
+    p.voices.push_back({40, 56, 63, 71}); // i6 over E2, the bass's lowest note
+    view.setProgression(p);
+    const QImage picture = drawn(view);
+    const StaffGeometry &g = view.geometry();
+    const double top = GrandStaffView::TrebleTopLine, bottom = GrandStaffView::BassTopLine + 4 * GrandStaffView::LineGap;
+    const int between = static_cast<int>((top + 4 * GrandStaffView::LineGap + GrandStaffView::BassTopLine) / 2);
+
+    // The brace: ink on every row from one staff's outer line to the other's, left of the
+    // system's line and clear of it; its cusp at the middle, its tips at the right.
+    for (int y = static_cast<int>(top) + 3; y <= static_cast<int>(bottom) - 3; ++y) {
+        if (std::abs(y - between) > 3 && !onAStaffLine(y)) {
+            EXPECT_GT(inkIn(picture, QRectF(g.braceLeft - 1, y, g.braceRight - g.braceLeft + 2, 1)), 0) << y;
+        }
+    }
+    EXPECT_EQ(inkIn(picture, QRectF(0, top, g.braceLeft - 1, bottom - top)), 0);
+    EXPECT_GT(inkIn(picture, QRectF(g.braceLeft, between - 2, 2, 4)), 0) << "the cusp";
+    EXPECT_EQ(inkIn(picture, QRectF(g.braceRight - 2, between - 2, 2, 4)), 0);
+    EXPECT_LT(g.braceRight, g.left - 1);
+    EXPECT_TRUE(isInk(picture.pixel(static_cast<int>(g.left), between))) << "the system's line";
+
+    // Accidentals as black as the heads' rings.
+    double heads = 1;
+    for (const PlacedNote &note : g.notes)
+        heads = std::min(heads, blackShare(picture, around(note.x, note.y, staff::HeadHalfWidth, staff::HeadHalfHeight), note.ledgerLines));
+    int accidentals = 0;
+    for (const SignatureAccidental &s : g.signature) {
+        EXPECT_GE(blackShare(picture, around(s.x, s.y, 3, 6)), std::min(heads, 0.5)) << "signature " << s.staffStep;
+        ++accidentals;
+    }
+    for (const PlacedNote &note : g.notes) {
+        if (!note.accidental)
+            continue;
+        EXPECT_GE(blackShare(picture, around(note.accidentalX, note.y, 3, 6), note.ledgerLines), std::min(heads, 0.5))
+            << "measure " << note.measure;
+        ++accidentals;
+    }
+    EXPECT_GE(accidentals, 11);
+
+    // V's figure in sol♯ mineur, the double sharp of its third, drawn alone where its digit
+    // would stand, as tall as a digit's x-height at least.
+    ASSERT_GE(g.figures.size(), 2U);
+    const PlacedFigure &doubleSharp = g.figures[1].figures.at(0);
+    EXPECT_EQ(doubleSharp.digits, "𝄪");
+    const QRect sign = inkBox(picture, QRectF(doubleSharp.x - 8, doubleSharp.top - 2, 16, 14));
+    ASSERT_FALSE(sign.isEmpty());
+    EXPECT_LE(std::abs(sign.center().x() - doubleSharp.x), 1.5);
+    EXPECT_GE(sign.height(), 4);
+
+    // Paper between the lowest head (with its ledger line) and the degree's ink.
+    const double x = g.chordXs.back();
+    const QRect head = inkBox(picture, QRectF(x - 10, bottom + 1, 20, staff::DegreeTop - bottom - 1));
+    const QRect degree = inkBox(picture, QRectF(x - 10, staff::DegreeTop, 20, 14));
+    ASSERT_FALSE(head.isEmpty());
+    ASSERT_FALSE(degree.isEmpty());
+    EXPECT_GE(degree.top() - head.bottom() - 1, 6);
 }

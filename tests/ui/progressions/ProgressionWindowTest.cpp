@@ -3,25 +3,25 @@
 // answer interface, wrong presses and what was wrong, giving up, the sounds, the settings kept
 // and applied from the next progression, each chord kept as answered, the keys and the screen
 // reader's names, and the written answer's notes.
+#include "base/RandomSource.h"
+#include "base/RegionalSettings.h"
+#include "history/HistoryStore.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/progression/ProgressionHistoryKeeper.h"
 #include "ManualClock.h"
 #include "RecordingProgressionSound.h"
-#include "base/RandomSource.h"
+#include "results/ResultsLog.h"
 #include "theory/AnswerGrid.h"
 #include "theory/progression/FigureInKey.h"
 #include "theory/progression/ProgressionFormulas.h"
-#include "ui/learning/AnswerGridKeyboard.h"
+#include "trainer/TrainerState.h"
 #include "ui/progressions/GrandStaffView.h"
-#include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
-#include "ui/progressions/ProgressionHistoryKeeper.h"
+#include "ui/progressions/ProgressionsEntry.h"
 #include "ui/progressions/ProgressionSettingsFile.h"
 #include "ui/progressions/ProgressionWindow.h"
-#include "ui/progressions/ProgressionsEntry.h"
-#include "base/RegionalSettings.h"
-#include "results/ResultsLog.h"
-#include "trainer/TrainerState.h"
-#include "ui/trainer/TForm1.h"
+#include "ui/trainer/AnswerGridKeyboard.h"
 #include "ui/trainer/PictureBox.h"
+#include "ui/trainer/TForm1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -91,7 +92,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QString slotText(int i) const { return window->slotLabels[static_cast<std::size_t>(i)]->text(); }
+    QString slotText(int i) const { return window->slotText(i); }
 
     // The grid's frame moved from the first cell to chordType's by the arrows, then Enter.
     void answerFigureByKeys(int chordType)
@@ -164,6 +165,29 @@ TEST_F(ProgressionWindowTest, answeredRightByKeysAndTheGridKeyboard)
     EXPECT_EQ(rows[2], (ProgressionChordRow{3, 1, 0, "major", 5, 1, "55596267", 1, true, 5, 1, 1, 0}));
     for (const ProgressionChordRow &row : rows)
         EXPECT_EQ(row.outcome, 1);
+}
+
+// A chord answered while another program holds the history's lock is written with the next one.
+TEST_F(ProgressionWindowTest, aChordHeldByALockIsWrittenWithTheNext)
+{
+    history->setBusyTimeouts(5, 5);
+    window->ask(cadenceInC());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(history->file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QTest::keyClick(window->grid, Qt::Key_1);
+    answerFigureByKeys(1);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(progressionChords(*history, 1).empty()) << "not yet written";
+    QTest::keyClick(window->grid, Qt::Key_4);
+    answerFigureByKeys(1);
+    const auto rows = progressionChords(*history, 1);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].position, 1);
+    EXPECT_EQ(rows[0].degree, 1);
+    EXPECT_EQ(rows[1].position, 2);
+    EXPECT_EQ(rows[1].degree, 4);
 }
 
 TEST_F(ProgressionWindowTest, wrongPressesKeepTheSlotAndCount)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window's "Enchaînements" tab plots the dictations' marks over time, oldest
 // first, on a scale of 20; with no dictation kept, no plot.
-#include "history/DictationHistory.h"
 #include "history/HistoryStore.h"
+#include "history/progression/DictationHistory.h"
 #include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 

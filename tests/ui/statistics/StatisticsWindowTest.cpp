@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window on a small history whose answers are known one by one.
 
-#include "history/HistoryCsv.h"
-#include "history/HistoryQueries.h"
 #include "history/HistoryStore.h"
-#include "history/ProgressionHistory.h"
-#include "ui/statistics/ConfusionHeatMap.h"
-#include "ui/statistics/ProgressPlot.h"
+#include "history/progression/ProgressionHistory.h"
+#include "history/queries/HistoryCsv.h"
+#include "history/queries/HistoryQueries.h"
 #include "trainer/SeriesSettings.h"
+#include "ui/statistics/ConfusionHeatMap.h"
+#include "ui/statistics/ForecastView.h"
+#include "ui/statistics/ProgressPlot.h"
 #include "ui/statistics/StatisticsWindow.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,6 +100,40 @@ protected:
     QTemporaryDir folder;
     HistoryStore store{std::filesystem::path(folder.path().toStdString()) / "history.sqlite", March14, nullptr};
 };
+
+TEST_F(StatisticsWindowTest, ThePrevisionsWeighTheReviewsOfTheirPeriodOffTheWindowsThread)
+{
+    // 5 majeur, last asked twenty days ago, answered right today; 6 mineur missed tomorrow.
+    write(March14, 20, {answer(March14 + 1, 1, {1}, Outcome::Right, 900)});
+    StatisticsWindow window(store, ',', March14 + Day);
+    window.tabs->setCurrentIndex(window.tabs->count() - 1);
+    EXPECT_EQ(window.tabs->tabText(window.tabs->currentIndex()), QString::fromUtf8("Mémoire"));
+    EXPECT_FALSE(window.forecastReading()) << "read only when shown";
+    window.memoryChoice->setCurrentIndex(1);
+    EXPECT_EQ(window.forecastView->summaryText(), QString::fromUtf8("Lecture de l'historique…"));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    const MemoryForecast &f = window.forecastView->forecast();
+    ASSERT_EQ(f.reviews, 1);
+    const auto bin = std::find_if(f.bins.begin(), f.bins.end(), [](const ForecastBin &b) { return b.count > 0; });
+    EXPECT_EQ(bin->right, 1);
+    EXPECT_LT(bin->predictedMean(), 0.9) << "twenty days after two answers";
+    EXPECT_EQ(ForecastView::binColour(*bin), QColor(190, 190, 190)) << "one review: thin";
+    EXPECT_TRUE(window.forecastView->summaryText().startsWith(QString::fromUtf8("1 révision jugée · log-loss 0,")))
+        << window.forecastView->summaryText().toStdString();
+    EXPECT_EQ(f.weeks.size(), 1U);
+
+    // A period that leaves it out; the Prévisions read again at once, being shown.
+    write(March14 + Day, 20, {answer(March14 + Day + 1, 6, {3}, Outcome::GivenUp, 900)});
+    window.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    EXPECT_EQ(window.forecastView->forecast().reviews, 2);
+    window.periodFilter->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.forecastReading(); }, 10000));
+    QTest::qWait(0);
+    EXPECT_EQ(window.forecastView->forecast().reviews, 2) << "both within the last seven days";
+}
 
 TEST_F(StatisticsWindowTest, TheTableNamesEachChordTypeAsTheGridAndGivesItsFigures)
 {
@@ -182,19 +218,39 @@ TEST_F(StatisticsWindowTest, AHistoryThatCannotBeReadIsSaidSo)
         << window.failureText->text().toStdString();
 }
 
-// Damage found by the check after start-up: the window says where the file went and how
-// much of it came back, and counts what came back.
+// Damage found by the check after start-up (the presses' one page overwritten): the window
+// says where the file went, how much of it came back and what could not be read, and counts
+// what came back.
 TEST_F(StatisticsWindowTest, AHistorySetAsideSaysHowManyRowsCameBack)
 {
     StatisticsWindow window(store, ',', March14);
     window.show();
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(store.connection(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+              SQLITE_OK);
+    std::int64_t page = 0;
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(store.connection(), "SELECT pageno FROM dbstat WHERE name = 'presses'", -1, &statement,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        page = sqlite3_column_int64(statement, 0);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << "one page";
+        sqlite3_finalize(statement);
+    }
+    {
+        QFile file(QString::fromStdString(store.file().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * 4096);
+        file.write(QByteArray(4096, '\xa5'));
+    }
     store.damageFound();
+    store.waitForRepair();
     window.refresh();
     ASSERT_TRUE(store.movedAside());
     EXPECT_TRUE(window.failureText->isVisible());
     const QString text = window.failureText->text();
     EXPECT_TRUE(text.contains(QString::fromStdString(store.movedAside()->string()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("lignes lisibles en ont été reprises, dont 13 réponses")))
+    EXPECT_TRUE(text.contains(QStringLiteral("lignes lisibles en ont été reprises, dont 13 réponses ; 18 appuis illisibles")))
         << text.toStdString();
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("13 réponses"))) << window.windowTitle().toStdString();
 }
@@ -408,20 +464,36 @@ TEST(StatisticsWindowProgressions, EachDegreeAndFigureWithItsConfusions)
         return ProgressionChordRow{position, 3, 2, "minor", degree, type, "45576469", 1, right,
                                    firstDegree, firstType, 1, 1000};
     };
+    ProgressionChordRow inMajor = chord(6, 1, 1, true, 1, 1);
+    inMajor.mode = "major";
     ASSERT_TRUE(recordProgressionChords(store, March14, {chord(1, 1, 5, true, 1, 5), chord(2, 5, 9, false, 5, 11),
                                                         chord(3, 1, 5, false, 1, 1), chord(4, 5, 9, false, 5, 11),
-                                                        chord(5, 2, 26, true, 2, 26)}));
+                                                        chord(5, 2, 26, true, 2, 26), inMajor}));
     StatisticsWindow window(store, ',', March14);
     window.show();
     EXPECT_TRUE(window.tabs->isVisible());
     EXPECT_EQ(window.tabs->tabText(3), QString::fromUtf8("Enchaînements"));
-    ASSERT_EQ(window.progressionTable->rowCount(), 3);
-    EXPECT_EQ(window.progressionTable->item(0, 0)->text(), QStringLiteral("I 5"));
-    EXPECT_EQ(window.progressionTable->item(0, 1)->text(), QStringLiteral("2"));
-    EXPECT_EQ(window.progressionTable->item(0, 2)->text(), QStringLiteral("50,0 %"));
-    EXPECT_EQ(window.progressionTable->item(1, 0)->text(), QStringLiteral("V 7 +"));
+    window.tabs->setCurrentIndex(3);
+    // Grouped by mode, each row naming its own: I 5 in major apart from i in minor.
+    QTableWidget *table = window.progressionTable;
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("majeur"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("mineur"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("I 5"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(table->item(1, 3)->text(), QStringLiteral("50,0 %"));
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("V 7 +"));
     // Figures as written in the key: II6 in minor has no "+" (its sixth is not the leading tone).
-    EXPECT_EQ(window.progressionTable->item(2, 0)->text(), QStringLiteral("II 6"));
-    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 : 2 fois")))
+    EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("II 6"));
+    EXPECT_TRUE(window.progressionConfusions->text().contains(QStringLiteral("V 7 + pris pour V +6 (mineur) : 2 fois")))
         << window.progressionConfusions->text().toStdString();
+    // Every header whole.
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString title = table->horizontalHeaderItem(column)->text();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(title) + 8) << title.toStdString();
+    }
+    EXPECT_LE(header->length(), table->viewport()->width() + 1);
 }

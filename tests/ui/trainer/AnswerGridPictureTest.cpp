@@ -3,6 +3,7 @@
 
 #include "theory/AnswerGrid.h"
 #include "theory/ChordTable.h"
+#include "theory/ChordTypeNames.h"
 
 #include <QFile>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,75 @@ TEST(AnswerGridPicture, titlesStartAtTheirPlaceWithNinePixelCapitals)
             EXPECT_LE(title.right, 298);
         } else {
             EXPECT_LT(title.right, 290);
+        }
+    }
+}
+
+namespace {
+
+// The ink of cell's interior in picture, as its bounding box.
+InkBox cellInk(const QImage &image, int cell, int x0Offset = 0, int x1Offset = CellWidth - 4)
+{
+    InkBox box;
+    const int row = (cell - 1) / GridColumns + 1;
+    const int left = GridLeft + 2 + CellWidth * ((cell - 1) % GridColumns);
+    for (int y = ruleAbove(row) + 1; y < ruleAbove(row) + RowHeight; ++y) {
+        for (int x = left + x0Offset; x <= left + x1Offset; ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+// The grid of an exercise, its cells' figures given as text: the grid's own texts draw the
+// grid to the pixel; a sign alone stands on the digits' column, a sign before a 6 leaves the 6
+// where it was with a white column between them; every other cell stays as it was.
+TEST(AnswerGridPicture, figuresGivenAsTextDrawnAsTheGridDrawsThem)
+{
+    const QImage own = renderAnswerGridPicture();
+    EXPECT_EQ(renderAnswerGridPicture([](int cell) { return figureText(cell); }), own);
+
+    const QImage inKey = renderAnswerGridPicture([](int cell) {
+        return cell == 1 ? std::string("♯") : cell == 3 ? std::string("♯6 4") : cell == 26 ? std::string("6") : std::string();
+    });
+    // Cell 1: a sign alone, centred where the 5 was, as tall as a digit or taller.
+    const InkBox five = cellInk(own, 1), sharp = cellInk(inKey, 1);
+    ASSERT_FALSE(sharp.empty());
+    EXPECT_LE(std::abs((sharp.left + sharp.right) - (five.left + five.right)), 2);
+    EXPECT_GE(sharp.height(), five.height() - 1);
+    // Cell 3: the 6 and the 4 where they were, the sign left of the 6, a white column between.
+    const InkBox digits = cellInk(own, 3);
+    const InkBox withSign = cellInk(inKey, 3);
+    EXPECT_EQ(withSign.right, digits.right);
+    EXPECT_LT(withSign.left, digits.left - 3);
+    const int row = 1, interior = GridLeft + 2 + CellWidth * 2;
+    bool whiteColumn = false;
+    for (int x = withSign.left + 1; x < digits.left && !whiteColumn; ++x) {
+        bool ink = false;
+        for (int y = ruleAbove(row) + 1; y < ruleAbove(row) + RowHeight; ++y)
+            ink = ink || qGray(inKey.pixel(x, y)) < 128;
+        whiteColumn = !ink;
+    }
+    EXPECT_TRUE(whiteColumn);
+    EXPECT_LT(interior, withSign.left);
+    // Cell 26 ("+6 3" in the grid) with a single 6: one figure, no "+".
+    const InkBox six = cellInk(inKey, 26);
+    EXPECT_LT(six.height(), cellInk(own, 26).height());
+    // Every other cell and the titles unchanged.
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const int cell = x > GridLeft ? hitTest(x, y) : 0;
+            if (cell != 1 && cell != 3 && cell != 26 && own.pixel(x, y) != inKey.pixel(x, y)) {
+                ADD_FAILURE() << "changed at " << x << ", " << y;
+                return;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -111,26 +112,80 @@ public:
         return *found;
     }
 
+    // An accidental sign as tall as signHeight pixels of ink: the figures' typeface draws its
+    // signs smaller than its digits, so the sign is drawn at the size that gives that height.
+    Ink sign(const QString &text, TextStyle style, int signHeight)
+    {
+        const QString key = QStringLiteral("sign|") + QString::number(signHeight) + QLatin1Char('|') + text;
+        auto found = m_inks.constFind(key);
+        if (found == m_inks.constEnd()) {
+            QFont font = gridFont(style);
+            const int natural = std::max(1, renderInk(text, font).image.height());
+            font.setPixelSize(std::max(1, font.pixelSize() * signHeight / natural));
+            found = m_inks.insert(key, renderInk(text, font));
+        }
+        return *found;
+    }
+
 private:
     QHash<QString, Ink> m_inks;
 };
 
 // One figure of a cell's stack: a digit (or "11"), a "+" standing alone, a digit with a "+"
-// beside it, or a slashed digit.
+// beside it, or a slashed digit; in a key, an accidental before the digit or standing alone.
 struct Figure {
     QString digits;
     bool plus = false;
     bool slashed = false;
+    QString sign;
 };
+
+// A sign keeps one white column to its digit; a sharp or a natural stands 4 pixels taller than
+// the digits, a flat 2, a double sharp two thirds of their height.
+constexpr int SignGap = 1;
+
+int signHeight(const QString &sign, int digitHeight)
+{
+    if (sign == QString::fromUtf8("𝄪"))
+        return digitHeight * 2 / 3;
+    if (sign == QString::fromUtf8("♭") || sign == QString::fromUtf8("𝄫"))
+        return digitHeight + 2;
+    return digitHeight + 4;
+}
+
+// figureText's form as a stack: "+" alone, "+6", "6 5/", "♯6", "♯".
+std::vector<Figure> figuresOfText(const std::string &text)
+{
+    std::vector<Figure> figures;
+    const QStringList tokens = QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString token : tokens) {
+        Figure figure;
+        if (token.startsWith(QLatin1Char('+'))) {
+            figure.plus = true;
+            token.remove(0, 1);
+        }
+        if (token.endsWith(QLatin1Char('/'))) {
+            figure.slashed = true;
+            token.chop(1);
+        }
+        qsizetype digits = 0;
+        while (digits < token.size() && !token[digits].isDigit())
+            ++digits;
+        figure.sign = token.left(digits);
+        figure.digits = token.mid(digits);
+        figures.push_back(figure);
+    }
+    return figures;
+}
 
 // The stacks, cell by cell (cell numbers 1 to 40), as the grid draws them. Cells 18 to 20 draw
 // a plain "+" where their chord types' labels write "(+)".
 std::vector<Figure> figuresOfCell(int cell)
 {
-    const Figure plus{QString(), true, false};
-    auto d = [](const char *text) { return Figure{QString::fromLatin1(text), false, false}; };
-    auto p = [](const char *text) { return Figure{QString::fromLatin1(text), true, false}; };
-    auto s = [](const char *text) { return Figure{QString::fromLatin1(text), false, true}; };
+    const Figure plus{QString(), true, false, QString()};
+    auto d = [](const char *text) { return Figure{QString::fromLatin1(text), false, false, QString()}; };
+    auto p = [](const char *text) { return Figure{QString::fromLatin1(text), true, false, QString()}; };
+    auto s = [](const char *text) { return Figure{QString::fromLatin1(text), false, true, QString()}; };
     switch (cell) {
     case 1: case 5: return {d("5")};
     case 2: case 6: return {d("6")};
@@ -169,11 +224,14 @@ std::vector<Figure> figuresOfCell(int cell)
 // for a stack of `count` figures in grid row `row`.
 std::vector<int> figureTops(int row, int count)
 {
-    if (row <= 7)
+    if (row <= 7 && count <= 2)
         return count == 1 ? std::vector<int>{12} : std::vector<int>{5, 20};
-    if (row <= 9)
+    if (count == 3)
         return {3, 13, 24};
-    return count == 1 ? std::vector<int>{11} : std::vector<int>{5, 19};
+    if (row >= 10 && count <= 2)
+        return count == 1 ? std::vector<int>{11} : std::vector<int>{5, 19};
+    // Rows 8 and 9 with fewer figures than their own, as a key may write them.
+    return count == 1 ? std::vector<int>{12} : std::vector<int>{6, 19};
 }
 
 void drawInk(QPainter &painter, const Ink &ink, int left, int top)
@@ -208,7 +266,7 @@ void drawTitles(QPainter &painter, InkCache &inks)
     }
 }
 
-void drawFigures(QPainter &painter, InkCache &inks)
+void drawFigures(QPainter &painter, InkCache &inks, const std::function<std::vector<Figure>(int)> &figuresOf)
 {
     for (int cell = 1; cell <= GridRows * GridColumns; ++cell) {
         const int row = (cell - 1) / GridColumns + 1;
@@ -216,20 +274,32 @@ void drawFigures(QPainter &painter, InkCache &inks)
         const int rule = RowHeight * (row - 1) + 1;
         const int interiorLeft = GridLeft + 2 + CellWidth * column;
         const TextStyle style = row <= 7 ? TextStyle::LargeFigure : TextStyle::SmallFigure;
-        const std::vector<Figure> figures = figuresOfCell(cell);
+        const std::vector<Figure> figures = figuresOf(cell);
         const std::vector<int> tops = figureTops(row, static_cast<int>(figures.size()));
         const int digitHeight = inks.get(QStringLiteral("0"), style).image.height();
 
         for (std::size_t i = 0; i < figures.size(); ++i) {
             const Figure &figure = figures[i];
             const int top = rule + tops[i];
-            if (figure.digits.isEmpty()) {
+            if (figure.digits.isEmpty() && figure.sign.isEmpty()) {
                 drawPlus(painter, interiorLeft + DigitColumnCentre - PlusWidth / 2,
                          top + (digitHeight - PlusHeight) / 2);
                 continue;
             }
+            if (figure.digits.isEmpty()) {
+                // A sign alone, centred on the digits' column and on their height.
+                const Ink sign = inks.sign(figure.sign, style, signHeight(figure.sign, digitHeight));
+                drawInk(painter, sign, interiorLeft + DigitColumnCentre - sign.image.width() / 2,
+                        top + (digitHeight - sign.image.height()) / 2);
+                continue;
+            }
             const Ink ink = inks.get(figure.digits, style);
             const int left = interiorLeft + DigitColumnCentre - ink.image.width() / 2;
+            if (!figure.sign.isEmpty()) {
+                const Ink sign = inks.sign(figure.sign, style, signHeight(figure.sign, digitHeight));
+                drawInk(painter, sign, left - SignGap - sign.image.width(),
+                        top + (ink.image.height() - sign.image.height()) / 2);
+            }
             const int right = left + ink.image.width() - 1;
             const int bottom = top + ink.image.height() - 1;
             drawInk(painter, ink, left, top);
@@ -257,6 +327,11 @@ QString answerGridFigureFamily()
 
 QImage renderAnswerGridPicture()
 {
+    return renderAnswerGridPicture([](int) { return std::string(); });
+}
+
+QImage renderAnswerGridPicture(const std::function<std::string(int cell)> &textOfCell)
+{
     QImage canvas(GridPictureWidth, GridPictureHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
@@ -280,7 +355,10 @@ QImage renderAnswerGridPicture()
 
         InkCache inks;
         drawTitles(painter, inks);
-        drawFigures(painter, inks);
+        drawFigures(painter, inks, [&textOfCell](int cell) {
+            const std::string text = textOfCell(cell);
+            return text.empty() ? figuresOfCell(cell) : figuresOfText(text);
+        });
     }
     return canvas.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
 }

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
+#include <string>
+
 namespace accords {
 
 // The answer grid: 588 x 353 pixels, one bit a pixel, black rules, titles and figures on white.
@@ -15,6 +18,14 @@ namespace accords {
 // drawing gives and rewrite it when ACCORDS_UPDATE_GRID_PICTURE names the data file.
 QImage drawAnswerGridPicture();
 QImage renderAnswerGridPicture();
+
+// The same grid with each cell's figures given as text by figuresOfCell(cell) (figureText's form:
+// "6 4", "7 +", "+6", "6 5/", and the accidental of a figure in its key before its digits or
+// alone: "♯6 4", "♯", "𝄪"), drawn as the grid draws its own: a "+" beside its digit, a slash
+// through it, the sign before the digits (the digits keep their column) or alone in their place.
+// Given figureText of every cell it draws renderAnswerGridPicture() to the pixel. An empty text
+// keeps the grid's own figures for that cell.
+QImage renderAnswerGridPicture(const std::function<std::string(int cell)> &figuresOfCell);
 
 // The picture's pixels, GridPictureBytesPerRow bytes a row, the leftmost pixel in the high bit
 // of the first byte, 1 for black: the form of the stored copy.
