@@ -55,8 +55,10 @@ test: deps-test
 # UndefinedBehaviorSanitizer: accords_test_programs is every executable under tests/ but the
 # helpers of the entries that drive other programs (labels e2e, sound, install: Xvfb,
 # PulseAudio, dpkg), which are left to `make test`; so neither the trainer nor the tools are
-# built here.
+# built here. The GUI-free programs' runs under fr_FR and de_DE are left to `make test` too:
+# they run the same code as the C-locale run, which the sanitizers watch.
 SANITIZE_SKIP_LABELS := ^(e2e|sound|install)$$
+SANITIZE_SKIP_NAMES := _(fr_FR|de_DE)$$
 test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DACCORDS_WERROR=ON -DACCORDS_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target accords_test_programs
@@ -64,7 +66,7 @@ test-sanitize: deps-test
 	  ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest -j $(JOBS) --output-on-failure --timeout 600 -LE '$(SANITIZE_SKIP_LABELS)'
+	  ctest -j $(JOBS) --output-on-failure --timeout 600 -LE '$(SANITIZE_SKIP_LABELS)' -E '$(SANITIZE_SKIP_NAMES)'
 
 # Not part of CI: a Release build with the benchmarks (accords_benchmarks: every target of
 # bench/ and the programs it starts), then one table of figures (BENCH_SECTIONS="idle resume"

@@ -97,6 +97,15 @@ WAYS_OF_RUNNING = ([], ["--full"], ["--full", "--today"], ["--progressions"], ["
                    ["--stats"])
 
 
+def driver_started(log):
+    """Whether the audio driver has written the stream's role from its own thread."""
+    if not os.path.exists(log):
+        return False
+    with open(log) as f:
+        return any(line.split(" ", 2)[0] != "main" and line.rstrip().endswith("PULSE_PROP_media.role")
+                   for line in f.read().splitlines())
+
+
 def environment_writes(program, args, extra_env):
     """The environment's writes of one run until its window shows, as (thread, kind, name)."""
     library = os.environ.get("ACCORDS_ENVIRONMENT_WATCH_LIBRARY")
@@ -106,10 +115,15 @@ def environment_writes(program, args, extra_env):
         session.start(args)
         if args != ["--stats"] and not extra_env:
             session.dismiss_no_device_box()
-        # A window shows once the output has answered; its soundfont loads meanwhile: two
-        # seconds more cover the rest of the output's start.
         session.find_window(".+")
-        time.sleep(2.0)
+        # Without sound the output has answered (the box) and its thread is done. With sound
+        # the window shows once the output has answered and its soundfont loads meanwhile:
+        # the output's start ends with the audio driver's own write of the stream's role
+        # (a replacement, the value having been set by the main thread), waited for.
+        if extra_env and args != ["--stats"]:
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and not driver_started(log):
+                time.sleep(0.01)
         session.app.terminate()
         session.app.wait(timeout=20)
         with open(log) as f:

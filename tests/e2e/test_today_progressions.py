@@ -27,7 +27,8 @@ def progression_rows(session, since_ms):
 
 def day_session_with_progressions(program):
     problems = []
-    with Session(program) as session:
+    # On the fast clock: the checks read the history, never how long a chord sounds.
+    with Session(program, fast_clock=True) as session:
         path = history_file(session)
         os.makedirs(os.path.dirname(path))
         now_ms = int(time.time() * 1000)
