@@ -19,6 +19,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 SKIP = 77
 JACK_SERVERS = {"jackd1", "jackd2", "pipewire-jack"}
@@ -126,16 +127,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="accords-deps-") as folder:
         empty = make_machine(folder, "empty", [], None)
         empty_status = os.path.join(empty, "status")
-        # The run set's plan where its JACK headers could take another JACK's place: on an
-        # empty machine and beside JACK 2 (apt alone takes JACK 1's headers).
-        machines = [(empty, None, ("run", "test")),
-                    (make_machine(folder, "jack2-desktop", ["jackd2", "qjackctl"], empty_status), "jackd2",
-                     ("run", "test")),
-                    (make_machine(folder, "jack1-studio", ["jackd1"], empty_status), "jackd1", ("test",)),
-                    (make_machine(folder, "pipewire-desktop", ["pipewire-jack", "pipewire-pulse"], empty_status),
-                     "pipewire-jack", ("test",))]
-        for admindir, jack, plan_sets in machines:
-            found, sizes = check_machine(script, admindir, jack, plan_sets)
+        desktops = [("jack2-desktop", ["jackd2", "qjackctl"], "jackd2", ("run", "test")),
+                    ("jack1-studio", ["jackd1"], "jackd1", ("test",)),
+                    ("pipewire-desktop", ["pipewire-jack", "pipewire-pulse"], "pipewire-jack", ("test",))]
+        # Each machine is a dpkg database of its own: apt's plans for them are worked out two
+        # at a time (apt is busy on one core a plan, and the plans take most of this test).
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            made = list(pool.map(lambda d: make_machine(folder, d[0], d[1], empty_status), desktops))
+            machines = [(empty, None, ("run", "test"))] + [(admindir, d[2], d[3]) for admindir, d in zip(made, desktops)]
+            checked = list(pool.map(lambda m: check_machine(script, *m), machines))
+        for (admindir, _, _), (found, sizes) in zip(machines, checked):
             problems += found
             print(f"{os.path.basename(admindir)}: " +
                   ", ".join(f"make {set_name} installs {size} packages" for set_name, size in sizes.items()))
