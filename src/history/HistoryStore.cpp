@@ -598,29 +598,30 @@ bool HistoryStore::writeTransaction(const PendingWrite &write, std::map<std::int
     return m_cellMemory->review(*question) == SQLITE_OK;
 }
 
-void HistoryStore::fail(const std::string &what)
+const char *HistoryStore::writeFailure()
 {
     // A statement may still be open on the connection: the file is put aside at the next
     // write or by setAsideIfDamaged, once nothing reads it.
     if (m_connection && isDamage(sqlite3_extended_errcode(m_connection))) {
         m_damageSeen = true;
-        return;
+        return nullptr;
     }
-    const char *message = m_connection ? sqlite3_errmsg(m_connection)
-                          : repairing()  ? "réparation de l'historique en cours"
-                                         : "mémoire insuffisante";
-    failWith("Historique des réponses non enregistré (" + what + ", " + m_file.string() + ") : " + message);
+    return m_connection  ? sqlite3_errmsg(m_connection)
+           : repairing() ? "réparation de l'historique en cours"
+                         : "mémoire insuffisante";
+}
+
+void HistoryStore::fail(const std::string &what)
+{
+    if (const char *message = writeFailure())
+        failWith("Historique des réponses non enregistré (" + what + ", " + m_file.string() + ") : " + message);
 }
 
 void HistoryStore::delay(const std::string &what, const std::string &kept)
 {
-    if (m_connection && isDamage(sqlite3_extended_errcode(m_connection))) {
-        m_damageSeen = true;
+    const char *message = writeFailure();
+    if (!message)
         return;
-    }
-    const char *message = m_connection ? sqlite3_errmsg(m_connection)
-                          : repairing()  ? "réparation de l'historique en cours"
-                                         : "mémoire insuffisante";
     delayedWrite("Historique des réponses : écriture différée (" + what + ", " + m_file.string() + ") : " + message
                  + " ; " + kept);
 }

@@ -141,6 +141,8 @@ private:
     bool openAgain();
     // Damage seen on a statement: the file aside and its repair started; false when it failed.
     bool replaceDamaged();
+    // Why the last statement failed; null for damage, which is remembered instead.
+    const char *writeFailure();
     void delayedWrite(const std::string &text);
     void failWith(const std::string &text);
     // Writes every kept write in one transaction; true when none is left.
